@@ -1,0 +1,200 @@
+// Vorlet — the chaining modes of the block cipher components, written once
+// over the block transform. Included only by a cipher's own source file,
+// which instantiates the template for its class:
+//     template class vorlet::BlockCipher<TDCP_blowfish, 8>;
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <concepts>
+#include <cstring>
+
+#include "crypto/blockcipher.h"
+
+namespace vorlet {
+
+namespace detail {
+
+// dst := a xor b over one block; any of the three may be the same memory.
+template <int B>
+inline void xorBlock(uint8_t* dst, const uint8_t* a, const uint8_t* b)
+{
+    for (int i = 0; i < B; i += 8)
+        storeLE64(dst + i, loadLE64(a + i) ^ loadLE64(b + i));
+}
+
+template <class D>
+concept HasParallelDecrypt = requires(const D& d, const uint8_t* in, uint8_t* out) {
+    { D::kParallelBlocks } -> std::convertible_to<int>;
+    d.DecryptBlocks(in, out);
+};
+
+} // namespace detail
+
+template <class Derived, int B>
+void BlockCipher<Derived, B>::Init(const void* key, int32_t sizeInBits, const void* ivOrNull)
+{
+    if (m_initialized)
+        Wipe();
+    if (sizeInBits > m_maxKeySize || sizeInBits <= 0 || sizeInBits % 8 != 0)
+        RaiseInvalidKeySize(sizeInBits);
+    self().KeySchedule(static_cast<const uint8_t*>(key), sizeInBits);
+    if (ivOrNull == nullptr) {
+        std::memset(m_iv, 0xFF, B);
+        self().EncryptBlock(m_iv, m_iv);
+    } else {
+        std::memcpy(m_iv, ivOrNull, B);
+    }
+    std::memcpy(m_cv, m_iv, B);
+    m_initialized = true;
+}
+
+template <class Derived, int B>
+void BlockCipher<Derived, B>::Wipe()
+{
+    secureFill(self().m_key, 0xFF);
+    secureFill(m_iv, 0xFF);
+    secureFill(m_cv, 0xFF);
+    m_initialized = false;
+}
+
+template <class Derived, int B>
+void BlockCipher<Derived, B>::Reset()
+{
+    std::memcpy(m_cv, m_iv, B);
+}
+
+template <class Derived, int B>
+void BlockCipher<Derived, B>::EncryptECB(const void* in, void* out)
+{
+    if (!m_initialized)
+        RaiseNotInitialized();
+    self().EncryptBlock(in, out);
+}
+
+template <class Derived, int B>
+void BlockCipher<Derived, B>::DecryptECB(const void* in, void* out)
+{
+    if (!m_initialized)
+        RaiseNotInitialized();
+    self().DecryptBlock(in, out);
+}
+
+// CBC encryption: every whole block is XORed with CV and encrypted, and
+// becomes the new CV. A tail of r < B bytes is XORed with the first r bytes
+// of EncryptBlock(CV) and leaves CV as it is.
+template <class Derived, int B>
+void BlockCipher<Derived, B>::EncryptCBC(const void* in, void* out, int32_t size)
+{
+    if (!m_initialized)
+        RaiseNotInitialized();
+    if (size <= 0)
+        return;
+    const auto* src = static_cast<const uint8_t*>(in);
+    auto* dst = static_cast<uint8_t*>(out);
+    const int32_t n = size / B;
+    const int32_t r = size % B;
+
+    alignas(16) uint8_t t[B];
+    std::memcpy(t, m_cv, B);
+    for (int32_t k = 0; k < n; ++k) {
+        detail::xorBlock<B>(t, t, src + k * B);
+        self().EncryptBlock(t, t);
+        std::memcpy(dst + k * B, t, B);
+    }
+    std::memcpy(m_cv, t, B);
+    if (r != 0) {
+        self().EncryptBlock(m_cv, t);
+        for (int32_t i = 0; i < r; ++i)
+            dst[n * B + i] = static_cast<uint8_t>(src[n * B + i] ^ t[i]);
+    }
+    secureFill(t, 0xFF);
+}
+
+// CBC decryption. Whole blocks are independent of each other here, so a
+// cipher with an interleaved multi-block transform decrypts them in groups;
+// each ciphertext block is saved before its output may overwrite it.
+template <class Derived, int B>
+void BlockCipher<Derived, B>::DecryptCBC(const void* in, void* out, int32_t size)
+{
+    if (!m_initialized)
+        RaiseNotInitialized();
+    if (size <= 0)
+        return;
+    const auto* src = static_cast<const uint8_t*>(in);
+    auto* dst = static_cast<uint8_t*>(out);
+    const int32_t n = size / B;
+    const int32_t r = size % B;
+
+    alignas(16) uint8_t cv[B];
+    alignas(16) uint8_t t[B];
+    std::memcpy(cv, m_cv, B);
+    int32_t k = 0;
+    if constexpr (detail::HasParallelDecrypt<Derived>) {
+        constexpr int P = Derived::kParallelBlocks;
+        alignas(16) uint8_t saved[P * B];
+        for (; k + P <= n; k += P) {
+            uint8_t* o = dst + k * B;
+            std::memcpy(saved, src + k * B, P * B);
+            self().DecryptBlocks(saved, o);
+            detail::xorBlock<B>(o, o, cv);
+            for (int j = 1; j < P; ++j)
+                detail::xorBlock<B>(o + j * B, o + j * B, saved + (j - 1) * B);
+            std::memcpy(cv, saved + (P - 1) * B, B);
+        }
+        secureFill(saved, 0xFF);
+    }
+    for (; k < n; ++k) {
+        std::memcpy(t, src + k * B, B);
+        self().DecryptBlock(t, dst + k * B);
+        detail::xorBlock<B>(dst + k * B, dst + k * B, cv);
+        std::memcpy(cv, t, B);
+    }
+    std::memcpy(m_cv, cv, B);
+    if (r != 0) {
+        self().EncryptBlock(m_cv, t);
+        for (int32_t i = 0; i < r; ++i)
+            dst[n * B + i] = static_cast<uint8_t>(src[n * B + i] ^ t[i]);
+    }
+    secureFill(t, 0xFF);
+    secureFill(cv, 0xFF);
+}
+
+// 8-bit CFB: each byte is XORed with the first byte of EncryptBlock(CV), and
+// CV shifts left by one byte, taking in the ciphertext byte.
+template <class Derived, int B>
+void BlockCipher<Derived, B>::EncryptCFB8(const void* in, void* out, int32_t size)
+{
+    if (!m_initialized)
+        RaiseNotInitialized();
+    const auto* src = static_cast<const uint8_t*>(in);
+    auto* dst = static_cast<uint8_t*>(out);
+    alignas(16) uint8_t t[B];
+    for (int32_t j = 0; j < size; ++j) {
+        self().EncryptBlock(m_cv, t);
+        const auto c = static_cast<uint8_t>(src[j] ^ t[0]);
+        dst[j] = c;
+        std::memmove(m_cv, m_cv + 1, B - 1);
+        m_cv[B - 1] = c;
+    }
+    secureFill(t, 0xFF);
+}
+
+template <class Derived, int B>
+void BlockCipher<Derived, B>::DecryptCFB8(const void* in, void* out, int32_t size)
+{
+    if (!m_initialized)
+        RaiseNotInitialized();
+    const auto* src = static_cast<const uint8_t*>(in);
+    auto* dst = static_cast<uint8_t*>(out);
+    alignas(16) uint8_t t[B];
+    for (int32_t j = 0; j < size; ++j) {
+        const uint8_t c = src[j];
+        self().EncryptBlock(m_cv, t);
+        dst[j] = static_cast<uint8_t>(c ^ t[0]);
+        std::memmove(m_cv, m_cv + 1, B - 1);
+        m_cv[B - 1] = c;
+    }
+    secureFill(t, 0xFF);
+}
+
+} // namespace vorlet

@@ -1,0 +1,26 @@
+// Vorlet — the Blowfish block cipher component (64-bit blocks, keys of 8 to
+// 448 bits).
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "crypto/blockcipher.h"
+
+/** Blowfish (1993 design, 16 rounds) as a cipher component. */
+class TDCP_blowfish final : public vorlet::BlockCipher<TDCP_blowfish, 8> {
+public:
+    explicit TDCP_blowfish(TComponent* owner);
+    ~TDCP_blowfish() override;
+
+    /** The raw block transform; no check of Initialized. in and out may be the same 8 bytes. */
+    void EncryptBlock(const void* in, void* out) const;
+    void DecryptBlock(const void* in, void* out) const;
+
+private:
+    friend class vorlet::BlockCipher<TDCP_blowfish, 8>;
+    void KeySchedule(const uint8_t* key, int32_t sizeInBits);
+
+    struct Key {
+        uint32_t SBox[4][256];
+        uint32_t PBox[18];
+    } m_key;
+};

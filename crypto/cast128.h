@@ -1,0 +1,29 @@
+// Vorlet — the CAST-128 block cipher component (RFC 2144; 64-bit blocks, keys
+// of 8 to 128 bits).
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "crypto/blockcipher.h"
+
+/** CAST-128 as a cipher component: 12 rounds for keys of 80 bits or fewer, else 16. */
+class TDCP_cast128 final : public vorlet::BlockCipher<TDCP_cast128, 8> {
+public:
+    explicit TDCP_cast128(TComponent* owner);
+    ~TDCP_cast128() override;
+
+    /** The raw block transform; no check of Initialized. in and out may be the same 8 bytes. */
+    void EncryptBlock(const void* in, void* out) const;
+    void DecryptBlock(const void* in, void* out) const;
+
+    /** 12 or 16, set by Init; kept by Wipe. */
+    int32_t RoundCount() const { return m_roundCount; }
+
+private:
+    friend class vorlet::BlockCipher<TDCP_cast128, 8>;
+    void KeySchedule(const uint8_t* key, int32_t sizeInBits);
+
+    struct Key {
+        uint32_t Subkeys[32]; // 0..15 masking subkeys, 16..31 rotation subkeys (0..31)
+    } m_key;
+    int32_t m_roundCount = 16;
+};

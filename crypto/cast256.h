@@ -1,0 +1,26 @@
+// Vorlet — the CAST-256 block cipher component (RFC 2612; 128-bit blocks, keys
+// of 8 to 256 bits).
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "crypto/blockcipher.h"
+
+/** CAST-256 as a cipher component: 48 rounds for every key size. */
+class TDCP_cast256 final : public vorlet::BlockCipher<TDCP_cast256, 16> {
+public:
+    explicit TDCP_cast256(TComponent* owner);
+    ~TDCP_cast256() override;
+
+    /** The raw block transform; no check of Initialized. in and out may be the same 16 bytes. */
+    void EncryptBlock(const void* in, void* out) const;
+    void DecryptBlock(const void* in, void* out) const;
+
+private:
+    friend class vorlet::BlockCipher<TDCP_cast256, 16>;
+    void KeySchedule(const uint8_t* key, int32_t sizeInBits);
+
+    struct Key {
+        uint32_t Kr[12][4];
+        uint32_t Km[12][4];
+    } m_key;
+};

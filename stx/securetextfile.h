@@ -1,0 +1,92 @@
+// Vorlet — Secure Text Files (.stx): a 32-byte password check block followed
+// by the text encrypted by a cascade of four CBC layers (Blowfish, Twofish,
+// CAST-128, CAST-256), every key derived from the SHA-1 digest of the
+// password. A file is exactly 32 bytes longer than its text.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "crypto/blowfish.h"
+#include "crypto/cast128.h"
+#include "crypto/cast256.h"
+#include "crypto/error.h"
+#include "crypto/sha1.h"
+#include "crypto/twofish.h"
+
+namespace stx {
+
+inline constexpr int kCheckBlockSize = 32;
+inline constexpr int kChunkSize = 8192;
+
+/** "Cannot save to \"<path>\". Please try again later!" */
+std::string cannotSaveMessage(const std::string& path);
+inline constexpr const char* kCannotOpenMessage = "Can't open file - is it already open?";
+inline constexpr const char* kIncorrectPasswordMessage = "Incorrect Password - Please open file again!";
+
+/** The text of an I/O error code: 2 "File not found", 100 "Read beyond end of file", ... */
+std::string ioErrorText(int code);
+
+/** An I/O failure once a file is open; what() is the text of its code. */
+class IoError : public vorlet::Error {
+public:
+    explicit IoError(int code) : vorlet::Error(ioErrorText(code)), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+/** The four cipher components of the cascade; every save and open keys them afresh and wipes them. */
+struct Ciphers {
+    TDCP_blowfish& bf;
+    TDCP_twofish& tf;
+    TDCP_cast128& c1;
+    TDCP_cast256& c2;
+};
+
+/** Lets the user interface process pending events; may be empty. */
+using ProcessEvents = std::function<void()>;
+
+enum class SaveStatus {
+    Saved,
+    CannotCreate, // the file could not be created: show cannotSaveMessage(path)
+};
+
+/**
+ * Writes plaintext to path under password (its bytes as they are). The new
+ * file replaces the old one only when it is complete and on stable storage;
+ * after any failure the old file is left exactly as it was. Processes pending
+ * events after each chunk written. Throws IoError for failures once the file
+ * is created.
+ */
+SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
+                        Ciphers& ciphers, const ProcessEvents& processEvents);
+
+enum class LoadStatus {
+    Loaded,
+    CannotOpen,    // show kCannotOpenMessage
+    WrongPassword, // show kIncorrectPasswordMessage
+};
+
+struct LoadResult {
+    LoadStatus status;
+    int passwordIndex = -1; // which of the candidate passwords matched
+};
+
+/**
+ * Reads path, trying each candidate password (bytes) against the check block
+ * in turn. When one matches, processes pending events once, then passes the
+ * decrypted body to sink chunk by chunk. A path that names no regular file
+ * cannot be opened. Throws IoError for failures once the file is open, after
+ * the chunks read so far have reached sink.
+ */
+LoadResult loadDocument(const std::string& path, std::span<const std::string> passwords, Ciphers& ciphers,
+                        TDCP_sha1& sha, const std::function<void(std::string_view)>& sink,
+                        const ProcessEvents& processEvents);
+
+} // namespace stx
