@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
@@ -48,6 +49,14 @@ struct Ciphers {
     TDCP_cast128& c1;
     TDCP_cast256& c2;
 };
+
+/**
+ * The byte strings to try, in order, for a password typed as UTF-8 text: its
+ * UTF-8 bytes, then, when it holds non-ASCII characters that Windows-1252 can
+ * all store, its Windows-1252 bytes (files written on systems that used that
+ * code page).
+ */
+std::vector<std::string> passwordCandidates(std::string_view utf8Password);
 
 /** Lets the user interface process pending events; may be empty. */
 using ProcessEvents = std::function<void()>;
