@@ -1,0 +1,74 @@
+// Vorlet — the About box: product, version, the ciphers used, and the
+// integrity check value of the program's own executable.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <QDialog>
+#include <QString>
+
+#include "integrity/md5validator.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+/**
+ * The About box (frmAbout), created once and shown modally with exec() any
+ * number of times. "Integrity Check" digests the executable afresh on every
+ * click; when the file cannot be opened, the error is not caught here but
+ * reaches the application's top-level error report.
+ */
+class TfrmAbout final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmAbout(QWidget* parent = nullptr);
+
+    /** Click of any check box: all four end up checked. */
+    void cbi4Click();
+    /** Focus entering any check box: the focus moves on to btOK. */
+    void cbi4Enter();
+    /** OK: closes the box. */
+    void btOKClick();
+    /** Integrity Check: shows the integrity check value in an information box. */
+    void btIClick();
+
+    /** MD5 digest of the executable; throws "Cannot open file <path>". */
+    std::array<uint8_t, 16> GetOwnDigest();
+    /** The digest as four groups of eight hexadecimal digits (35 characters). */
+    QString GetIntegrityValue();
+
+    /**
+     * The file that GetOwnDigest digests: the running program unless a test
+     * sets another path (an empty path restores the running program).
+     */
+    void setExecutablePath(const QString& path);
+    QString executablePath() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeControls();
+
+    QLabel* logo;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QFrame* Bevel1;
+    QLabel* Label5;
+    QCheckBox* cbi1;
+    QCheckBox* cbi2;
+    QCheckBox* cbi3;
+    QCheckBox* cbi4;
+    QPushButton* btI;
+    QPushButton* btOK;
+    QLabel* Label6;
+    TMD5Validator m5v{nullptr};
+    QString m_executablePath;
+};
