@@ -22,12 +22,6 @@ inline void xorBlock(uint8_t* dst, const uint8_t* a, const uint8_t* b)
         storeLE64(dst + i, loadLE64(a + i) ^ loadLE64(b + i));
 }
 
-template <class D>
-concept HasParallelDecrypt = requires(const D& d, const uint8_t* in, uint8_t* out) {
-    { D::kParallelBlocks } -> std::convertible_to<int>;
-    d.DecryptBlocks(in, out);
-};
-
 } // namespace detail
 
 template <class Derived, int B>
@@ -129,7 +123,13 @@ void BlockCipher<Derived, B>::DecryptCBC(const void* in, void* out, int32_t size
     alignas(16) uint8_t t[B];
     std::memcpy(cv, m_cv, B);
     int32_t k = 0;
-    if constexpr (detail::HasParallelDecrypt<Derived>) {
+    // Tested here rather than by a concept: the cipher keeps DecryptBlocks
+    // private and befriends this class, and a concept would check access from
+    // outside and quietly see nothing.
+    if constexpr (requires(const Derived& d, const uint8_t* i, uint8_t* o) {
+                      { Derived::kParallelBlocks } -> std::convertible_to<int>;
+                      d.DecryptBlocks(i, o);
+                  }) {
         constexpr int P = Derived::kParallelBlocks;
         alignas(16) uint8_t saved[P * B];
         for (; k + P <= n; k += P) {
