@@ -1,0 +1,320 @@
+// Vorlet — tests of the Blowfish component: published known answers, the
+// class's own values and edge cases, and cross-checks against OpenSSL and
+// Crypto++.
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The low-level BF_* calls are deprecated in OpenSSL 3 but remain the most
+// direct independent reference: they take every key length from 1 byte up.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/blowfish.h>
+
+#include <crypto++/blowfish.h>
+#include <crypto++/modes.h>
+
+#include "crypto/blowfish.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes fromHex(const std::string& hex)
+{
+    Bytes out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+Bytes randomBytes(std::mt19937& rng, size_t n)
+{
+    Bytes out(n);
+    for (auto& b : out)
+        b = static_cast<uint8_t>(rng());
+    return out;
+}
+
+Bytes keyMaterial(const TDCP_blowfish& bf)
+{
+    const auto km = bf.KeyMaterial();
+    return {km.begin(), km.end()};
+}
+
+// The cipher of OpenSSL's BF_* interface under one key.
+struct OpenSslBlowfish {
+    BF_KEY key;
+    explicit OpenSslBlowfish(const Bytes& k) { BF_set_key(&key, static_cast<int>(k.size()), k.data()); }
+    Bytes encryptBlock(const Bytes& in)
+    {
+        Bytes out(8);
+        BF_ecb_encrypt(in.data(), out.data(), &key, BF_ENCRYPT);
+        return out;
+    }
+    Bytes encryptCbc(const Bytes& in, Bytes iv)
+    {
+        Bytes out(in.size());
+        BF_cbc_encrypt(in.data(), out.data(), static_cast<long>(in.size()), &key, iv.data(),
+                       BF_ENCRYPT);
+        return out;
+    }
+};
+
+// Crypto++ accepts keys of 4 to 56 bytes. Blowfish uses its key bytes
+// cyclically over the 72 bytes of the P-array, so a key repeated to a whole
+// multiple of its length is the same key; shorter keys go to Crypto++ that way.
+Bytes forCryptoPP(const Bytes& key)
+{
+    Bytes k = key;
+    while (k.size() < CryptoPP::Blowfish::MIN_KEYLENGTH)
+        k.insert(k.end(), key.begin(), key.end());
+    return k;
+}
+
+struct Record {
+    std::string group;
+    std::string line;
+    std::vector<Bytes> fields;
+};
+
+// Reads tests/data/blowfish.vec: "[mode] source" headers, then one record per
+// line of hexadecimal fields.
+std::vector<Record> readVectors()
+{
+    std::ifstream file(VORLET_TEST_DATA_DIR "/blowfish.vec");
+    EXPECT_TRUE(file.is_open());
+    std::vector<Record> records;
+    std::string group;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            group = line;
+            continue;
+        }
+        Record rec{group, line, {}};
+        std::istringstream fields(line);
+        std::string hex;
+        while (fields >> hex)
+            rec.fields.push_back(fromHex(hex));
+        records.push_back(rec);
+    }
+    return records;
+}
+
+} // namespace
+
+// Every published record, both directions: ECB also in place, CBC from the
+// given IV, then Reset and decryption in place.
+TEST(Blowfish, PublishedVectors)
+{
+    const auto records = readVectors();
+    int ecb = 0;
+    int cbc = 0;
+    TDCP_blowfish bf(nullptr);
+    for (const auto& rec : records) {
+        SCOPED_TRACE(rec.group + "\n" + rec.line);
+        const Bytes& key = rec.fields.at(0);
+        if (rec.group.starts_with("[ecb]")) {
+            ASSERT_EQ(rec.fields.size(), 3u);
+            const Bytes& plain = rec.fields[1];
+            const Bytes& cipher = rec.fields[2];
+            bf.Init(key.data(), static_cast<int32_t>(key.size() * 8), nullptr);
+            Bytes out(8);
+            bf.EncryptECB(plain.data(), out.data());
+            EXPECT_EQ(out, cipher);
+            bf.DecryptECB(cipher.data(), out.data());
+            EXPECT_EQ(out, plain);
+            Bytes inPlace = plain;
+            bf.EncryptECB(inPlace.data(), inPlace.data());
+            EXPECT_EQ(inPlace, cipher);
+            bf.DecryptECB(inPlace.data(), inPlace.data());
+            EXPECT_EQ(inPlace, plain);
+            ++ecb;
+        } else {
+            ASSERT_TRUE(rec.group.starts_with("[cbc]"));
+            ASSERT_EQ(rec.fields.size(), 4u);
+            const Bytes& iv = rec.fields[1];
+            const Bytes& plain = rec.fields[2];
+            const Bytes& cipher = rec.fields[3];
+            const auto size = static_cast<int32_t>(plain.size());
+            bf.Init(key.data(), static_cast<int32_t>(key.size() * 8), iv.data());
+            Bytes out(plain.size());
+            bf.EncryptCBC(plain.data(), out.data(), size);
+            EXPECT_EQ(out, cipher);
+            bf.Reset();
+            bf.DecryptCBC(out.data(), out.data(), size);
+            EXPECT_EQ(out, plain);
+            ++cbc;
+        }
+    }
+    // 34 ECB records with 64-bit keys, 24 with keys of 1 to 24 bytes, one CBC.
+    EXPECT_EQ(ecb, 58);
+    EXPECT_EQ(cbc, 1);
+}
+
+// The class values, and the default IV under the all-zero 64-bit key: the
+// encryption of eight 0xFF bytes, 01 49 33 E0 CD AF F6 E4.
+TEST(Blowfish, ClassValuesAndZeroKeyDefaultIv)
+{
+    TDCP_blowfish bf(nullptr);
+    EXPECT_EQ(bf.Algorithm(), "Blowfish");
+    EXPECT_EQ(bf.BlockSize(), 64);
+    EXPECT_EQ(bf.MaxKeySize(), 448);
+    EXPECT_EQ(bf.AlgorithmId(), 5);
+
+    const Bytes zeroKey(8, 0x00);
+    bf.Init(zeroKey.data(), 64, nullptr);
+    const Bytes expected = fromHex("014933E0CDAFF6E4");
+    EXPECT_EQ(Bytes(bf.IV().begin(), bf.IV().end()), expected);
+    EXPECT_EQ(Bytes(bf.CV().begin(), bf.CV().end()), expected);
+    const Bytes ones(8, 0xFF);
+    Bytes out(8);
+    bf.EncryptECB(ones.data(), out.data());
+    EXPECT_EQ(out, expected);
+}
+
+// Key schedule and block transform against both references, for random keys
+// of every accepted size and random blocks. The default IV is compared too:
+// it is the references' encryption of an all-0xFF block.
+TEST(Blowfish, MatchesReferencesForEveryKeySize)
+{
+    std::mt19937 rng(0x5EED0B1F);
+    TDCP_blowfish bf(nullptr);
+    for (int32_t bits = 8; bits <= 448; bits += 8) {
+        for (int trial = 0; trial < 3; ++trial) {
+            const Bytes key = randomBytes(rng, static_cast<size_t>(bits / 8));
+            SCOPED_TRACE("key size " + std::to_string(bits) + ", trial " + std::to_string(trial));
+            bf.Init(key.data(), bits, nullptr);
+            OpenSslBlowfish ossl(key);
+            const Bytes cppKey = forCryptoPP(key);
+            CryptoPP::BlowfishEncryption cpp(cppKey.data(), cppKey.size());
+
+            const Bytes ones(8, 0xFF);
+            EXPECT_EQ(Bytes(bf.IV().begin(), bf.IV().end()), ossl.encryptBlock(ones));
+
+            for (int block = 0; block < 4; ++block) {
+                const Bytes plain = randomBytes(rng, 8);
+                Bytes ours(8);
+                bf.EncryptECB(plain.data(), ours.data());
+                EXPECT_EQ(ours, ossl.encryptBlock(plain));
+                Bytes theirs(8);
+                cpp.ProcessBlock(plain.data(), theirs.data());
+                EXPECT_EQ(ours, theirs);
+                bf.DecryptECB(ours.data(), ours.data());
+                EXPECT_EQ(ours, plain);
+            }
+        }
+    }
+}
+
+// CBC over whole blocks against the references' CBC from the same IV, for
+// lengths of 1 to 40 blocks and one 8192-byte chunk, so that decryption runs
+// through every mix of multi-block groups and single blocks; decryption is
+// checked in place and out of place.
+TEST(Blowfish, CbcMatchesReferences)
+{
+    std::mt19937 rng(0xB10CC8C);
+    TDCP_blowfish bf(nullptr);
+    std::vector<int> blockCounts;
+    for (int n = 1; n <= 40; ++n)
+        blockCounts.push_back(n);
+    blockCounts.push_back(1024);
+    for (const int32_t bits : {64, 128, 256, 448}) {
+        for (const int n : blockCounts) {
+            SCOPED_TRACE("key size " + std::to_string(bits) + ", blocks " + std::to_string(n));
+            const Bytes key = randomBytes(rng, static_cast<size_t>(bits / 8));
+            const Bytes iv = randomBytes(rng, 8);
+            const Bytes plain = randomBytes(rng, static_cast<size_t>(n) * 8);
+            const auto size = static_cast<int32_t>(plain.size());
+
+            bf.Init(key.data(), bits, iv.data());
+            Bytes cipher(plain.size());
+            bf.EncryptCBC(plain.data(), cipher.data(), size);
+            EXPECT_EQ(cipher, OpenSslBlowfish(key).encryptCbc(plain, iv));
+            Bytes theirs(plain.size());
+            CryptoPP::CBC_Mode<CryptoPP::Blowfish>::Encryption cpp(key.data(), key.size(),
+                                                                    iv.data());
+            cpp.ProcessData(theirs.data(), plain.data(), plain.size());
+            EXPECT_EQ(cipher, theirs);
+            // CV ends as the last ciphertext block.
+            EXPECT_TRUE(std::equal(bf.CV().begin(), bf.CV().end(), cipher.end() - 8));
+
+            bf.Reset();
+            Bytes out(plain.size());
+            bf.DecryptCBC(cipher.data(), out.data(), size);
+            EXPECT_EQ(out, plain);
+            bf.Reset();
+            bf.DecryptCBC(cipher.data(), cipher.data(), size);
+            EXPECT_EQ(cipher, plain);
+            EXPECT_TRUE(std::equal(bf.CV().begin(), bf.CV().end(), theirs.end() - 8));
+        }
+    }
+}
+
+// Key bytes are used cyclically, not padded: a 1-byte key puts that byte in
+// every position of all 18 P-array words, so it keys exactly like the same
+// byte repeated to 4 or 56 bytes; any key of up to 28 bytes keys like itself
+// repeated twice; and a zero-padded key is a different key.
+TEST(Blowfish, KeyBytesAreUsedCyclically)
+{
+    std::mt19937 rng(0xC1C11C);
+    TDCP_blowfish a(nullptr);
+    TDCP_blowfish b(nullptr);
+
+    a.Init("\xA5", 8, nullptr);
+    b.Init("\xA5\xA5\xA5\xA5", 32, nullptr);
+    EXPECT_EQ(keyMaterial(a), keyMaterial(b));
+    const Bytes fiftySix(56, 0xA5);
+    b.Init(fiftySix.data(), 448, nullptr);
+    EXPECT_EQ(keyMaterial(a), keyMaterial(b));
+
+    for (int32_t n = 1; n <= 28; ++n) {
+        SCOPED_TRACE("key bytes " + std::to_string(n));
+        const Bytes key = randomBytes(rng, static_cast<size_t>(n));
+        Bytes twice = key;
+        twice.insert(twice.end(), key.begin(), key.end());
+        Bytes padded = key;
+        padded.resize(twice.size(), 0x00);
+        a.Init(key.data(), n * 8, nullptr);
+        b.Init(twice.data(), n * 16, nullptr);
+        EXPECT_EQ(keyMaterial(a), keyMaterial(b));
+        b.Init(padded.data(), n * 16, nullptr);
+        EXPECT_NE(keyMaterial(a), keyMaterial(b));
+    }
+}
+
+// A new component and a wiped one hold only 0xFF in the P-array and S-boxes;
+// keying again after another key gives exactly the tables and IV of a fresh
+// component (the initial tables are copied in anew each time).
+TEST(Blowfish, WipeAndSecondInit)
+{
+    TDCP_blowfish fresh(nullptr);
+    const Bytes allFF(fresh.KeyMaterial().size(), 0xFF);
+    EXPECT_EQ(allFF.size(), 4u * 256 * 4 + 18 * 4);
+    EXPECT_EQ(keyMaterial(fresh), allFF);
+
+    const Bytes keyA = fromHex("00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF");
+    const Bytes keyB = fromHex("F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677");
+    TDCP_blowfish used(nullptr);
+    used.Init(keyA.data(), 256, nullptr);
+    used.Wipe();
+    EXPECT_FALSE(used.Initialized());
+    EXPECT_EQ(keyMaterial(used), allFF);
+    EXPECT_EQ(Bytes(used.IV().begin(), used.IV().end()), Bytes(8, 0xFF));
+    EXPECT_EQ(Bytes(used.CV().begin(), used.CV().end()), Bytes(8, 0xFF));
+
+    used.Init(keyA.data(), 256, nullptr);
+    used.Init(keyB.data(), 192, nullptr);
+    fresh.Init(keyB.data(), 192, nullptr);
+    EXPECT_EQ(keyMaterial(used), keyMaterial(fresh));
+    EXPECT_TRUE(std::equal(used.IV().begin(), used.IV().end(), fresh.IV().begin()));
+}
