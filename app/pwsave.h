@@ -38,6 +38,8 @@ public:
 public slots:
     /** There is no way to cancel: Escape and any other reject do nothing. */
     void reject() override;
+    /** Ends the dialog only when the entries match, like any other close request. */
+    void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

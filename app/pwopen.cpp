@@ -1,0 +1,144 @@
+// Vorlet — the open prompt: asks once for the password of a file about to be
+// opened.
+// SPDX-License-Identifier: MIT
+#include "app/pwopen.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+// The client area and the places of the controls when the platform's fonts
+// let them keep their size; a control whose text needs more room grows, and
+// what stands below or beside it moves on.
+constexpr int kClientWidth = 387;
+constexpr int kClientHeight = 173;
+constexpr QRect kMessage{4, 4, 359, 26};
+constexpr QPoint kPasswordLabel{81, 68};
+constexpr QRect kPasswordField{137, 64, 169, 21};
+constexpr QRect kOkButton{156, 132, 75, 25};
+constexpr int kGap = 4;
+
+} // namespace
+
+TfrmPwOpen::TfrmPwOpen(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmPwOpen"));
+    setWindowTitle(QStringLiteral("Enter Password"));
+
+    Label1 = new QLabel(QStringLiteral("This file is protected by a password! Please enter your password "
+                                       "to open this file. If it is incorrect, you must open this file "
+                                       "again. "),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label2 = new QLabel(QStringLiteral("Password:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText);
+
+    edPw = new QLineEdit(this);
+    edPw->setObjectName(QStringLiteral("edPw"));
+    edPw->setEchoMode(QLineEdit::Password);
+    // Each hidden character shows as "*", not the style's dot.
+    edPw->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TfrmPwOpen::Button1Click);
+
+    setTabOrder(edPw, Button1);
+    placeControls();
+}
+
+void TfrmPwOpen::clear()
+{
+    // setText, unlike QLineEdit::clear, also drops the undo history, which
+    // would otherwise keep the typed characters.
+    edPw->setText(QString());
+}
+
+QString TfrmPwOpen::password() const
+{
+    return edPw->text();
+}
+
+void TfrmPwOpen::Button1Click()
+{
+    close();
+}
+
+void TfrmPwOpen::reject()
+{
+}
+
+void TfrmPwOpen::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would reject the dialog; this prompt has no way to cancel.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmPwOpen::closeEvent(QCloseEvent* event)
+{
+    // Any request closes the prompt; the caller reads edPw whatever it holds.
+    event->accept();
+}
+
+void TfrmPwOpen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The prompt stands in the middle of the screen, not over its parent.
+    const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
+    if (!where)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(where->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TfrmPwOpen::placeControls()
+{
+    ensurePolished();
+
+    const int messageHeight = qMax(kMessage.height(), Label1->heightForWidth(kMessage.width()));
+    Label1->setGeometry(kMessage.x(), kMessage.y(), kMessage.width(), messageHeight);
+
+    const int fieldTop = qMax(kPasswordField.y(), Label1->geometry().bottom() + 1 + kGap);
+    const int fieldHeight = qMax(kPasswordField.height(), edPw->sizeHint().height());
+    edPw->setGeometry(kPasswordField.x(), fieldTop, kPasswordField.width(), fieldHeight);
+
+    // The label ends short of its field and stands level with it.
+    const QSize labelSize = Label2->sizeHint();
+    Label2->setGeometry(qMin(kPasswordLabel.x(), kPasswordField.x() - kGap - labelSize.width()),
+                        fieldTop + (fieldHeight - labelSize.height()) / 2, labelSize.width(),
+                        labelSize.height());
+
+    const int below = edPw->geometry().bottom() - kPasswordField.bottom();
+    const QSize buttonSize = Button1->sizeHint().expandedTo(kOkButton.size());
+    Button1->setGeometry(kOkButton.x() - (buttonSize.width() - kOkButton.width()) / 2, kOkButton.y() + below,
+                         buttonSize.width(), buttonSize.height());
+
+    const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
+    const int height =
+        qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
+    // The window starts at its given size and may grow, but never so small
+    // that it cuts into its own controls.
+    setMinimumSize(width, height);
+    resize(width, height);
+}

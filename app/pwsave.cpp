@@ -1,0 +1,192 @@
+// Vorlet — the save prompt: asks twice for the password a file is about to
+// be encrypted with, and closes only on two equal entries.
+// SPDX-License-Identifier: MIT
+#include "app/pwsave.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/messageboxes.h"
+
+namespace {
+
+// The client area and the places of the controls when the platform's fonts
+// let them keep their size; a control whose text needs more room grows, and
+// what stands below or beside it moves on.
+constexpr int kClientWidth = 387;
+constexpr int kClientHeight = 173;
+constexpr QPoint kScreenPosition{317, 268};
+constexpr QRect kMessage{4, 4, 360, 39};
+constexpr QPoint kPasswordLabel{81, 68};
+constexpr QPoint kAgainLabel{81, 92};
+constexpr QRect kPasswordField{137, 64, 169, 21};
+constexpr QRect kAgainField{137, 88, 169, 21};
+constexpr QRect kOkButton{156, 132, 75, 25};
+constexpr int kGap = 4;
+
+QLineEdit* makePasswordField(const QString& name, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setEchoMode(QLineEdit::Password);
+    // Each hidden character shows as "*", not the style's dot.
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    return field;
+}
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// Puts a field at its place, or lower when what stands above needs the room,
+// and its label before it, level with it.
+void placeField(QLineEdit* field, QLabel* label, const QRect& place, QPoint labelPlace, int top)
+{
+    const int height = qMax(place.height(), field->sizeHint().height());
+    field->setGeometry(place.x(), top, place.width(), height);
+    const QSize labelSize = label->sizeHint();
+    label->setGeometry(qMin(labelPlace.x(), place.x() - kGap - labelSize.width()),
+                       top + (height - labelSize.height()) / 2, labelSize.width(), labelSize.height());
+}
+
+} // namespace
+
+Tfrmpwsave::Tfrmpwsave(QWidget* parent)
+    // A title and nothing else: no system menu, no close, minimise or
+    // maximise button.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmpwsave"));
+    setWindowTitle(QStringLiteral("Enter Password"));
+
+    Label1 = makeLabel(QStringLiteral("Label1"),
+                       QStringLiteral("Please enter the password you wish to encrypt this file with. If "
+                                      "you forget this password, you will lose access to this file! We "
+                                      "suggest that you make the password a minimum of six characters "
+                                      "long, although this is not enforced."),
+                       this);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("Password:"), this);
+    Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("Again:"), this);
+
+    edPw = makePasswordField(QStringLiteral("edPw"), this);
+    edPw->setText(QStringLiteral("edPw"));
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &Tfrmpwsave::Button1Click);
+
+    edPw2 = makePasswordField(QStringLiteral("edPw2"), this);
+
+    // The button comes between the two entries: Tab leads from the first
+    // entry to OK and only then to the second.
+    setTabOrder(edPw, Button1);
+    setTabOrder(Button1, edPw2);
+
+    placeControls();
+    move(kScreenPosition);
+}
+
+void Tfrmpwsave::clear()
+{
+    // setText, unlike QLineEdit::clear, also drops the undo history, which
+    // would otherwise keep the typed characters.
+    edPw->setText(QString());
+    edPw2->setText(QString());
+}
+
+QString Tfrmpwsave::password() const
+{
+    return edPw->text();
+}
+
+void Tfrmpwsave::Button1Click()
+{
+    close();
+}
+
+void Tfrmpwsave::FormCloseQuery(bool& canClose)
+{
+    // QString equality compares UTF-16 code units: exact and case-sensitive,
+    // so it is equality of the bytes the password becomes.
+    if (edPw->text() != edPw2->text()) {
+        vorlet::ui::showError(this, QStringLiteral("Passwords do not match!"));
+        canClose = false;
+        return;
+    }
+    canClose = true;
+}
+
+void Tfrmpwsave::reject()
+{
+}
+
+void Tfrmpwsave::done(int result)
+{
+    // Whoever ends the dialog, the entries must match first.
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        QDialog::done(result);
+}
+
+void Tfrmpwsave::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would reject the dialog; this prompt has no way to cancel.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tfrmpwsave::closeEvent(QCloseEvent* event)
+{
+    // OK, Enter, and a close offered by the window manager despite the
+    // missing button all arrive here. A hidden prompt has nothing to refuse.
+    bool canClose = true;
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    setResult(QDialog::Accepted);
+    event->accept();
+}
+
+void Tfrmpwsave::placeControls()
+{
+    ensurePolished();
+
+    const int messageHeight = qMax(kMessage.height(), Label1->heightForWidth(kMessage.width()));
+    Label1->setGeometry(kMessage.x(), kMessage.y(), kMessage.width(), messageHeight);
+
+    const int firstTop = qMax(kPasswordField.y(), Label1->geometry().bottom() + 1 + kGap);
+    placeField(edPw, Label2, kPasswordField, kPasswordLabel, firstTop);
+    const int secondTop = edPw->geometry().bottom() + kAgainField.y() - kPasswordField.bottom();
+    placeField(edPw2, Label3, kAgainField, kAgainLabel, secondTop);
+
+    const int below = edPw2->geometry().bottom() - kAgainField.bottom();
+    const QSize buttonSize = Button1->sizeHint().expandedTo(kOkButton.size());
+    Button1->setGeometry(kOkButton.x() - (buttonSize.width() - kOkButton.width()) / 2, kOkButton.y() + below,
+                         buttonSize.width(), buttonSize.height());
+
+    const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
+    const int height =
+        qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
+    // A fixed frame: the prompt cannot be resized.
+    setFixedSize(width, height);
+}
