@@ -1,0 +1,233 @@
+// Vorlet — the document commands.
+// SPDX-License-Identifier: MIT
+#include "app/documentcommands.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+
+#include "app/secretwipe.h"
+
+namespace vorlet::ui {
+namespace {
+
+const QString CLOSE_AND_NEW_QUESTION = QStringLiteral("Are you sure you want to close this file and open a new file?");
+const QString SAVE_ON_CLOSE_QUESTION = QStringLiteral("Do you want to save this file?");
+
+} // namespace
+
+DocumentCommands::DocumentCommands(DocumentToolkit& toolkit) : m_toolkit(toolkit) {}
+
+DocumentCommands::~DocumentCommands()
+{
+    wipeSecret(m_state.Password);
+}
+
+void DocumentCommands::UpdateCaption()
+{
+    m_toolkit.setCaption(m_state.DocumentName + QStringLiteral(" - ") + m_toolkit.applicationTitle());
+}
+
+void DocumentCommands::NewDocument()
+{
+    m_state.Saved = true;
+    m_state.Modified = false;
+    m_state.FilePath.clear();
+    m_state.HasFile = false;
+    m_state.Encoding = TextEncoding::Utf8;
+    // New and start-up come here with the editor already empty, so this
+    // raises no change notification.
+    m_toolkit.clearEditor();
+    m_state.Modified = false;
+    ++m_state.DocumentCounter;
+    m_state.DocumentName = QStringLiteral("Document") + QString::number(m_state.DocumentCounter);
+    UpdateCaption();
+}
+
+void DocumentCommands::change()
+{
+    m_state.Modified = !m_toolkit.editorIsEmpty();
+    m_state.Saved = false;
+    ++m_changes;
+}
+
+// ---------------------------------------------------------------------------
+// One command at a time. The file routines process pending events, and a
+// second save or open started from there would re-key the shared cipher
+// components in the middle of the first one's stream; a command asked for
+// meanwhile is kept (once) and runs when the running one has ended.
+
+bool DocumentCommands::deferred(Command command)
+{
+    if (!m_running)
+        return false;
+    if (std::find(m_pending.begin(), m_pending.end(), command) == m_pending.end())
+        m_pending.push_back(command);
+    return true;
+}
+
+template <class Body>
+auto DocumentCommands::runNow(Body body)
+{
+    m_running = true;
+    try {
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            m_running = false;
+            runPending();
+        } else {
+            auto result = body();
+            m_running = false;
+            runPending();
+            return result;
+        }
+    } catch (...) {
+        // An I/O error goes to the error report; the commands asked for
+        // before anyone saw it are dropped (a close must not follow a save
+        // that failed).
+        m_running = false;
+        m_pending.clear();
+        throw;
+    }
+}
+
+void DocumentCommands::runPending()
+{
+    while (!m_running && !m_pending.empty()) {
+        const Command command = m_pending.front();
+        m_pending.pop_front();
+        switch (command) {
+        case Command::New: newFile(); break;
+        case Command::Open: openFile(); break;
+        case Command::Save: save(); break;
+        case Command::SaveAs: saveAs(); break;
+        case Command::Close: m_toolkit.requestClose(); break;
+        }
+    }
+}
+
+void DocumentCommands::newFile()
+{
+    if (!deferred(Command::New))
+        runNow([this] { newCommand(); });
+}
+
+void DocumentCommands::openFile()
+{
+    if (!deferred(Command::Open))
+        runNow([this] { openCommand(); });
+}
+
+void DocumentCommands::save()
+{
+    if (!deferred(Command::Save))
+        runNow([this] { return saveCommand(); });
+}
+
+void DocumentCommands::saveAs()
+{
+    if (!deferred(Command::SaveAs))
+        runNow([this] { return saveAsCommand(); });
+}
+
+bool DocumentCommands::closeQuery()
+{
+    if (deferred(Command::Close))
+        return false;
+    const bool allow = runNow([this] { return closeQuestion(); });
+    if (allow)
+        m_pending.clear();
+    return allow;
+}
+
+// ---------------------------------------------------------------------------
+// The commands themselves.
+
+void DocumentCommands::newCommand()
+{
+    if (!m_state.Saved && m_toolkit.confirm(CLOSE_AND_NEW_QUESTION) == Answer::No)
+        return;
+    m_toolkit.clearEditor();
+    NewDocument();
+}
+
+void DocumentCommands::openCommand()
+{
+    if (!m_state.Saved && m_toolkit.confirm(CLOSE_AND_NEW_QUESTION) == Answer::No)
+        return;
+    const std::optional<QString> path = m_toolkit.runOpenDialog();
+    if (!path)
+        return;
+    std::string password = m_toolkit.askOpenPassword();
+    replaceSecret(m_state.Password, password);
+    setFile(*path);
+    m_state.Encoding = TextEncoding::Utf8;
+
+    // An I/O error passes through from here, leaving the text read so far
+    // and no file to write directly to.
+    const bool loaded = m_toolkit.loadDocument(m_state);
+    m_state.Modified = false;
+    m_state.Saved = true;
+    // After a failed open the editor is empty, so there is nothing to lose
+    // (New and Open ask nothing), but FilePath names a file that does not
+    // hold this document: Save then runs Save As rather than replace the
+    // stored document with an empty one.
+    m_state.HasFile = loaded;
+}
+
+bool DocumentCommands::saveCommand()
+{
+    if (m_state.Saved && m_state.HasFile)
+        return writeDocument();
+    return saveAsCommand();
+}
+
+bool DocumentCommands::saveAsCommand()
+{
+    const std::optional<QString> path = m_toolkit.runSaveDialog();
+    if (!path)
+        return false;
+    std::string password = m_toolkit.askSavePassword();
+    replaceSecret(m_state.Password, password);
+    setFile(*path);
+    return writeDocument();
+}
+
+bool DocumentCommands::closeQuestion()
+{
+    if (!m_state.Modified)
+        return true;
+    if (m_toolkit.confirm(SAVE_ON_CLOSE_QUESTION) != Answer::Yes)
+        return true;
+    // The text stays on screen unless the save completed: a cancelled Save
+    // As or a failed save keeps the window open.
+    return saveCommand();
+}
+
+// Marks the document saved only when the file was written, and only when the
+// text did not change while the save processed events: edits typed then are
+// not in the file.
+bool DocumentCommands::writeDocument()
+{
+    const uint64_t changesBefore = m_changes;
+    if (!m_toolkit.saveDocument(m_state))
+        return false;
+    m_state.HasFile = true;
+    if (m_changes == changesBefore) {
+        m_state.Saved = true;
+        m_state.Modified = false;
+    }
+    return true;
+}
+
+// The document now names path; it holds the document only once read from it
+// or written to it.
+void DocumentCommands::setFile(const QString& path)
+{
+    m_state.FilePath = path;
+    m_state.DocumentName = QFileInfo(path).fileName();
+    m_state.HasFile = false;
+    UpdateCaption();
+}
+
+} // namespace vorlet::ui

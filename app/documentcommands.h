@@ -1,0 +1,82 @@
+// Vorlet — the document commands: New, Open, Save, Save As, the question
+// asked on closing, the change handler, naming of new documents and the
+// window caption.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "app/documentstate.h"
+#include "app/documenttoolkit.h"
+
+namespace vorlet::ui {
+
+/**
+ * The logic of the file commands over a DocumentToolkit. One command runs at a
+ * time: a command asked for while another runs (a save or an open lets the
+ * user interface process events) waits and runs when that one ends.
+ */
+class DocumentCommands final {
+public:
+    explicit DocumentCommands(DocumentToolkit& toolkit);
+    ~DocumentCommands();
+
+    DocumentCommands(const DocumentCommands&) = delete;
+    DocumentCommands& operator=(const DocumentCommands&) = delete;
+
+    DocumentState& state() { return m_state; }
+    const DocumentState& state() const { return m_state; }
+
+    /** Caption: DocumentName + " - " + the application's title. */
+    void UpdateCaption();
+    /** Starts the next new, empty document: Document1 at start-up, then Document2, ... */
+    void NewDocument();
+
+    /** The editor's text changed. */
+    void change();
+    /** New: asks before dropping unsaved changes, then starts a new document. */
+    void newFile();
+    /** Open: asks before dropping unsaved changes, then a file and its password. */
+    void openFile();
+    /** Save: writes directly while the document is unchanged in its own file, else Save As. */
+    void save();
+    /** Save As: a file name and a password, then writes. */
+    void saveAs();
+    /**
+     * The question asked when the main window is to close. True allows the
+     * close; false keeps the window open: a save that did not complete, or a
+     * command still running (the close then follows when it ends).
+     */
+    bool closeQuery();
+
+    /** A command is running; others asked for now wait for it. */
+    bool busy() const { return m_running; }
+
+private:
+    enum class Command { New, Open, Save, SaveAs, Close };
+
+    bool deferred(Command command);
+    template <class Body>
+    auto runNow(Body body);
+    void runPending();
+
+    void newCommand();
+    void openCommand();
+    bool saveCommand();
+    bool saveAsCommand();
+    bool closeQuestion();
+    bool writeDocument();
+    void setFile(const QString& path);
+
+    DocumentToolkit& m_toolkit;
+    DocumentState m_state;
+    bool m_running = false;
+    std::deque<Command> m_pending;
+    // Counts changes of the text, so a save can tell whether the user typed
+    // while it processed events: those edits are not in the file.
+    uint64_t m_changes = 0;
+};
+
+} // namespace vorlet::ui
