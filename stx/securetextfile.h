@@ -32,14 +32,23 @@ inline constexpr const char* kIncorrectPasswordMessage = "Incorrect Password - P
 /** The text of an I/O error code: 2 "File not found", 100 "Read beyond end of file", ... */
 std::string ioErrorText(int code);
 
-/** An I/O failure once a file is open; what() is the text of its code. */
+/**
+ * An I/O failure once a file is open; what() is the text of its code.
+ * systemError() is the system's error number behind it (0 when there is
+ * none, as for a file that ends inside the check block).
+ */
 class IoError : public vorlet::Error {
 public:
-    explicit IoError(int code) : vorlet::Error(ioErrorText(code)), m_code(code) {}
+    explicit IoError(int code, int systemError = 0)
+        : vorlet::Error(ioErrorText(code)), m_code(code), m_systemError(systemError)
+    {
+    }
     int code() const { return m_code; }
+    int systemError() const { return m_systemError; }
 
 private:
     int m_code;
+    int m_systemError;
 };
 
 /** The four cipher components of the cascade; every save and open keys them afresh and wipes them. */

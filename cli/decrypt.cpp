@@ -1,0 +1,88 @@
+// Vorlet — vorlet-cli decrypt and check: both judge the password by the
+// check block before anything else is read or written.
+// SPDX-License-Identifier: MIT
+#include <cstdio>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/files.h"
+#include "cli/password.h"
+#include "crypto/bitops.h"
+#include "stx/securetextstream.h"
+
+namespace cli {
+
+namespace {
+
+// The byte strings to try for what was typed (its bytes, then its
+// Windows-1252 form where that differs), wiped when they go.
+class Candidates {
+public:
+    explicit Candidates(const Password& password) : m_list(stx::passwordCandidates(password.bytes())) {}
+    ~Candidates()
+    {
+        for (auto& s : m_list)
+            vorlet::secureFill(s.data(), 0, s.capacity());
+    }
+    Candidates(const Candidates&) = delete;
+    Candidates& operator=(const Candidates&) = delete;
+
+    const std::vector<std::string>& list() const { return m_list; }
+
+private:
+    std::vector<std::string> m_list;
+};
+
+// The cipher and hash components of one command, wiped when they go.
+struct Components {
+    TDCP_blowfish bf{nullptr};
+    TDCP_twofish tf{nullptr};
+    TDCP_cast128 c1{nullptr};
+    TDCP_cast256 c2{nullptr};
+    TDCP_sha1 sha{nullptr};
+    stx::Ciphers ciphers{bf, tf, c1, c2};
+};
+
+// Reads the check block and tries the password; true when it matches.
+bool openWithPassword(stx::SecureTextReader& reader, const Input& input, const Options& options)
+{
+    const Password password = readPassword(options, false);
+    const Candidates candidates(password);
+    try {
+        if (reader.open(candidates.list()) >= 0)
+            return true;
+    } catch (const stx::IoError& e) {
+        throw Failure(kFailure, "cannot read " + input.name() + ": " + e.what() +
+                                    " (it is shorter than the 32-byte check block of a secure text file)");
+    }
+    std::fprintf(stderr, "%s\n", stx::kIncorrectPasswordMessage);
+    return false;
+}
+
+} // namespace
+
+int runDecrypt(const Options& options)
+{
+    Input input(options.operands.empty() ? "-" : options.operands[0]);
+    Components components;
+    stx::SecureTextReader reader(input, components.ciphers, components.sha);
+    if (!openWithPassword(reader, input, options))
+        return kFailure;
+
+    // Only now, with the password known to be right, is the output touched.
+    Output output(options.output);
+    output.open(input);
+    reader.readBody([&](std::span<const uint8_t> piece) { output.write(piece.data(), piece.size()); });
+    output.commit();
+    return kSuccess;
+}
+
+int runCheck(const Options& options)
+{
+    Input input(options.operands[0]);
+    Components components;
+    stx::SecureTextReader reader(input, components.ciphers, components.sha);
+    return openWithPassword(reader, input, options) ? kSuccess : kFailure;
+}
+
+} // namespace cli

@@ -1,0 +1,61 @@
+// Vorlet — vorlet-cli digest: the integrity value the About box shows, for
+// any file.
+// SPDX-License-Identifier: MIT
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/files.h"
+#include "integrity/digestformat.h"
+#include "integrity/md5validator.h"
+
+namespace cli {
+
+namespace {
+
+constexpr size_t READ_SIZE = 256 * 1024;
+
+// The MD5 digest of everything the input gives, by the RFC 1321 routines
+// the MD5 file digest component is built on; reading the descriptor here
+// lets pipes and standard input be digested too.
+std::string digestOf(Input& input, uint8_t* buffer)
+{
+    MD5_CTX context;
+    MD5Init(&context);
+    for (;;) {
+        const size_t n = input.read(buffer, READ_SIZE);
+        if (n == 0)
+            break;
+        MD5Update(&context, buffer, static_cast<uint32_t>(n));
+    }
+    uint8_t digest[16];
+    MD5Final(digest, &context);
+    return FormatDigest(digest);
+}
+
+} // namespace
+
+int runDigest(const Options& options)
+{
+    const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(READ_SIZE);
+    int status = kSuccess;
+    for (const std::string& path : options.operands) {
+        std::string line;
+        try {
+            Input input(path);
+            line = digestOf(input, buffer.get()) + "  " + path + "\n";
+        } catch (const Failure& failure) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "vorlet-cli: %s\n", failure.what());
+            status = kFailure;
+            continue;
+        }
+        if (std::fputs(line.c_str(), stdout) == EOF || std::fflush(stdout) == EOF)
+            throw Failure(kFailure, "cannot write to standard output");
+    }
+    return status;
+}
+
+} // namespace cli

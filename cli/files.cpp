@@ -1,0 +1,109 @@
+// Vorlet — vorlet-cli: input and output.
+// SPDX-License-Identifier: MIT
+#include "cli/files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/cleanup.h"
+#include "cli/options.h"
+#include "stx/securetextfile.h"
+
+namespace cli {
+
+std::string reasonOf(const std::exception& error)
+{
+    if (const auto* io = dynamic_cast<const stx::IoError*>(&error); io && io->systemError() != 0)
+        return std::strerror(io->systemError());
+    return error.what();
+}
+
+Input::Input(const std::string& path) : m_name(displayName(path))
+{
+    if (path == "-") {
+        m_fd = STDIN_FILENO;
+    } else {
+        m_fd = stx::openForReading(path);
+        if (m_fd < 0)
+            throw Failure(kFailure, "cannot open " + m_name + ": " + std::strerror(errno));
+        m_owned = true;
+    }
+    if (::fstat(m_fd, &m_stat) != 0)
+        throw Failure(kFailure, "cannot read " + m_name + ": " + std::strerror(errno));
+    if (S_ISDIR(m_stat.st_mode))
+        throw Failure(kFailure, "cannot read " + m_name + ": " + std::strerror(EISDIR));
+}
+
+Input::~Input()
+{
+    if (m_owned)
+        ::close(m_fd);
+}
+
+size_t Input::read(uint8_t* buffer, size_t max)
+{
+    try {
+        return stx::FdSource(m_fd).read(buffer, max);
+    } catch (const stx::IoError& e) {
+        throw Failure(kFailure, "cannot read " + m_name + ": " + reasonOf(e));
+    }
+}
+
+Output::Output(std::optional<std::string> path)
+    : m_path(path.value_or("-")), m_name(displayName(m_path, true)), m_toStdout(m_path == "-")
+{
+}
+
+Output::~Output()
+{
+    forgetTemporaryFile();
+}
+
+void Output::open(const Input& input)
+{
+    if (m_toStdout)
+        return;
+    if (const int err = m_file.open(m_path, true))
+        throw Failure(kFailure, "cannot create " + m_name + ": " + std::strerror(err));
+    // A new file beside the old one may be written while the old one is
+    // read, but writing into the input itself (in place, where its folder
+    // takes no new file) would destroy what is still to be read.
+    if (m_file.sameFileAs(input.status())) {
+        m_file.discard();
+        throw Failure(kFailure, "cannot write " + m_name + " in place: it is also the input");
+    }
+    if (m_file.mode() == stx::AtomicFile::Mode::Replace)
+        rememberTemporaryFile(m_file.temporaryPath());
+}
+
+void Output::write(const uint8_t* data, size_t size)
+{
+    try {
+        if (m_toStdout)
+            stx::FdSink(STDOUT_FILENO).write(data, size);
+        else
+            m_file.write(data, size);
+    } catch (const stx::IoError& e) {
+        throw Failure(kFailure, "cannot write " + m_name + ": " + reasonOf(e));
+    }
+}
+
+void Output::commit()
+{
+    if (m_toStdout)
+        return;
+    // A signal during the final steps is held back until the file is in
+    // place, so it neither leaves the temporary file behind nor removes the
+    // file after the rename.
+    SignalBlock block;
+    forgetTemporaryFile();
+    try {
+        m_file.commit();
+    } catch (const stx::IoError& e) {
+        throw Failure(kFailure, "cannot write " + m_name + ": " + reasonOf(e));
+    }
+}
+
+} // namespace cli

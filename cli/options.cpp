@@ -1,0 +1,166 @@
+// Vorlet — vorlet-cli: parsing the command line.
+// SPDX-License-Identifier: MIT
+#include "cli/options.h"
+
+#include <charconv>
+#include <climits>
+
+namespace cli {
+
+namespace {
+
+constexpr const char* USAGE = R"(Usage:
+  vorlet-cli encrypt [-o OUT] [PASSWORD] [IN]    plaintext bytes -> .stx
+  vorlet-cli decrypt [-o OUT] [PASSWORD] [IN]    .stx -> plaintext bytes
+  vorlet-cli check   [PASSWORD] FILE             is this the file's password?
+  vorlet-cli digest  FILE...                     MD5 integrity value of each file
+  vorlet-cli --help | --version
+
+PASSWORD is one of:
+  --password-file PATH   the first line of PATH, without its line break
+  --password-fd N        the first line read from open descriptor N
+Without either, the password is asked on the terminal without echo (twice
+for encrypt). The password is never taken from the command line itself.
+
+IN and OUT are standard input and output when left out or given as "-".
+Bytes pass through unchanged. A file written with -o appears whole or not
+at all; a wrong password writes nothing.
+
+Exit status: 0 success, 1 failure (wrong password, a file that cannot be
+read or written), 2 usage error.
+)";
+
+[[noreturn]] void usageError(const std::string& message)
+{
+    throw Failure(kUsage, message + "\nTry 'vorlet-cli --help' for more information.");
+}
+
+int parseDescriptor(const std::string& text)
+{
+    int value = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
+        usageError("--password-fd needs a descriptor number, not \"" + text + "\"");
+    return value;
+}
+
+} // namespace
+
+const char* usageText()
+{
+    return USAGE;
+}
+
+std::string displayName(const std::string& path, bool output)
+{
+    if (path == "-")
+        return output ? "standard output" : "standard input";
+    return "\"" + path + "\"";
+}
+
+Options parseOptions(const std::vector<std::string>& args)
+{
+    Options options;
+    if (args.empty())
+        usageError("a command is needed: encrypt, decrypt, check or digest");
+
+    const std::string& name = args[0];
+    if (name == "--help" || name == "-h" || name == "help")
+        return options;
+    if (name == "--version") {
+        options.command = Command::Version;
+        return options;
+    }
+    if (name == "encrypt")
+        options.command = Command::Encrypt;
+    else if (name == "decrypt")
+        options.command = Command::Decrypt;
+    else if (name == "check")
+        options.command = Command::Check;
+    else if (name == "digest")
+        options.command = Command::Digest;
+    else
+        usageError("unknown command \"" + name + "\"");
+
+    const bool takesOutput = options.command == Command::Encrypt || options.command == Command::Decrypt;
+    const bool takesPassword = options.command != Command::Digest;
+
+    bool optionsEnded = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            options.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            options = Options{};
+            return options;
+        }
+
+        // --name VALUE, --name=VALUE, -o VALUE and -oVALUE.
+        std::string option = arg;
+        std::optional<std::string> value;
+        if (arg.rfind("--", 0) == 0) {
+            if (const auto eq = arg.find('='); eq != std::string::npos) {
+                option = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+            }
+        } else if (arg.size() > 2) {
+            option = arg.substr(0, 2);
+            value = arg.substr(2);
+        }
+        const bool isOutput = option == "-o" || option == "--output";
+        const bool isPasswordFile = option == "--password-file";
+        const bool isPasswordFd = option == "--password-fd";
+        if (!(isOutput && takesOutput) && !((isPasswordFile || isPasswordFd) && takesPassword))
+            usageError("\"" + arg + "\" is not an option of " + name);
+        if (!value) {
+            if (i + 1 >= args.size())
+                usageError(option + " needs a value");
+            value = args[++i];
+        }
+        if (isOutput) {
+            if (options.output)
+                usageError("-o is given twice");
+            if (value->empty())
+                usageError("-o needs a file name");
+            options.output = *value;
+        } else {
+            if (options.passwordFile || options.passwordFd)
+                usageError("only one of --password-file and --password-fd may be given, once");
+            if (isPasswordFile) {
+                if (value->empty())
+                    usageError("--password-file needs a file name");
+                options.passwordFile = *value;
+            } else {
+                options.passwordFd = parseDescriptor(*value);
+            }
+        }
+    }
+
+    const size_t n = options.operands.size();
+    switch (options.command) {
+    case Command::Encrypt:
+    case Command::Decrypt:
+        if (n > 1)
+            usageError(name + " takes at most one input file");
+        break;
+    case Command::Check:
+        if (n != 1)
+            usageError("check takes exactly one file");
+        break;
+    case Command::Digest:
+        if (n == 0)
+            usageError("digest needs at least one file");
+        break;
+    default:
+        break;
+    }
+    return options;
+}
+
+} // namespace cli

@@ -1,0 +1,38 @@
+// Vorlet — vorlet-cli: reading the password, from a file, a descriptor or
+// the terminal without echo, never from the command line.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "cli/options.h"
+
+namespace cli {
+
+/** A password's bytes, wiped when it goes. */
+class Password {
+public:
+    Password() = default;
+    ~Password();
+    Password(const Password&) = delete;
+    Password& operator=(const Password&) = delete;
+    Password(Password&& other) noexcept;
+    Password& operator=(Password&& other) noexcept;
+
+    const std::string& bytes() const { return m_bytes; }
+    std::string& bytes() { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+/**
+ * The password as the options say: the first line of --password-file or of
+ * --password-fd without its line break (LF or CR LF), or typed on the
+ * terminal without echo, twice when confirm is set (two different entries
+ * are refused). Throws Failure: kUsage when there is no option and no
+ * terminal, kFailure when the password cannot be read.
+ */
+Password readPassword(const Options& options, bool confirm);
+
+} // namespace cli

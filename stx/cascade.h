@@ -1,0 +1,82 @@
+// Vorlet — the cascade of a secure text file: keys from the password, the
+// password check block, and the four CBC layers over the body.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "stx/securetextfile.h"
+
+namespace stx {
+
+/** Every piece of a body but the last must be a multiple of this many bytes (the larger block). */
+inline constexpr size_t kPieceGranularity = 16;
+
+/**
+ * Drives the four cipher components over one body.
+ *
+ * key() keys them from a password and yields the check block; encrypt() or
+ * decrypt() then take the body piece by piece, in order. Every piece but the
+ * last must be a multiple of kPieceGranularity bytes, so that any cutting of
+ * the body gives the bytes of one CBC pass per layer over the whole of it.
+ * The components, and every chaining value the cascade keeps of its own, are
+ * wiped by wipe() and when the cascade is destroyed, on every path.
+ *
+ * Encryption runs the four layers interleaved block by block (layer k's
+ * block s needs only layer k's block s-1 and layer k-1's block s), so one
+ * core works on four independent chains at once. Large pieces are split
+ * over two threads as a pipeline of layers; the output is the same bytes.
+ */
+class Cascade {
+public:
+    explicit Cascade(Ciphers& ciphers);
+    ~Cascade();
+    Cascade(const Cascade&) = delete;
+    Cascade& operator=(const Cascade&) = delete;
+
+    /**
+     * Keys the components from the password's bytes and writes the 32-byte
+     * check block. The SHA-1 component is wiped afterwards.
+     */
+    void key(std::string_view password, TDCP_sha1& sha, std::span<uint8_t, kCheckBlockSize> checkBlock);
+
+    /** Encrypts the next piece of the body in place. */
+    void encrypt(std::span<uint8_t> piece);
+    /** Decrypts the next piece of the body in place. */
+    void decrypt(std::span<uint8_t> piece);
+
+    /** Wipes the four components and the cascade's chaining values. */
+    void wipe();
+
+    /** 1 runs everything on the calling thread; 2 (the default on a machine with two or more cores) uses a pipeline for large pieces. */
+    void setThreads(int threads) { m_threads = threads < 2 ? 1 : 2; }
+
+private:
+    enum Layer { BF, TF, C1, C2 };
+
+    void checkPiece(size_t size);
+    void encryptLayers(int first, int last, uint8_t* data, size_t size);
+    void decryptLayers(int first, int last, uint8_t* data, size_t size);
+    void encryptUnit(int layer, uint8_t* unit);
+    void encryptTail(int layer, uint8_t* tail, size_t size);
+    void runPipeline(bool encrypting, uint8_t* data, size_t size);
+
+    Ciphers& m_ciphers;
+    // The chaining values of encryption, carried here rather than in the
+    // components so that the layers can be interleaved.
+    alignas(16) uint8_t m_cvBf[8];
+    alignas(16) uint8_t m_cvTf[16];
+    alignas(16) uint8_t m_cvC1[8];
+    alignas(16) uint8_t m_cvC2[16];
+    bool m_keyed = false;
+    bool m_ended = false; // a piece that was not a multiple of 16 bytes ended the body
+    int m_threads;
+};
+
+/** Compares two check blocks in constant time. */
+bool checkBlocksEqual(std::span<const uint8_t, kCheckBlockSize> a, std::span<const uint8_t, kCheckBlockSize> b);
+
+} // namespace stx

@@ -1,0 +1,354 @@
+// Vorlet — the file handling under secure text files.
+// SPDX-License-Identifier: MIT
+#include "stx/fileio.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "stx/securetextfile.h"
+
+namespace stx {
+
+namespace {
+
+// How many symbolic links are followed before giving up, as the kernel does.
+constexpr int MAX_LINKS = 40;
+// The longest part of the target's name kept in the temporary file's name,
+// so that the temporary name stays within the usual 255-byte limit.
+constexpr size_t MAX_NAME_IN_TEMP = 200;
+
+void waitFor(int fd, short events)
+{
+    pollfd p{fd, events, 0};
+    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path finally names, following symbolic links (also dangling
+// ones, whose target is then created). Returns 0 with exists and st set, or
+// a system error number.
+int resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& st)
+{
+    target = path;
+    for (int i = 0; i < MAX_LINKS; ++i) {
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            exists = false;
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            return 0;
+        }
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            return errno;
+        link.resize(static_cast<size_t>(n));
+        target = (!link.empty() && link[0] == '/') ? link : directoryOf(target) + "/" + link;
+    }
+    return ELOOP;
+}
+
+// The permission bits a newly created file gets: 0666 less the process's
+// umask, read without changing it (umask() would, for every thread).
+mode_t newFileMode()
+{
+    mode_t mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return 0666 & ~mask;
+}
+
+std::string temporaryName(const std::string& directory, const std::string& name)
+{
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%x%llx%x.tmp", static_cast<unsigned>(::getpid()), ticks & 0xFFFFFFull,
+                  counter.fetch_add(1));
+    return directory + "/." + name.substr(0, MAX_NAME_IN_TEMP) + suffix;
+}
+
+} // namespace
+
+int ioErrorCode(int systemError)
+{
+    switch (systemError) {
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return 5;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return 101;
+    default:
+        return 1000 + systemError;
+    }
+}
+
+void throwIoError(int systemError)
+{
+    throw IoError(ioErrorCode(systemError), systemError);
+}
+
+size_t readFull(ByteSource& source, uint8_t* buffer, size_t max)
+{
+    size_t total = 0;
+    while (total < max) {
+        const size_t n = source.read(buffer + total, max - total);
+        if (n == 0)
+            break;
+        total += n;
+    }
+    return total;
+}
+
+size_t MemorySource::read(uint8_t* buffer, size_t max)
+{
+    const size_t n = std::min(max, m_bytes.size());
+    std::memcpy(buffer, m_bytes.data(), n);
+    m_bytes.remove_prefix(n);
+    return n;
+}
+
+size_t FdSource::read(uint8_t* buffer, size_t max)
+{
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, max);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A descriptor someone else made non-blocking (a shared pipe).
+            waitFor(m_fd, POLLIN);
+            continue;
+        }
+        throwIoError(errno);
+    }
+}
+
+void FdSink::write(const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+        } else if (n == 0) {
+            throwIoError(ENOSPC);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            waitFor(m_fd, POLLOUT);
+        } else if (errno != EINTR) {
+            throwIoError(errno);
+        }
+    }
+}
+
+int openForReading(const std::string& path)
+{
+    // O_NONBLOCK only for the open itself: opening a FIFO that no one writes
+    // to would otherwise wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+int AtomicFile::open(const std::string& path, bool allowStream)
+{
+    discard();
+    if (path.empty())
+        return ENOENT;
+    if (path.back() == '/')
+        return EISDIR;
+    if (const int err = resolveTarget(path, m_target, m_targetExists, m_targetStat))
+        return err;
+
+    if (m_targetExists) {
+        if (S_ISDIR(m_targetStat.st_mode))
+            return EISDIR;
+        if (!S_ISREG(m_targetStat.st_mode)) {
+            if (!allowStream)
+                return EINVAL;
+            // A device or FIFO is written as it is. Not blocking on the open:
+            // a FIFO without a reader fails (ENXIO) instead of waiting.
+            const int fd = ::open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            if (fd < 0)
+                return errno;
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags >= 0)
+                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            m_fd = fd;
+            m_mode = Mode::Stream;
+            return 0;
+        }
+        // A file that may not be written is not replaced behind its back.
+        if (::access(m_target.c_str(), W_OK) != 0)
+            return errno;
+    }
+
+    const std::string directory = directoryOf(m_target);
+    const std::string name = nameOf(m_target);
+    int err = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_tempPath = temporaryName(directory, name);
+        // Only the owner may read it while it is written: it may hold a
+        // decrypted text. commit() gives it its final permission bits.
+        m_fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (m_fd >= 0) {
+            m_mode = Mode::Replace;
+            m_written = 0;
+            return 0;
+        }
+        err = errno;
+        if (err != EEXIST)
+            break;
+    }
+    m_tempPath.clear();
+    if ((err == EACCES || err == EPERM) && m_targetExists) {
+        // The folder takes no new file, but the file itself may be written.
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (m_fd < 0)
+            return errno;
+        m_mode = Mode::InPlace;
+        m_written = 0;
+        return 0;
+    }
+    return err;
+}
+
+void AtomicFile::write(const uint8_t* data, size_t size)
+{
+    if (m_mode == Mode::Closed)
+        throwIoError(EBADF);
+    FdSink(m_fd).write(data, size);
+    m_written += size;
+}
+
+void AtomicFile::commit()
+{
+    try {
+        switch (m_mode) {
+        case Mode::Closed:
+            throwIoError(EBADF);
+        case Mode::Stream:
+            break;
+        case Mode::InPlace:
+            if (::ftruncate(m_fd, static_cast<off_t>(m_written)) != 0 || ::fsync(m_fd) != 0)
+                throwIoError(errno);
+            break;
+        case Mode::Replace:
+            if (::fsync(m_fd) != 0)
+                throwIoError(errno);
+            if (m_targetExists) {
+                // Owner first: a change of owner may clear set-id bits.
+                if (m_targetStat.st_uid != ::geteuid() || m_targetStat.st_gid != ::getegid()) {
+                    [[maybe_unused]] const int ignored = ::fchown(m_fd, m_targetStat.st_uid, m_targetStat.st_gid);
+                }
+                if (::fchmod(m_fd, m_targetStat.st_mode & 07777) != 0)
+                    throwIoError(errno);
+            } else if (::fchmod(m_fd, newFileMode()) != 0) {
+                throwIoError(errno);
+            }
+            break;
+        }
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            throwIoError(errno);
+        if (m_mode == Mode::Replace) {
+            if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+                throwIoError(errno);
+            m_tempPath.clear();
+            // The rename itself is on stable storage once the folder is.
+            const int dir = ::open(directoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+        }
+        m_mode = Mode::Closed;
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_mode == Mode::Replace && !m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+    m_mode = Mode::Closed;
+}
+
+bool AtomicFile::sameFileAs(const struct stat& other) const
+{
+    if (m_fd < 0 || m_mode == Mode::Replace)
+        return false;
+    struct stat st {};
+    return ::fstat(m_fd, &st) == 0 && st.st_dev == other.st_dev && st.st_ino == other.st_ino;
+}
+
+} // namespace stx

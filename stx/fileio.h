@@ -1,0 +1,138 @@
+// Vorlet — the file handling under secure text files: byte sources and
+// sinks over descriptors and memory, opening for reading without blocking,
+// and the replace-on-success writer that never destroys the previous file.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace stx {
+
+/**
+ * The I/O error code of a system error number: 2 (no such file), 3 (bad
+ * path), 4 (too many open files), 5 (access denied), 101 (disk full or file
+ * too large); every other error number e gives 1000 + e, whose text is
+ * "I/O error <code>".
+ */
+int ioErrorCode(int systemError);
+
+/** Throws the IoError of a system error number. */
+[[noreturn]] void throwIoError(int systemError);
+
+/** Where bytes come from. */
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    /** Reads up to max bytes; returns 0 only at the end. Throws IoError. */
+    virtual size_t read(uint8_t* buffer, size_t max) = 0;
+};
+
+/** Where bytes go. */
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    /** Writes all size bytes or throws IoError. */
+    virtual void write(const uint8_t* data, size_t size) = 0;
+};
+
+/** Reads until max bytes have come or the source ends; returns the count. */
+size_t readFull(ByteSource& source, uint8_t* buffer, size_t max);
+
+/** A source over bytes in memory, which must outlive it. */
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
+    size_t read(uint8_t* buffer, size_t max) override;
+
+private:
+    std::string_view m_bytes;
+};
+
+/** A source over an open descriptor, which it does not close. */
+class FdSource final : public ByteSource {
+public:
+    explicit FdSource(int fd) : m_fd(fd) {}
+    size_t read(uint8_t* buffer, size_t max) override;
+
+private:
+    int m_fd;
+};
+
+/** A sink over an open descriptor, which it does not close. */
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) : m_fd(fd) {}
+    void write(const uint8_t* data, size_t size) override;
+
+private:
+    int m_fd;
+};
+
+/**
+ * Opens path for reading only. A FIFO without a writer does not block the
+ * open (its reads then end at once), and the descriptor is blocking
+ * afterwards. Returns the descriptor, or -1 with errno set.
+ */
+int openForReading(const std::string& path);
+
+/**
+ * Writes a file so that it appears whole or not at all.
+ *
+ * The bytes go to a new file beside the target (same folder, so the final
+ * rename stays on one file system); commit() flushes it to stable storage,
+ * gives it the old file's permission bits (and owner, where allowed) and
+ * puts it in place of the old file in one rename. Until then, and after any
+ * failure, the old file is exactly as it was, and a discarded temporary file
+ * is removed. A symbolic link is followed: the file it names is replaced.
+ *
+ * Where the folder allows no new file but the target may be written, the
+ * target is written in place (and cut to the new length at commit); a
+ * failure then leaves it damaged, as nothing else can be done there.
+ * A target that exists but is no regular file (a device, a FIFO) is written
+ * as a stream when the caller allows it, and refused otherwise.
+ */
+class AtomicFile final : public ByteSink {
+public:
+    enum class Mode { Closed, Replace, InPlace, Stream };
+
+    AtomicFile() = default;
+    ~AtomicFile() override;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    /**
+     * Prepares writing to path. Returns 0, or the system error number why
+     * the file cannot be created (the target's folder is missing, the target
+     * is a folder or may not be written, ...); then nothing was created.
+     */
+    int open(const std::string& path, bool allowStream);
+
+    void write(const uint8_t* data, size_t size) override;
+    /** Completes the file. Throws IoError; the old file is then untouched (in Replace mode). */
+    void commit();
+    /** Abandons the new file and removes it; the old file stays as it was. */
+    void discard();
+
+    Mode mode() const { return m_mode; }
+    /** The device and inode of the file written in place or as a stream (to refuse writing the file being read). */
+    bool sameFileAs(const struct stat& other) const;
+    /** The temporary file's path while in Replace mode (for removal from a signal handler). */
+    const std::string& temporaryPath() const { return m_tempPath; }
+
+private:
+    Mode m_mode = Mode::Closed;
+    int m_fd = -1;
+    std::string m_target;
+    std::string m_tempPath;
+    bool m_targetExists = false;
+    struct stat m_targetStat {};
+    uint64_t m_written = 0;
+};
+
+} // namespace stx

@@ -1,0 +1,132 @@
+// Vorlet — the editor's file routines for secure text files, their messages
+// and the password candidates.
+// SPDX-License-Identifier: MIT
+#include "stx/securetextfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "crypto/bitops.h"
+#include "stx/fileio.h"
+#include "stx/securetextstream.h"
+#include "stx/windows1252.h"
+
+namespace stx {
+
+namespace {
+
+// Closes a descriptor on every path out of the reader.
+class FdGuard {
+public:
+    explicit FdGuard(int fd) : m_fd(fd) {}
+    ~FdGuard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+std::string cannotSaveMessage(const std::string& path)
+{
+    return "Cannot save to \"" + path + "\". Please try again later!";
+}
+
+std::string ioErrorText(int code)
+{
+    switch (code) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Invalid filename";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "File access denied";
+    case 100:
+        return "Read beyond end of file";
+    case 101:
+        return "Disk full";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+std::vector<std::string> passwordCandidates(std::string_view utf8Password)
+{
+    std::vector<std::string> candidates;
+    candidates.reserve(2);
+    candidates.emplace_back(utf8Password);
+    const bool ascii = std::all_of(utf8Password.begin(), utf8Password.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        if (auto legacy = utf8ToWindows1252(utf8Password)) {
+            candidates.push_back(std::move(*legacy));
+            vorlet::secureFill(legacy->data(), 0, legacy->size());
+        }
+    }
+    return candidates;
+}
+
+SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
+                        Ciphers& ciphers, const ProcessEvents& processEvents)
+{
+    AtomicFile file;
+    if (file.open(path, false) != 0)
+        return SaveStatus::CannotCreate;
+    TDCP_sha1 sha(nullptr);
+    MemorySource source(plaintext);
+    // An IoError leaves through here; the AtomicFile then removes the new
+    // file and the old one stays as it was.
+    writeSecureText(password, source, file, ciphers, sha, processEvents);
+    file.commit();
+    return SaveStatus::Saved;
+}
+
+LoadResult loadDocument(const std::string& path, std::span<const std::string> passwords, Ciphers& ciphers,
+                        TDCP_sha1& sha, const std::function<void(std::string_view)>& sink,
+                        const ProcessEvents& processEvents)
+{
+    FdGuard fd(openForReading(path));
+    if (fd.get() < 0)
+        return {LoadStatus::CannotOpen};
+    // Only a regular file has an end: a folder, a device or a pipe is
+    // refused at once, like a file that cannot be opened.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {LoadStatus::CannotOpen};
+
+    FdSource source(fd.get());
+    SecureTextReader reader(source, ciphers, sha);
+    const int match = reader.open(passwords);
+    if (match < 0)
+        return {LoadStatus::WrongPassword};
+    if (processEvents)
+        processEvents();
+    reader.readBody([&](std::span<const uint8_t> piece) {
+        sink(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+    });
+    if (::close(fd.release()) != 0)
+        throwIoError(errno);
+    return {LoadStatus::Loaded, match};
+}
+
+} // namespace stx

@@ -1,0 +1,123 @@
+// Vorlet — secure text files as streams.
+// SPDX-License-Identifier: MIT
+#include "stx/securetextstream.h"
+
+#include <algorithm>
+
+#include "crypto/bitops.h"
+
+namespace stx {
+
+namespace {
+
+// The body passes through one buffer of this size: a multiple of the
+// 8192-byte chunk and of both block sizes, large enough for the two-thread
+// pipeline to run at full speed, small enough to keep memory low.
+constexpr size_t WORK_BUFFER = 4 * 1024 * 1024;
+
+// A work buffer that is wiped, as far as it was used, when it goes: it holds
+// plaintext at times.
+class WorkBuffer {
+public:
+    WorkBuffer() : m_data(std::make_unique_for_overwrite<uint8_t[]>(WORK_BUFFER)) {}
+    ~WorkBuffer() { vorlet::secureFill(m_data.get(), 0xFF, m_used); }
+    WorkBuffer(const WorkBuffer&) = delete;
+    WorkBuffer& operator=(const WorkBuffer&) = delete;
+
+    uint8_t* data() { return m_data.get(); }
+    void used(size_t n) { m_used = std::max(m_used, n); }
+
+private:
+    std::unique_ptr<uint8_t[]> m_data;
+    size_t m_used = 0;
+};
+
+} // namespace
+
+uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteSink& out, Ciphers& ciphers,
+                         TDCP_sha1& sha, const ProcessEvents& processEvents)
+{
+    Cascade cascade(ciphers); // wipes the components when it goes, on every path
+    alignas(16) uint8_t checkBlock[kCheckBlockSize];
+    cascade.key(password, sha, checkBlock);
+    out.write(checkBlock, kCheckBlockSize);
+
+    WorkBuffer buffer;
+    uint64_t total = 0;
+    for (;;) {
+        const size_t n = readFull(plaintext, buffer.data(), WORK_BUFFER);
+        buffer.used(n);
+        cascade.encrypt({buffer.data(), n});
+        if (processEvents) {
+            for (size_t offset = 0; offset < n; offset += kChunkSize) {
+                const size_t chunk = std::min<size_t>(kChunkSize, n - offset);
+                out.write(buffer.data() + offset, chunk);
+                processEvents();
+            }
+        } else {
+            out.write(buffer.data(), n);
+        }
+        total += n;
+        if (n < WORK_BUFFER)
+            break;
+    }
+    // A body whose length is a multiple of the chunk ends with an empty pass.
+    if (processEvents && total % kChunkSize == 0)
+        processEvents();
+    cascade.wipe();
+    return total;
+}
+
+SecureTextReader::SecureTextReader(ByteSource& in, Ciphers& ciphers, TDCP_sha1& sha)
+    : m_in(in), m_sha(sha), m_cascade(ciphers)
+{
+}
+
+SecureTextReader::~SecureTextReader() = default;
+
+int SecureTextReader::open(std::span<const std::string> passwords)
+{
+    alignas(16) uint8_t stored[kCheckBlockSize];
+    // Exactly 32 bytes: a stream that never ends is still judged by its
+    // first 32 bytes alone.
+    if (readFull(m_in, stored, kCheckBlockSize) != kCheckBlockSize)
+        throw IoError(100);
+    alignas(16) uint8_t expected[kCheckBlockSize];
+    for (size_t i = 0; i < passwords.size(); ++i) {
+        m_cascade.key(passwords[i], m_sha, expected);
+        if (checkBlocksEqual(expected, stored)) {
+            m_open = true;
+            return static_cast<int>(i);
+        }
+        m_cascade.wipe();
+    }
+    return -1;
+}
+
+uint64_t SecureTextReader::readBody(const std::function<void(std::span<const uint8_t>)>& sink)
+{
+    if (!m_open)
+        throw std::logic_error("stx::SecureTextReader::readBody before a password matched");
+    m_open = false;
+    WorkBuffer buffer;
+    uint64_t total = 0;
+    try {
+        for (;;) {
+            const size_t n = readFull(m_in, buffer.data(), WORK_BUFFER);
+            buffer.used(n);
+            m_cascade.decrypt({buffer.data(), n});
+            if (n > 0)
+                sink({buffer.data(), n});
+            total += n;
+            if (n < WORK_BUFFER)
+                break;
+        }
+    } catch (...) {
+        m_cascade.wipe();
+        throw;
+    }
+    m_cascade.wipe();
+    return total;
+}
+
+} // namespace stx

@@ -1,0 +1,61 @@
+// Vorlet — secure text files as streams: the writer and the reader over any
+// byte source and sink, used by the editor's file routines and by
+// vorlet-cli alike.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "stx/cascade.h"
+#include "stx/fileio.h"
+#include "stx/securetextfile.h"
+
+namespace stx {
+
+/**
+ * Writes a secure text to out: the check block of password (its bytes as
+ * they are), then everything plaintext gives, encrypted. Memory stays
+ * bounded whatever the length. With processEvents, the body is written in
+ * chunks of 8192 bytes and processEvents runs after each one, and once more
+ * after a last, empty pass when the length is a multiple of 8192. The
+ * components are wiped on every path. Returns the plaintext's length.
+ */
+uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteSink& out, Ciphers& ciphers,
+                         TDCP_sha1& sha, const ProcessEvents& processEvents = {});
+
+/** Reads a secure text: first the check block, then the body. */
+class SecureTextReader {
+public:
+    SecureTextReader(ByteSource& in, Ciphers& ciphers, TDCP_sha1& sha);
+    ~SecureTextReader();
+    SecureTextReader(const SecureTextReader&) = delete;
+    SecureTextReader& operator=(const SecureTextReader&) = delete;
+
+    /**
+     * Reads exactly the 32 bytes of the check block (IoError 100, "Read
+     * beyond end of file", when the source ends first) and tries each
+     * password against it. Returns the index of the first that matches, or
+     * -1, after which the components are wiped. Reads nothing more.
+     */
+    int open(std::span<const std::string> passwords);
+
+    /**
+     * Decrypts the rest of the source and passes it to sink piece by piece,
+     * in order; returns the body's length. Wipes the components at the end,
+     * also when an error ends it.
+     */
+    uint64_t readBody(const std::function<void(std::span<const uint8_t>)>& sink);
+
+private:
+    ByteSource& m_in;
+    TDCP_sha1& m_sha;
+    Cascade m_cascade;
+    bool m_open = false;
+};
+
+} // namespace stx
