@@ -19,6 +19,11 @@ private:
     friend class vorlet::BlockCipher<TDCP_cast256, 16>;
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
+    // CBC decryption runs this many blocks at once through DecryptBlocks,
+    // their rounds interleaved so that the table look-ups overlap.
+    static constexpr int kParallelBlocks = 4;
+    void DecryptBlocks(const uint8_t* in, uint8_t* out) const;
+
     struct Key {
         uint32_t Kr[12][4];
         uint32_t Km[12][4];
