@@ -1,0 +1,251 @@
+// Vorlet tests — the secure text file format: cross-checked both ways
+// against an independent implementation over many lengths and passwords,
+// frozen known answers, the sizes that matter, and the cascade's cutting
+// into pieces and threads.
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "reference_stx.h"
+#include "stx/cascade.h"
+#include "stx/securetextstream.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace testsupport;
+
+// What writeSecureText makes of text, in memory.
+Bytes writeToMemory(const std::string& password, const Bytes& text, const stx::ProcessEvents& events = {})
+{
+    Components k;
+    stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    VectorSink sink;
+    stx::writeSecureText(password, source, sink, k.ciphers, k.sha, events);
+    EXPECT_TRUE(k.allWiped());
+    return sink.bytes;
+}
+
+// What SecureTextReader makes of a file in memory; nothing for a wrong password.
+std::optional<Bytes> readFromMemory(const std::string& password, const Bytes& file)
+{
+    Components k;
+    stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    stx::SecureTextReader reader(source, k.ciphers, k.sha);
+    const std::vector<std::string> passwords{password};
+    if (reader.open(passwords) != 0) {
+        EXPECT_TRUE(k.allWiped());
+        return std::nullopt;
+    }
+    Bytes text;
+    reader.readBody([&](std::span<const uint8_t> p) { text.insert(text.end(), p.begin(), p.end()); });
+    EXPECT_TRUE(k.allWiped());
+    return text;
+}
+
+const std::vector<std::string>& passwords()
+{
+    static const std::vector<std::string> list = {
+        "",
+        "a",
+        "Password",
+        "pASSWORD",
+        "Gr\xC3\xBC\xC3\x9F" "e",     // UTF-8
+        "Gr\xFC\xDF" "e",             // Windows-1252
+        std::string("nul\0inside", 10), // a zero byte is an ordinary byte
+        std::string(300, 'x'),          // longer than a SHA-1 block
+    };
+    return list;
+}
+
+// Lengths around both block sizes, the 8192-byte chunk, the two-thread
+// pipeline's threshold (128 KiB) and the 4 MiB work buffer.
+const std::vector<size_t> LENGTHS = {0,    1,    5,     7,     8,      9,      15,     16,
+                                     17,   23,   24,    31,    32,     33,     100,    8191,
+                                     8192, 8193, 16389, 24587, 131072, 131087, 300007, 4194304 + 37};
+
+TEST(Format, MatchesIndependentImplementationBothWays)
+{
+    std::mt19937 rng(20240601);
+    for (size_t length : LENGTHS) {
+        const Bytes text = randomBytes(rng, length);
+        // Every password on the short texts; two on the long ones, to keep
+        // the run short.
+        const size_t count = length > 20000 ? 2 : passwords().size();
+        for (size_t p = 0; p < count; ++p) {
+            const std::string& password = passwords()[(p + length) % passwords().size()];
+            SCOPED_TRACE("length " + std::to_string(length) + ", password #" + std::to_string(p));
+
+            const Bytes ours = writeToMemory(password, text);
+            const Bytes theirs = reference::encryptFile(password, text);
+            ASSERT_EQ(ours.size(), 32 + length);
+            ASSERT_TRUE(ours == theirs);
+
+            const auto decryptedByThem = reference::decryptFile(password, ours);
+            ASSERT_TRUE(decryptedByThem && *decryptedByThem == text);
+            const auto decryptedByUs = readFromMemory(password, theirs);
+            ASSERT_TRUE(decryptedByUs && *decryptedByUs == text);
+        }
+    }
+}
+
+TEST(Format, ReaderRejectsEveryOtherPasswordOfTheSet)
+{
+    const Bytes text = toBytes("Dear diary,\r\n");
+    for (const auto& right : passwords()) {
+        const Bytes file = reference::encryptFile(right, text);
+        for (const auto& other : passwords()) {
+            if (other != right) {
+                EXPECT_FALSE(readFromMemory(other, file)) << "opened with a wrong password";
+            }
+        }
+    }
+}
+
+// Files frozen from the independent implementation, so that the format
+// cannot drift even if both implementations were changed alike. Each record:
+// password, text and file in hexadecimal.
+TEST(Format, KnownAnswers)
+{
+    std::ifstream in(std::string(VORLET_TEST_DATA_DIR) + "/stx.vec");
+    ASSERT_TRUE(in) << "tests/data/stx.vec is missing";
+    auto fromHex = [](const std::string& hex) {
+        Bytes out;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        return out;
+    };
+    std::map<std::string, std::string> record;
+    int records = 0;
+    std::string line;
+    auto check = [&] {
+        if (record.empty())
+            return;
+        SCOPED_TRACE(record["Name"]);
+        const Bytes password = fromHex(record["Password"]);
+        const Bytes text = fromHex(record["Text"]);
+        const Bytes file = fromHex(record["File"]);
+        EXPECT_EQ(writeToMemory(toString(password), text), file);
+        const auto back = readFromMemory(toString(password), file);
+        EXPECT_TRUE(back && *back == text);
+        ++records;
+        record.clear();
+    };
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            check();
+            continue;
+        }
+        const auto eq = line.find(" = ");
+        ASSERT_NE(eq, std::string::npos) << line;
+        record[line.substr(0, eq)] = line.substr(eq + 3);
+    }
+    check();
+    EXPECT_GE(records, 4);
+}
+
+TEST(Format, FileSizeIsTextPlusCheckBlockAndDependsOnPasswordAlone)
+{
+    // The check block alone for an empty text; then 37 and 8224 bytes.
+    for (size_t length : {size_t(0), size_t(5), size_t(8192)})
+        EXPECT_EQ(writeToMemory("pw", Bytes(length, 'a')).size(), 32 + length);
+
+    const Bytes a = writeToMemory("pw", toBytes("first text"));
+    const Bytes b = writeToMemory("pw", toBytes("other text, longer"));
+    const Bytes c = writeToMemory("Pw", toBytes("first text"));
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + 32, b.begin())) << "same password, same check block";
+    EXPECT_FALSE(std::equal(a.begin(), a.begin() + 32, c.begin())) << "case must matter";
+    EXPECT_EQ(a, writeToMemory("pw", toBytes("first text"))) << "saving twice gives identical files";
+}
+
+TEST(Format, EventsAfterEveryChunkAndAfterTheEmptyLastPass)
+{
+    const std::vector<std::pair<size_t, int>> cases = {
+        {0, 1}, {5, 1}, {8191, 1}, {8192, 2}, {8193, 2}, {16384, 3}, {5 * 8192 + 1, 6}};
+    for (const auto& [length, expected] : cases) {
+        int events = 0;
+        writeToMemory("pw", Bytes(length, 'x'), [&] { ++events; });
+        EXPECT_EQ(events, expected) << "length " << length;
+    }
+}
+
+// Any cutting into pieces that are multiples of 16 bytes, and either thread
+// count, gives one pass per layer over the whole body.
+TEST(Cascade, PiecesAndThreadsGiveTheSameBytes)
+{
+    std::mt19937 rng(7);
+    for (size_t length : {size_t(40), size_t(8192 * 3 + 5), size_t(600000 + 9), size_t(1 << 20)}) {
+        const Bytes text = randomBytes(rng, length);
+        const Bytes expected = reference::encryptFile("cut", text);
+        for (int threads : {1, 2}) {
+            for (int trial = 0; trial < 3; ++trial) {
+                SCOPED_TRACE("length " + std::to_string(length) + ", threads " + std::to_string(threads) +
+                             ", trial " + std::to_string(trial));
+                // Random cut points on 16-byte boundaries, the last piece takes the rest.
+                std::vector<size_t> cuts;
+                for (size_t at = 0; at < length;) {
+                    const size_t step = 16 * std::uniform_int_distribution<size_t>(0, length / 16 / 2 + 1)(rng);
+                    at = std::min(length, at + step);
+                    cuts.push_back(at);
+                }
+                Components k;
+                Bytes body = text;
+                {
+                    stx::Cascade cascade(k.ciphers);
+                    cascade.setThreads(threads);
+                    uint8_t check[32];
+                    cascade.key("cut", k.sha, check);
+                    ASSERT_TRUE(std::equal(check, check + 32, expected.begin()));
+                    size_t from = 0;
+                    for (size_t to : cuts) {
+                        cascade.encrypt({body.data() + from, to - from});
+                        from = to;
+                    }
+                    ASSERT_TRUE(std::equal(body.begin(), body.end(), expected.begin() + 32));
+
+                    cascade.key("cut", k.sha, check);
+                    from = 0;
+                    for (size_t to : cuts) {
+                        cascade.decrypt({body.data() + from, to - from});
+                        from = to;
+                    }
+                    ASSERT_TRUE(body == text);
+                }
+                EXPECT_TRUE(k.allWiped());
+            }
+        }
+    }
+}
+
+TEST(Cascade, RefusesMisuse)
+{
+    Components k;
+    stx::Cascade cascade(k.ciphers);
+    uint8_t data[48] = {};
+    EXPECT_THROW(cascade.encrypt(data), std::logic_error) << "before key()";
+    uint8_t check[32];
+    cascade.key("pw", k.sha, check);
+    cascade.encrypt({data, 5});
+    // A partial block ends the body: anything after it would not chain.
+    EXPECT_THROW(cascade.encrypt({data, 16}), std::logic_error);
+    EXPECT_NO_THROW(cascade.encrypt({data, 0}));
+}
+
+TEST(Cascade, CheckBlockComparisonLooksAtEveryByte)
+{
+    uint8_t a[32], b[32];
+    std::memset(a, 0x5A, 32);
+    for (int i = 0; i < 32; ++i) {
+        std::memcpy(b, a, 32);
+        EXPECT_TRUE(stx::checkBlocksEqual(a, b));
+        b[i] ^= 0x80;
+        EXPECT_FALSE(stx::checkBlocksEqual(a, b)) << "byte " << i;
+    }
+}
+
+} // namespace
