@@ -53,6 +53,9 @@ void installSignalHandlers()
     for (int sig : HANDLED_SIGNALS)
         ::sigaction(sig, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    // Past a file-size limit a write then fails (EFBIG) and the temporary
+    // file is removed, instead of the signal ending the program first.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void rememberTerminal(int fd, const termios& settings)

@@ -10,7 +10,11 @@
 
 namespace cli {
 
-/** Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT and ignores SIGPIPE (a closed pipe is then a write error). */
+/**
+ * Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT, and ignores
+ * SIGPIPE and SIGXFSZ (a closed pipe or a file-size limit is then a write
+ * error).
+ */
 void installSignalHandlers();
 
 /** Remembers the terminal settings to restore on a signal; forgetTerminal() when they are restored. */

@@ -91,15 +91,17 @@ Password ask(int tty, const char* prompt)
     termios saved{};
     if (::tcgetattr(tty, &saved) != 0)
         throw Failure(kFailure, std::string("cannot use the terminal: ") + std::strerror(errno));
-    stx::FdSink(tty).write(reinterpret_cast<const uint8_t*>(prompt), std::strlen(prompt));
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ECHONL;
     rememberTerminal(tty, saved);
+    // Echo off before the prompt shows, so that nothing typed in answer to
+    // it is echoed or thrown away by the switch.
     ::tcsetattr(tty, TCSAFLUSH, &quiet);
     Password password;
     bool complete = false;
     try {
+        stx::FdSink(tty).write(reinterpret_cast<const uint8_t*>(prompt), std::strlen(prompt));
         complete = readLine(tty, password, "the terminal");
     } catch (...) {
         ::tcsetattr(tty, TCSANOW, &saved);

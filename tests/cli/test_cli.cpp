@@ -1,0 +1,573 @@
+// Vorlet tests — vorlet-cli end to end, run as a user runs it: round trips
+// checked against an independent implementation of the format, passwords
+// from a file, a descriptor and a terminal, wrong passwords, usage errors,
+// failing inputs and outputs, digests, and bounded memory.
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reference_stx.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes toBytes(std::string_view s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+Bytes readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes randomBytes(std::mt19937& rng, size_t n)
+{
+    Bytes b(n);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (auto& x : b)
+        x = static_cast<uint8_t>(byte(rng));
+    return b;
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorlet-cli-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string path(const std::string& name) const { return m_path + "/" + name; }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(m_path))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    std::string m_path;
+};
+
+struct Result {
+    int exitCode = -1;
+    Bytes out;
+    std::string err;
+    long maxRssKiB = 0;
+    double seconds = 0;
+};
+
+struct RunOptions {
+    Bytes input = {};                             // standard input
+    std::optional<std::string> fd5 = {};          // bytes readable on descriptor 5, then its end
+    std::optional<rlim_t> fileSizeLimit = {};     // RLIMIT_FSIZE of the child
+    int timeoutSeconds = 60;
+};
+
+// Runs vorlet-cli in a new session (so it has no terminal to ask on), feeds
+// standard input, collects standard output and error, and kills it if it
+// runs past the time limit (a hang is a failure, not a stuck test).
+Result run(const std::vector<std::string>& args, const RunOptions& options = {})
+{
+    int in[2], out[2], err[2], five[2] = {-1, -1};
+    if (::pipe(in) || ::pipe(out) || ::pipe(err) || (options.fd5 && ::pipe(five)))
+        throw std::runtime_error("pipe");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        if (options.fd5)
+            ::dup2(five[0], 5);
+        for (int fd = 3; fd < 1024; ++fd) {
+            if (fd != 5 || !options.fd5)
+                ::close(fd);
+        }
+        if (options.fileSizeLimit) {
+            rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::signal(SIGPIPE, SIG_DFL);
+        std::vector<char*> argv{const_cast<char*>(VORLET_CLI)};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VORLET_CLI, argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (options.fd5) {
+        ::close(five[0]);
+        [[maybe_unused]] auto n = ::write(five[1], options.fd5->data(), options.fd5->size());
+        ::close(five[1]);
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+
+    Result result;
+    size_t written = 0;
+    int inFd = in[1];
+    if (options.input.empty()) {
+        ::close(inFd);
+        inFd = -1;
+    } else {
+        ::fcntl(inFd, F_SETFL, O_NONBLOCK);
+    }
+    bool outOpen = true, errOpen = true;
+    const auto deadline = start + std::chrono::seconds(options.timeoutSeconds);
+    while (outOpen || errOpen) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
+        const int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        if (left <= 0 || ::poll(fds, inFd >= 0 ? 3 : 2, left) == 0) {
+            ::kill(pid, SIGKILL);
+            result.err += "\n[killed: still running after the time limit]";
+            break;
+        }
+        char buffer[65536];
+        if (outOpen && (fds[0].revents & (POLLIN | POLLHUP))) {
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                outOpen = false;
+            else
+                result.out.insert(result.out.end(), buffer, buffer + n);
+        }
+        if (errOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
+            const ssize_t n = ::read(err[0], buffer, sizeof buffer);
+            if (n <= 0)
+                errOpen = false;
+            else
+                result.err.append(buffer, static_cast<size_t>(n));
+        }
+        if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = ::write(inFd, options.input.data() + written, options.input.size() - written);
+            if (n > 0)
+                written += static_cast<size_t>(n);
+            if (n < 0 || written == options.input.size()) {
+                ::close(inFd);
+                inFd = -1;
+            }
+        }
+    }
+    if (inFd >= 0)
+        ::close(inFd);
+    ::close(out[0]);
+    ::close(err[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.maxRssKiB = usage.ru_maxrss;
+    return result;
+}
+
+std::string md5Hex(const Bytes& data)
+{
+    unsigned char digest[16];
+    unsigned int length = 0;
+    EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
+    std::string out;
+    char hex[3];
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X", digest[i]);
+        out += hex;
+        if (i % 4 == 3 && i != 15)
+            out += '-';
+    }
+    return out;
+}
+
+const char* const WRONG = "Incorrect Password - Please open file again!\n";
+
+class Cli : public testing::Test {
+protected:
+    TempDir dir;
+    std::string pwFile(const std::string& content, const std::string& name = "pw")
+    {
+        writeFile(dir.path(name), toBytes(content));
+        return dir.path(name);
+    }
+};
+
+TEST_F(Cli, RoundTripsThroughFilesAndPipesMatchTheIndependentFormat)
+{
+    std::mt19937 rng(42);
+    const std::string pw = pwFile("correct horse\n");
+    for (size_t length : {size_t(0), size_t(5), size_t(8192), size_t(100003), size_t(5 * 1024 * 1024 + 7)}) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        const Bytes text = randomBytes(rng, length);
+        const Bytes expected = reference::encryptFile("correct horse", text);
+        writeFile(dir.path("plain"), text);
+
+        // Files in and out.
+        Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        ASSERT_TRUE(readFile(dir.path("doc.stx")) == expected);
+        r = run({"decrypt", "--password-file", pw, "-o", dir.path("back"), dir.path("doc.stx")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(readFile(dir.path("back")) == text);
+
+        // Standard input and output ("-" and left out).
+        r = run({"encrypt", "--password-file", pw, "-"}, {.input = text});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.out == expected);
+        r = run({"decrypt", "--password-file=" + pw, "-o", "-"}, {.input = expected});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.out == text);
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"back", "doc.stx", "plain", "pw"})) << "temporary files left";
+}
+
+TEST_F(Cli, TextPassesUnchanged)
+{
+    const std::string pw = pwFile("pw\n");
+    const Bytes text = toBytes("line\r\nlone LF\nlone CR\rno newline at the end \xE2\x82\xAC \xFF");
+    const Result enc = run({"encrypt", "--password-file", pw}, {.input = text});
+    ASSERT_EQ(enc.exitCode, 0) << enc.err;
+    const Result dec = run({"decrypt", "--password-file", pw}, {.input = enc.out});
+    ASSERT_EQ(dec.exitCode, 0) << dec.err;
+    EXPECT_EQ(dec.out, text);
+}
+
+TEST_F(Cli, PasswordFileAndDescriptorTakeTheFirstLine)
+{
+    // File content -> the password it stands for.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain\n", "plain"},       {"crlf\r\nsecond line\n", "crlf"}, {"no newline", "no newline"},
+        {"", ""},                   {"\n", ""},                         {" spaces kept \n", " spaces kept "},
+        {"tab\tand more\n", "tab\tand more"}};
+    for (const auto& [content, password] : cases) {
+        SCOPED_TRACE(testing::PrintToString(content));
+        const Bytes file = reference::encryptFile(password, toBytes("secret text"));
+        writeFile(dir.path("doc.stx"), file);
+        Result r = run({"decrypt", "--password-file", pwFile(content), dir.path("doc.stx")});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, toBytes("secret text"));
+        r = run({"decrypt", "--password-fd", "5", dir.path("doc.stx")}, {.fd5 = content});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, toBytes("secret text"));
+    }
+}
+
+TEST_F(Cli, PasswordAndInputShareStandardInput)
+{
+    const Result r = run({"encrypt", "--password-fd", "0"}, {.input = toBytes("pw\nthe text after the line")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, reference::encryptFile("pw", toBytes("the text after the line")));
+}
+
+TEST_F(Cli, UnicodePasswordAlsoOpensAWindows1252File)
+{
+    writeFile(dir.path("legacy.stx"), reference::encryptFile("Gr\xFC\xDF" "e", toBytes("old file")));
+    const Result r = run({"decrypt", "--password-file", pwFile("Gr\xC3\xBC\xC3\x9F" "e\n"), dir.path("legacy.stx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, toBytes("old file"));
+}
+
+// The password typed on a terminal (a pseudo-terminal here): no echo,
+// asked twice for encrypt, two different entries refused.
+struct TerminalRun {
+    int exitCode = -1;
+    std::string screen;
+};
+
+TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::vector<std::string>& answers)
+{
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>(VORLET_CLI)};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VORLET_CLI, argv.data());
+        ::_exit(127);
+    }
+    TerminalRun result;
+    size_t answered = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (std::chrono::steady_clock::now() > deadline || ::poll(&p, 1, 30000) <= 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // EIO once the child has gone
+        result.screen.append(buffer, static_cast<size_t>(n));
+        // Answer each prompt once it is on the screen.
+        const size_t prompts = [&] {
+            size_t count = 0;
+            for (size_t at = 0; (at = result.screen.find("assword: ", at)) != std::string::npos; ++at)
+                ++count;
+            return count;
+        }();
+        while (answered < prompts && answered < answers.size()) {
+            const std::string line = answers[answered++] + "\n";
+            [[maybe_unused]] auto w = ::write(master, line.data(), line.size());
+        }
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+TEST_F(Cli, PasswordFromTheTerminalWithoutEcho)
+{
+    writeFile(dir.path("plain"), toBytes("typed"));
+    TerminalRun t = runOnTerminal({"encrypt", "-o", dir.path("doc.stx"), dir.path("plain")},
+                                  {"s3cret typed", "s3cret typed"});
+    ASSERT_EQ(t.exitCode, 0) << t.screen;
+    EXPECT_EQ(t.screen.find("s3cret"), std::string::npos) << "the password was echoed: " << t.screen;
+    EXPECT_NE(t.screen.find("Repeat password: "), std::string::npos) << t.screen;
+    EXPECT_EQ(readFile(dir.path("doc.stx")), reference::encryptFile("s3cret typed", toBytes("typed")));
+
+    t = runOnTerminal({"decrypt", "-o", dir.path("back"), dir.path("doc.stx")}, {"s3cret typed"});
+    ASSERT_EQ(t.exitCode, 0) << t.screen;
+    EXPECT_EQ(readFile(dir.path("back")), toBytes("typed"));
+
+    t = runOnTerminal({"encrypt", "-o", dir.path("other.stx"), dir.path("plain")}, {"one", "two"});
+    EXPECT_EQ(t.exitCode, 1) << t.screen;
+    EXPECT_NE(t.screen.find("differ"), std::string::npos) << t.screen;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("other.stx")));
+}
+
+TEST_F(Cli, NoTerminalAndNoPasswordOptionIsAUsageError)
+{
+    writeFile(dir.path("plain"), toBytes("x"));
+    const Result r = run({"encrypt", "-o", dir.path("doc.stx"), dir.path("plain")});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("--password-file"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("doc.stx")));
+}
+
+TEST_F(Cli, WrongPasswordWritesNothing)
+{
+    writeFile(dir.path("doc.stx"), reference::encryptFile("right", toBytes("the text")));
+    writeFile(dir.path("existing"), toBytes("must stay"));
+    const std::string pw = pwFile("wrong\n");
+
+    Result r = run({"decrypt", "--password-file", pw, "-o", dir.path("existing"), dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, WRONG);
+    EXPECT_EQ(readFile(dir.path("existing")), toBytes("must stay"));
+
+    r = run({"decrypt", "--password-file", pw, "-o", dir.path("new"), dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("new")));
+
+    r = run({"decrypt", "--password-file", pw}, {.input = readFile(dir.path("doc.stx"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.empty()) << "standard output must stay empty";
+
+    r = run({"check", "--password-file", pw, dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, WRONG);
+    r = run({"check", "--password-file", pwFile("right"), dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "existing", "pw"}));
+}
+
+// A stream that never ends is still judged by its first 32 bytes; a FIFO
+// nobody writes to and a folder end at once.
+TEST_F(Cli, InputsThatAreNotFilesNeverHang)
+{
+    const std::string pw = pwFile("pw\n");
+    ::mkdir(dir.path("folder").c_str(), 0700);
+    ::mkfifo(dir.path("fifo").c_str(), 0600);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inError;
+    };
+    const std::vector<Case> cases = {
+        {{"decrypt", "--password-file", pw, "/dev/zero"}, 1, WRONG},
+        {{"check", "--password-file", pw, "/dev/zero"}, 1, WRONG},
+        {{"decrypt", "--password-file", pw, dir.path("fifo")}, 1, "Read beyond end of file"},
+        {{"decrypt", "--password-file", pw, dir.path("folder")}, 1, "Is a directory"},
+        {{"encrypt", "--password-file", pw, dir.path("folder")}, 1, "Is a directory"},
+        {{"digest", dir.path("folder")}, 1, "Is a directory"},
+        {{"decrypt", "--password-file", pw, dir.path("missing")}, 1, "No such file or directory"},
+        {{"decrypt", "--password-file", dir.path("missing"), "/dev/null"}, 1, "password file"},
+        {{"decrypt", "--password-file", pw, "/dev/null"}, 1, "Read beyond end of file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Result r = run(c.args, {.timeoutSeconds = 20});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(Cli, ShortFileSaysWhichAndWhy)
+{
+    const Bytes file = reference::encryptFile("pw", {});
+    writeFile(dir.path("short.stx"), Bytes(file.begin(), file.begin() + 31));
+    const Result r = run({"decrypt", "--password-file", pwFile("pw"), "-o", dir.path("out"), dir.path("short.stx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("short.stx"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Read beyond end of file"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("out")));
+}
+
+// Process substitution hands over a path like /dev/fd/5 that names a pipe.
+TEST_F(Cli, ReadsAPipeNamedByPath)
+{
+    const Bytes file = reference::encryptFile("pw", toBytes("through a pipe"));
+    const Result r = run({"decrypt", "--password-file", pwFile("pw"), "/dev/fd/5"},
+                         {.fd5 = std::string(file.begin(), file.end())});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, toBytes("through a pipe"));
+}
+
+// A write that fails part-way (the file-size limit standing in for a full
+// disk) leaves the old OUT byte for byte as it was and no temporary file.
+TEST_F(Cli, FailedWriteLeavesTheOldOutputAlone)
+{
+    std::mt19937 rng(5);
+    writeFile(dir.path("plain"), randomBytes(rng, 3 * 1024 * 1024));
+    writeFile(dir.path("doc.stx"), toBytes("the previous version"));
+    const std::string pw = pwFile("pw");
+    Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")},
+                   {.fileSizeLimit = 1024 * 1024});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("doc.stx"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(dir.path("doc.stx")), toBytes("the previous version"));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "plain", "pw"}));
+
+    r = run({"encrypt", "--password-file", pw, "-o", "/dev/full"}, {.input = toBytes("text")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+
+    r = run({"encrypt", "--password-file", pw, "-o", dir.path("no/such/folder/x.stx")}, {.input = toBytes("t")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, OutputMayReplaceItsOwnInput)
+{
+    writeFile(dir.path("doc"), toBytes("plain text, encrypted over itself"));
+    const std::string pw = pwFile("pw");
+    const Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc"), dir.path("doc")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(dir.path("doc")), reference::encryptFile("pw", toBytes("plain text, encrypted over itself")));
+}
+
+TEST_F(Cli, DigestPrintsTheIntegrityValueOfEachFile)
+{
+    writeFile(dir.path("abc"), toBytes("abc"));
+    writeFile(dir.path("empty"), {});
+    std::mt19937 rng(9);
+    const Bytes big = randomBytes(rng, 1000003);
+    writeFile(dir.path("big"), big);
+
+    Result r = run({"digest", dir.path("abc"), dir.path("empty"), dir.path("big")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // RFC 1321's examples, then OpenSSL's digest of the large file.
+    const std::string expected = "90015098-3CD24FB0-D6963F7D-28E17F72  " + dir.path("abc") + "\n" +
+                                 "D41D8CD9-8F00B204-E9800998-ECF8427E  " + dir.path("empty") + "\n" + md5Hex(big) +
+                                 "  " + dir.path("big") + "\n";
+    EXPECT_EQ(std::string(r.out.begin(), r.out.end()), expected);
+
+    r = run({"digest", dir.path("missing"), "-"}, {.input = toBytes("abc")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(std::string(r.out.begin(), r.out.end()), "90015098-3CD24FB0-D6963F7D-28E17F72  -\n");
+    EXPECT_NE(r.err.find(dir.path("missing")), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, UsageErrorsExitTwo)
+{
+    const std::string pw = pwFile("pw");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"encrypt", "--password", "pw"},
+        {"encrypt", "--password-file", pw, "--password-fd", "0"},
+        {"encrypt", "--password-file", pw, "a", "b"},
+        {"encrypt", "-o"},
+        {"encrypt", "-o", "x", "-o", "y", "--password-file", pw},
+        {"check", "--password-file", pw},
+        {"check", "-o", "x", "--password-file", pw, "f"},
+        {"digest"},
+        {"digest", "--password-file", pw, "f"},
+        {"decrypt", "--password-fd", "five"},
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args) << "\n" << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+    Result r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(std::string(r.out.begin(), r.out.end()).find("vorlet-cli decrypt [-o OUT] [PASSWORD] [IN]"),
+              std::string::npos);
+    r = run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(std::string(r.out.begin(), r.out.end()), "vorlet-cli 1.0\n");
+}
+
+// Streaming: memory stays far below the size of the data.
+TEST_F(Cli, MemoryStaysBounded)
+{
+    std::mt19937 rng(1);
+    const size_t size = 48 * 1024 * 1024;
+    writeFile(dir.path("plain"), randomBytes(rng, size));
+    const std::string pw = pwFile("pw");
+    Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_LT(r.maxRssKiB, 32 * 1024) << "encrypt";
+    r = run({"decrypt", "--password-file", pw, "-o", dir.path("back"), dir.path("doc.stx")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_LT(r.maxRssKiB, 32 * 1024) << "decrypt";
+    EXPECT_TRUE(readFile(dir.path("back")) == readFile(dir.path("plain")));
+}
+
+} // namespace
