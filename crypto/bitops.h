@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,17 +38,22 @@ void XorBuffers(const void* a, const void* b, void* dest, int32_t count);
 namespace vorlet {
 
 // Byte-order loads and stores. memcpy compiles to one move (plus a byte swap
-// for big-endian words) and is safe for unaligned buffers.
+// where the byte order differs from the machine's) and is safe for unaligned
+// buffers.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+static_assert(kLittleEndian || std::endian::native == std::endian::big, "mixed-endian machines are not supported");
+
 inline uint32_t loadBE32(const uint8_t* p)
 {
     uint32_t v;
     std::memcpy(&v, p, 4);
-    return __builtin_bswap32(v);
+    return kLittleEndian ? __builtin_bswap32(v) : v;
 }
 
 inline void storeBE32(uint8_t* p, uint32_t v)
 {
-    v = __builtin_bswap32(v);
+    if constexpr (kLittleEndian)
+        v = __builtin_bswap32(v);
     std::memcpy(p, &v, 4);
 }
 
@@ -55,11 +61,13 @@ inline uint32_t loadLE32(const uint8_t* p)
 {
     uint32_t v;
     std::memcpy(&v, p, 4);
-    return v;
+    return kLittleEndian ? v : __builtin_bswap32(v);
 }
 
 inline void storeLE32(uint8_t* p, uint32_t v)
 {
+    if constexpr (!kLittleEndian)
+        v = __builtin_bswap32(v);
     std::memcpy(p, &v, 4);
 }
 
@@ -67,11 +75,13 @@ inline uint64_t loadLE64(const uint8_t* p)
 {
     uint64_t v;
     std::memcpy(&v, p, 8);
-    return v;
+    return kLittleEndian ? v : __builtin_bswap64(v);
 }
 
 inline void storeLE64(uint8_t* p, uint64_t v)
 {
+    if constexpr (!kLittleEndian)
+        v = __builtin_bswap64(v);
     std::memcpy(p, &v, 8);
 }
 
