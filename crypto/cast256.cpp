@@ -210,31 +210,6 @@ constexpr const uint32_t* S2 = SBOX[1];
 constexpr const uint32_t* S3 = SBOX[2];
 constexpr const uint32_t* S4 = SBOX[3];
 
-// The three round functions f1, f2, f3 of RFC 2612, with the byte split of
-// I into Ia (most significant) to Id, in the form the key schedule uses.
-[[gnu::always_inline]] inline uint32_t f1(uint32_t d, uint32_t kr, uint32_t km)
-{
-    const uint32_t i = RotateLeft32(km + d, static_cast<uint8_t>(kr));
-    return ((S1[i >> 24] ^ S2[(i >> 16) & 0xFF]) - S3[(i >> 8) & 0xFF]) + S4[i & 0xFF];
-}
-
-[[gnu::always_inline]] inline uint32_t f2(uint32_t d, uint32_t kr, uint32_t km)
-{
-    const uint32_t i = RotateLeft32(km ^ d, static_cast<uint8_t>(kr));
-    return ((S1[i >> 24] - S2[(i >> 16) & 0xFF]) + S3[(i >> 8) & 0xFF]) ^ S4[i & 0xFF];
-}
-
-[[gnu::always_inline]] inline uint32_t f3(uint32_t d, uint32_t kr, uint32_t km)
-{
-    const uint32_t i = RotateLeft32(km - d, static_cast<uint8_t>(kr));
-    return ((S1[i >> 24] + S2[(i >> 16) & 0xFF]) ^ S3[(i >> 8) & 0xFF]) - S4[i & 0xFF];
-}
-
-// The block transforms apply the round functions as steps t ^= f(d), written
-// for the length of the dependency chain from d to the new t: a single CBC
-// encryption chain runs one step after the other, so every cycle of a step
-// counts 48 times per block.
-
 // Keeps v as one value, so that the compiler does not regroup the sums
 // around it.
 [[gnu::always_inline]] inline uint32_t pin(uint32_t v)
@@ -243,11 +218,17 @@ constexpr const uint32_t* S4 = SBOX[3];
     return v;
 }
 
-// The four table indices Ia..Id of I = x rotated left by kr. With Short, Ib
-// comes from a second rotation by kr + 16 (kr ^ 16, as kr < 32), which puts it
-// in the low byte: every index is then one operation after the rotation,
-// where the shift-and-mask of Ib takes two. Costs an operation, so only for
-// the single-block transform.
+// The round functions are written for the length of the dependency chain from
+// the data word to the result: the key schedule and a CBC encryption chain
+// run one round after the other, so every cycle of a round counts 48 times per
+// block (192 times per key schedule).
+
+// The four table indices Ia (most significant byte) to Id of I, which is x
+// rotated left by kr. With Short, Ib comes from a second rotation by kr + 16
+// (kr ^ 16, as kr < 32), which puts it in the low byte: every index is then
+// one operation after the rotation, where the shift-and-mask of Ib takes two.
+// It costs an operation, so the interleaved transform, which is bound by the
+// number of operations rather than by their chain, does without it.
 struct Indices {
     uint32_t a, b, c, d;
 };
@@ -264,31 +245,36 @@ template <bool Short>
     return {i >> 24, b, (i >> 8) & 0xFF, i & 0xFF};
 }
 
-// t ^ f1(d): ((S1 ^ S2) - S3) + S4 grouped as (S1 ^ S2) + (S4 - S3).
-template <bool Short>
-[[gnu::always_inline]] inline uint32_t step1(uint32_t t, uint32_t d, uint32_t kr, uint32_t km)
+// The round functions f1, f2, f3 of RFC 2612 on the data word d with the
+// rotation subkey kr and the masking subkey km.
+
+// f1: I = (km + d) <<< kr; ((S1[Ia] ^ S2[Ib]) - S3[Ic]) + S4[Id], grouped as
+// (S1 ^ S2) + (S4 - S3) so that two operations follow the last look-up.
+template <bool Short = true>
+[[gnu::always_inline]] inline uint32_t f1(uint32_t d, uint32_t kr, uint32_t km)
 {
     const Indices i = indices<Short>(km + d, kr);
     const uint32_t x = pin(S4[i.d] - S3[i.c]);
-    return t ^ ((S1[i.a] ^ S2[i.b]) + x);
+    return (S1[i.a] ^ S2[i.b]) + x;
 }
 
-// t ^ f2(d): ((S1 - S2) + S3) ^ S4 grouped as ((S1 + S3) - S2) ^ (t ^ S4).
-template <bool Short>
-[[gnu::always_inline]] inline uint32_t step2(uint32_t t, uint32_t d, uint32_t kr, uint32_t km)
+// f2: I = (km ^ d) <<< kr; ((S1[Ia] - S2[Ib]) + S3[Ic]) ^ S4[Id], grouped as
+// ((S1 + S3) - S2) ^ S4.
+template <bool Short = true>
+[[gnu::always_inline]] inline uint32_t f2(uint32_t d, uint32_t kr, uint32_t km)
 {
     const Indices i = indices<Short>(km ^ d, kr);
     const uint32_t x = pin(S1[i.a] + S3[i.c]);
-    const uint32_t y = pin(t ^ S4[i.d]);
-    return (x - S2[i.b]) ^ y;
+    return (x - S2[i.b]) ^ S4[i.d];
 }
 
-// t ^ f3(d): ((S1 + S2) ^ S3) - S4, which admits no regrouping.
-template <bool Short>
-[[gnu::always_inline]] inline uint32_t step3(uint32_t t, uint32_t d, uint32_t kr, uint32_t km)
+// f3: I = (km - d) <<< kr; ((S1[Ia] + S2[Ib]) ^ S3[Ic]) - S4[Id], which
+// admits no regrouping.
+template <bool Short = true>
+[[gnu::always_inline]] inline uint32_t f3(uint32_t d, uint32_t kr, uint32_t km)
 {
     const Indices i = indices<Short>(km - d, kr);
-    return t ^ (((S1[i.a] + S2[i.b]) ^ S3[i.c]) - S4[i.d]);
+    return ((S1[i.a] + S2[i.b]) ^ S3[i.c]) - S4[i.d];
 }
 
 // The words A, B, C, D of N blocks side by side. The quad-rounds below apply
@@ -332,16 +318,16 @@ template <int N>
 {
 #pragma GCC unroll 16
     for (int j = 0; j < N; ++j)
-        s.c[j] = step1<N == 1>(s.c[j], s.d[j], kr[0], km[0]);
+        s.c[j] ^= f1<N == 1>(s.d[j], kr[0], km[0]);
 #pragma GCC unroll 16
     for (int j = 0; j < N; ++j)
-        s.b[j] = step2<N == 1>(s.b[j], s.c[j], kr[1], km[1]);
+        s.b[j] ^= f2<N == 1>(s.c[j], kr[1], km[1]);
 #pragma GCC unroll 16
     for (int j = 0; j < N; ++j)
-        s.a[j] = step3<N == 1>(s.a[j], s.b[j], kr[2], km[2]);
+        s.a[j] ^= f3<N == 1>(s.b[j], kr[2], km[2]);
 #pragma GCC unroll 16
     for (int j = 0; j < N; ++j)
-        s.d[j] = step1<N == 1>(s.d[j], s.a[j], kr[3], km[3]);
+        s.d[j] ^= f1<N == 1>(s.a[j], kr[3], km[3]);
 }
 
 // Reverse quad-round QBAR(beta) of RFC 2612, the steps of Q in reverse:
@@ -351,16 +337,16 @@ template <int N>
 {
 #pragma GCC unroll 16
     for (int j = 0; j < N; ++j)
-        s.d[j] = step1<N == 1>(s.d[j], s.a[j], kr[3], km[3]);
+        s.d[j] ^= f1<N == 1>(s.a[j], kr[3], km[3]);
 #pragma GCC unroll 16
     for (int j = 0; j < N; ++j)
-        s.a[j] = step3<N == 1>(s.a[j], s.b[j], kr[2], km[2]);
+        s.a[j] ^= f3<N == 1>(s.b[j], kr[2], km[2]);
 #pragma GCC unroll 16
     for (int j = 0; j < N; ++j)
-        s.b[j] = step2<N == 1>(s.b[j], s.c[j], kr[1], km[1]);
+        s.b[j] ^= f2<N == 1>(s.c[j], kr[1], km[1]);
 #pragma GCC unroll 16
     for (int j = 0; j < N; ++j)
-        s.c[j] = step1<N == 1>(s.c[j], s.d[j], kr[0], km[0]);
+        s.c[j] ^= f1<N == 1>(s.d[j], kr[0], km[0]);
 }
 
 // Encryption of RFC 2612: six forward quad-rounds (subkeys 0 to 5), then six
