@@ -15,7 +15,6 @@ namespace {
 // Table-driven: the look-ups depend on key and data, so the timing of the
 // transform is not independent of the cache (as for every table-based cipher).
 // clang-format off
-// One array, so that a single base register reaches all four tables.
 alignas(64) constexpr uint32_t SBOX[4][256] = {
     // S1
     {
