@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/pwopen.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,6 +114,15 @@ void TfrmPwOpen::showEvent(QShowEvent* event)
     move(frame.topLeft());
 }
 
+void TfrmPwOpen::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Another font or style needs other room for the texts; until the last
+    // control exists there is nothing to place.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && Button1)
+        placeControls();
+}
+
 void TfrmPwOpen::placeControls()
 {
     ensurePolished();
@@ -120,11 +131,10 @@ void TfrmPwOpen::placeControls()
     Label1->setGeometry(kMessage.x(), kMessage.y(), kMessage.width(), messageHeight);
 
     const int fieldTop = qMax(kPasswordField.y(), Label1->geometry().bottom() + 1 + kGap);
-    const int fieldHeight = qMax(kPasswordField.height(), edPw->sizeHint().height());
-    edPw->setGeometry(kPasswordField.x(), fieldTop, kPasswordField.width(), fieldHeight);
-
     // The label ends short of its field and stands level with it.
     const QSize labelSize = Label2->sizeHint();
+    const int fieldHeight = std::max({kPasswordField.height(), edPw->sizeHint().height(), labelSize.height()});
+    edPw->setGeometry(kPasswordField.x(), fieldTop, kPasswordField.width(), fieldHeight);
     Label2->setGeometry(qMin(kPasswordLabel.x(), kPasswordField.x() - kGap - labelSize.width()),
                         fieldTop + (fieldHeight - labelSize.height()) / 2, labelSize.width(),
                         labelSize.height());

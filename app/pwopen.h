@@ -34,6 +34,7 @@ public slots:
     void reject() override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -41,8 +42,8 @@ protected:
 private:
     void placeControls();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLineEdit* edPw;
-    QPushButton* Button1;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* edPw = nullptr;
+    QPushButton* Button1 = nullptr;
 };

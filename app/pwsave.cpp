@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/pwsave.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,9 +51,9 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
 // and its label before it, level with it.
 void placeField(QLineEdit* field, QLabel* label, const QRect& place, QPoint labelPlace, int top)
 {
-    const int height = qMax(place.height(), field->sizeHint().height());
-    field->setGeometry(place.x(), top, place.width(), height);
     const QSize labelSize = label->sizeHint();
+    const int height = std::max({place.height(), field->sizeHint().height(), labelSize.height()});
+    field->setGeometry(place.x(), top, place.width(), height);
     label->setGeometry(qMin(labelPlace.x(), place.x() - kGap - labelSize.width()),
                        top + (height - labelSize.height()) / 2, labelSize.width(), labelSize.height());
 }
@@ -165,6 +167,15 @@ void Tfrmpwsave::closeEvent(QCloseEvent* event)
     }
     setResult(QDialog::Accepted);
     event->accept();
+}
+
+void Tfrmpwsave::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Another font or style needs other room for the texts; until the last
+    // control exists there is nothing to place.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && edPw2)
+        placeControls();
 }
 
 void Tfrmpwsave::placeControls()

@@ -42,16 +42,17 @@ public slots:
     void done(int result) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void placeControls();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLineEdit* edPw;
-    QPushButton* Button1;
-    QLineEdit* edPw2;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* edPw = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLineEdit* edPw2 = nullptr;
 };

@@ -175,6 +175,15 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TfrmAbout::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Another font or style needs other room for the texts; until the last
+    // control exists there is nothing to place.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && Label6)
+        placeControls();
+}
+
 void TfrmAbout::placeControls()
 {
     ensurePolished();

@@ -50,25 +50,26 @@ public:
     QString executablePath() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeControls();
 
-    QLabel* logo;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QFrame* Bevel1;
-    QLabel* Label5;
-    QCheckBox* cbi1;
-    QCheckBox* cbi2;
-    QCheckBox* cbi3;
-    QCheckBox* cbi4;
-    QPushButton* btI;
-    QPushButton* btOK;
-    QLabel* Label6;
+    QLabel* logo = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QCheckBox* cbi1 = nullptr;
+    QCheckBox* cbi2 = nullptr;
+    QCheckBox* cbi3 = nullptr;
+    QCheckBox* cbi4 = nullptr;
+    QPushButton* btI = nullptr;
+    QPushButton* btOK = nullptr;
+    QLabel* Label6 = nullptr;
     TMD5Validator m5v{nullptr};
     QString m_executablePath;
 };
