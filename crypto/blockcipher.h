@@ -93,6 +93,9 @@ namespace vorlet {
  * and, optionally, an interleaved multi-block decryption used by CBC:
  *   static constexpr int kParallelBlocks;
  *   void DecryptBlocks(const uint8_t* in, uint8_t* out) const;  // kParallelBlocks blocks
+ * and, optionally, CBC encryption of `blocks` whole blocks, with cv the
+ * chaining value on entry and the last ciphertext block on return:
+ *   void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;
  *
  * The member definitions live in crypto/blockcipher_modes.h and are
  * instantiated once, in the cipher's own source file, where the block

@@ -90,10 +90,18 @@ void BlockCipher<Derived, B>::EncryptCBC(const void* in, void* out, int32_t size
 
     alignas(16) uint8_t t[B];
     std::memcpy(t, m_cv, B);
-    for (int32_t k = 0; k < n; ++k) {
-        detail::xorBlock<B>(t, t, src + k * B);
-        self().EncryptBlock(t, t);
-        std::memcpy(dst + k * B, t, B);
+    // A cipher may run the chain of whole blocks itself, keeping the
+    // chaining value in registers from one block to the next.
+    if constexpr (requires(const Derived& d, const uint8_t* i, uint8_t* o, int32_t c, uint8_t* v) {
+                      d.EncryptBlocksCbc(i, o, c, v);
+                  }) {
+        self().EncryptBlocksCbc(src, dst, n, t);
+    } else {
+        for (int32_t k = 0; k < n; ++k) {
+            detail::xorBlock<B>(t, t, src + k * B);
+            self().EncryptBlock(t, t);
+            std::memcpy(dst + k * B, t, B);
+        }
     }
     std::memcpy(m_cv, t, B);
     if (r != 0) {
