@@ -172,6 +172,17 @@ size_t FdSource::read(uint8_t* buffer, size_t max)
     }
 }
 
+std::optional<uint64_t> FdSource::remainingHint() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const off_t offset = ::lseek(m_fd, 0, SEEK_CUR);
+    if (offset < 0 || offset > st.st_size)
+        return std::nullopt;
+    return static_cast<uint64_t>(st.st_size - offset);
+}
+
 void FdSink::write(const uint8_t* data, size_t size)
 {
     while (size > 0) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ public:
     virtual ~ByteSource() = default;
     /** Reads up to max bytes; returns 0 only at the end. Throws IoError. */
     virtual size_t read(uint8_t* buffer, size_t max) = 0;
+    /** How many bytes are left, where that is known (to size buffers); may be wrong. */
+    virtual std::optional<uint64_t> remainingHint() const { return std::nullopt; }
 };
 
 /** Where bytes go. */
@@ -49,6 +52,7 @@ class MemorySource final : public ByteSource {
 public:
     explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
     size_t read(uint8_t* buffer, size_t max) override;
+    std::optional<uint64_t> remainingHint() const override { return m_bytes.size(); }
 
 private:
     std::string_view m_bytes;
@@ -59,6 +63,8 @@ class FdSource final : public ByteSource {
 public:
     explicit FdSource(int fd) : m_fd(fd) {}
     size_t read(uint8_t* buffer, size_t max) override;
+    /** For a regular file, its size less the current offset. */
+    std::optional<uint64_t> remainingHint() const override;
 
 private:
     int m_fd;

@@ -10,25 +10,36 @@ namespace stx {
 
 namespace {
 
-// The body passes through one buffer of this size: a multiple of the
+// The body passes through one buffer of at most this size: a multiple of the
 // 8192-byte chunk and of both block sizes, large enough for the two-thread
 // pipeline to run at full speed, small enough to keep memory low.
 constexpr size_t WORK_BUFFER = 4 * 1024 * 1024;
+constexpr size_t MIN_WORK_BUFFER = 16 * 1024;
 
 // A work buffer that is wiped, as far as it was used, when it goes: it holds
-// plaintext at times.
+// plaintext at times. It is no larger than the source needs, where the
+// source knows its length, rounded up to whole chunks with room to spare so
+// that a single read meets the end: a short text costs no 4 MiB.
 class WorkBuffer {
 public:
-    WorkBuffer() : m_data(std::make_unique_for_overwrite<uint8_t[]>(WORK_BUFFER)) {}
+    explicit WorkBuffer(const ByteSource& source)
+    {
+        m_capacity = WORK_BUFFER;
+        if (const auto hint = source.remainingHint(); hint && *hint < WORK_BUFFER)
+            m_capacity = std::max<size_t>(MIN_WORK_BUFFER, (static_cast<size_t>(*hint) / kChunkSize + 1) * kChunkSize);
+        m_data = std::make_unique_for_overwrite<uint8_t[]>(m_capacity);
+    }
     ~WorkBuffer() { vorlet::secureFill(m_data.get(), 0xFF, m_used); }
     WorkBuffer(const WorkBuffer&) = delete;
     WorkBuffer& operator=(const WorkBuffer&) = delete;
 
     uint8_t* data() { return m_data.get(); }
+    size_t capacity() const { return m_capacity; }
     void used(size_t n) { m_used = std::max(m_used, n); }
 
 private:
     std::unique_ptr<uint8_t[]> m_data;
+    size_t m_capacity;
     size_t m_used = 0;
 };
 
@@ -42,10 +53,10 @@ uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteS
     cascade.key(password, sha, checkBlock);
     out.write(checkBlock, kCheckBlockSize);
 
-    WorkBuffer buffer;
+    WorkBuffer buffer(plaintext);
     uint64_t total = 0;
     for (;;) {
-        const size_t n = readFull(plaintext, buffer.data(), WORK_BUFFER);
+        const size_t n = readFull(plaintext, buffer.data(), buffer.capacity());
         buffer.used(n);
         cascade.encrypt({buffer.data(), n});
         if (processEvents) {
@@ -58,7 +69,7 @@ uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteS
             out.write(buffer.data(), n);
         }
         total += n;
-        if (n < WORK_BUFFER)
+        if (n < buffer.capacity())
             break;
     }
     // A body whose length is a multiple of the chunk ends with an empty pass.
@@ -99,17 +110,17 @@ uint64_t SecureTextReader::readBody(const std::function<void(std::span<const uin
     if (!m_open)
         throw std::logic_error("stx::SecureTextReader::readBody before a password matched");
     m_open = false;
-    WorkBuffer buffer;
+    WorkBuffer buffer(m_in);
     uint64_t total = 0;
     try {
         for (;;) {
-            const size_t n = readFull(m_in, buffer.data(), WORK_BUFFER);
+            const size_t n = readFull(m_in, buffer.data(), buffer.capacity());
             buffer.used(n);
             m_cascade.decrypt({buffer.data(), n});
             if (n > 0)
                 sink({buffer.data(), n});
             total += n;
-            if (n < WORK_BUFFER)
+            if (n < buffer.capacity())
                 break;
         }
     } catch (...) {
