@@ -16,6 +16,7 @@
 
 #include "app/messageboxes.h"
 #include "app/productinfo.h"
+#include "app/vorletapplication.h"
 #include "integrity/aboutbox.h"
 
 using vorlet::ui::Answer;
@@ -61,7 +62,7 @@ private slots:
     void integrityValue();
     void valueReadAfreshOnEveryClick();
     void ownExecutableByDefault();
-    void missingFileEscapesToTheCaller();
+    void missingFileGoesToTheErrorReport();
     void controlsFit();
 
 private:
@@ -74,7 +75,6 @@ private:
 
 void TestAbout::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Vorlet"));
     QVERIFY(m_dir.isValid());
     m_file = m_dir.filePath(QStringLiteral("program"));
 }
@@ -253,7 +253,7 @@ void TestAbout::ownExecutableByDefault()
     QCOMPARE(about.executablePath(), QCoreApplication::applicationFilePath());
 }
 
-void TestAbout::missingFileEscapesToTheCaller()
+void TestAbout::missingFileGoesToTheErrorReport()
 {
     const QString missing = m_dir.filePath(QStringLiteral("no such program"));
     TfrmAbout about;
@@ -261,8 +261,7 @@ void TestAbout::missingFileEscapesToTheCaller()
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
 
-    // The handler lets the error through to the application's top-level
-    // error report; it shows nothing itself.
+    // The handler itself lets the error through and shows nothing...
     QString error;
     try {
         about.btIClick();
@@ -272,13 +271,23 @@ void TestAbout::missingFileEscapesToTheCaller()
     QCOMPARE(error, QStringLiteral("Cannot open file ") + missing);
     QVERIFY(m_boxes.isEmpty());
 
+    // ...so that a click ends in the application's top-level error report.
+    auto* btI = about.findChild<QPushButton*>(QStringLiteral("btI"));
+    // The event that raised the error counts as not handled.
+    QTest::ignoreMessage(QtWarningMsg, "Mouse event \"MouseRelease\" not accepted by receiving widget");
+    QTest::mouseClick(btI, Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].kind, BoxKind::ErrorReport);
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Vorlet"));
+    QCOMPARE(m_boxes[0].text, QStringLiteral("Cannot open file ") + missing + QLatin1Char('.'));
+
     // The box stays open and usable.
     QVERIFY(about.isVisible());
     QVERIFY(writeFile("abc"));
     about.setExecutablePath(m_file);
-    QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("btI")), Qt::LeftButton);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes[0].text, integrityMessage(QStringLiteral("90015098-3CD24FB0-D6963F7D-28E17F72")));
+    QTest::mouseClick(btI, Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_boxes[1].text, integrityMessage(QStringLiteral("90015098-3CD24FB0-D6963F7D-28E17F72")));
 }
 
 // Every text shows whole on this platform's fonts, nothing overlaps, and the
@@ -308,5 +317,15 @@ void TestAbout::controlsFit()
     }
 }
 
-QTEST_MAIN(TestAbout)
+int main(int argc, char** argv)
+{
+    // The editor's own application object: its top-level error report is
+    // where the About box's file error ends.
+    vorlet::ui::VorletApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestAbout test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_about.moc"

@@ -131,7 +131,8 @@ private:
 
 void TestDialogs::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Vorlet"));
+    // As the editor does: the name alone, which is also the display name.
+    QApplication::setApplicationName(QStringLiteral("Vorlet"));
 }
 
 void TestDialogs::init()
