@@ -186,13 +186,22 @@ using SBoxes = uint32_t[4][256];
 // Round r of the encryption: the F function of (a, b) modifies (c, d). The
 // caller swaps the roles of the two pairs from round to round instead of
 // moving words.
+//
+// CBC encryption waits on this round's latency. b was finished a step
+// earlier than a in the round before (no rotation after its XOR), so the
+// subkeys are added to T1 while T0 is still being looked up, and only one
+// addition is left after T0. The empty asm keeps the compiler from
+// re-associating the sums back into (T0 + T1) + K (about 5% faster).
 [[gnu::always_inline]] inline void encryptRound(const SBoxes& s, const uint32_t* k, int r, uint32_t a,
                                                 uint32_t b, uint32_t& c, uint32_t& d)
 {
-    const uint32_t t0 = g0(s, a);
     const uint32_t t1 = g1(s, b);
-    c = RotateRight32(c ^ (t0 + t1 + k[2 * r + 8]), 1);
-    d = RotateLeft32(d, 1) ^ (t0 + 2 * t1 + k[2 * r + 9]);
+    uint32_t u0 = t1 + k[2 * r + 8];
+    uint32_t u1 = 2 * t1 + k[2 * r + 9];
+    asm("" : "+r"(u0), "+r"(u1));
+    const uint32_t t0 = g0(s, a);
+    c = RotateRight32(c ^ (t0 + u0), 1);
+    d = RotateLeft32(d, 1) ^ (t0 + u1);
 }
 
 // The inverse of encryptRound for the same r.
@@ -203,6 +212,26 @@ using SBoxes = uint32_t[4][256];
     const uint32_t t1 = g1(s, b);
     c = RotateLeft32(c, 1) ^ (t0 + t1 + k[2 * r + 8]);
     d = RotateRight32(d ^ (t0 + 2 * t1 + k[2 * r + 9]), 1);
+}
+
+// Calls f(0) .. f(N-1), written out by the compiler.
+template <int N, class F>
+[[gnu::always_inline]] inline void eachBlock(F&& f)
+{
+    [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline)) {
+        (f(std::integral_constant<int, I>{}), ...);
+    }(std::make_integer_sequence<int, N>{});
+}
+
+// Round r of the decryption for N blocks side by side: the N rounds are
+// independent, so their table look-ups overlap instead of waiting on each
+// other.
+template <int N>
+[[gnu::always_inline]] inline void decryptRounds(const SBoxes& s, const uint32_t* k, int r,
+                                                 const uint32_t* a, const uint32_t* b, uint32_t* c,
+                                                 uint32_t* d)
+{
+    eachBlock<N>([&](auto i) __attribute__((always_inline)) { decryptRound(s, k, r, a[i], b[i], c[i], d[i]); });
 }
 
 } // namespace
@@ -305,10 +334,12 @@ void TDCP_twofish::EncryptBlock(const void* in, void* out) const
     encryptRound(s, k, 14, r0, r1, r2, r3);
     encryptRound(s, k, 15, r2, r3, r0, r1);
 
-    vorlet::storeLE32(dst, r2 ^ k[4]);
-    vorlet::storeLE32(dst + 4, r3 ^ k[5]);
-    vorlet::storeLE32(dst + 8, r0 ^ k[6]);
-    vorlet::storeLE32(dst + 12, r1 ^ k[7]);
+    // Two 8-byte stores rather than four 4-byte ones: CBC encryption reads
+    // this block back 8 bytes at a time to XOR it into the next one, and a
+    // load that spans two stores cannot be forwarded from them but waits for
+    // them to reach the cache (about 10% of CBC encryption time).
+    vorlet::storeLE64(dst, (uint64_t{r3 ^ k[5]} << 32) | (r2 ^ k[4]));
+    vorlet::storeLE64(dst + 8, (uint64_t{r1 ^ k[7]} << 32) | (r0 ^ k[6]));
 }
 
 // Decryption of one block: the encryption run backwards.
@@ -345,6 +376,52 @@ void TDCP_twofish::DecryptBlock(const void* in, void* out) const
     vorlet::storeLE32(dst + 4, r1 ^ k[1]);
     vorlet::storeLE32(dst + 8, r2 ^ k[2]);
     vorlet::storeLE32(dst + 12, r3 ^ k[3]);
+}
+
+// Decryption of kParallelBlocks consecutive blocks, interleaved round by
+// round; CBC decryption runs its whole blocks through here. Measured on
+// 16 MiB in 8 KiB chunks: 2 blocks at once gain about 60% over one, 4 about
+// 110%; 5 and 6 are no faster than 4, and 8 runs out of registers and falls
+// back to 20%.
+void TDCP_twofish::DecryptBlocks(const uint8_t* in, uint8_t* out) const
+{
+    constexpr int N = kParallelBlocks;
+    const SBoxes& s = m_key.SBox;
+    const uint32_t* k = m_key.SubKeys;
+    uint32_t r0[N], r1[N], r2[N], r3[N];
+
+    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
+        const uint8_t* src = in + 16 * i;
+        r2[i] = vorlet::loadLE32(src) ^ k[4];
+        r3[i] = vorlet::loadLE32(src + 4) ^ k[5];
+        r0[i] = vorlet::loadLE32(src + 8) ^ k[6];
+        r1[i] = vorlet::loadLE32(src + 12) ^ k[7];
+    });
+
+    decryptRounds<N>(s, k, 15, r2, r3, r0, r1);
+    decryptRounds<N>(s, k, 14, r0, r1, r2, r3);
+    decryptRounds<N>(s, k, 13, r2, r3, r0, r1);
+    decryptRounds<N>(s, k, 12, r0, r1, r2, r3);
+    decryptRounds<N>(s, k, 11, r2, r3, r0, r1);
+    decryptRounds<N>(s, k, 10, r0, r1, r2, r3);
+    decryptRounds<N>(s, k, 9, r2, r3, r0, r1);
+    decryptRounds<N>(s, k, 8, r0, r1, r2, r3);
+    decryptRounds<N>(s, k, 7, r2, r3, r0, r1);
+    decryptRounds<N>(s, k, 6, r0, r1, r2, r3);
+    decryptRounds<N>(s, k, 5, r2, r3, r0, r1);
+    decryptRounds<N>(s, k, 4, r0, r1, r2, r3);
+    decryptRounds<N>(s, k, 3, r2, r3, r0, r1);
+    decryptRounds<N>(s, k, 2, r0, r1, r2, r3);
+    decryptRounds<N>(s, k, 1, r2, r3, r0, r1);
+    decryptRounds<N>(s, k, 0, r0, r1, r2, r3);
+
+    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
+        uint8_t* dst = out + 16 * i;
+        vorlet::storeLE32(dst, r0[i] ^ k[0]);
+        vorlet::storeLE32(dst + 4, r1[i] ^ k[1]);
+        vorlet::storeLE32(dst + 8, r2[i] ^ k[2]);
+        vorlet::storeLE32(dst + 12, r3[i] ^ k[3]);
+    });
 }
 
 // The chaining modes, compiled here with the block transform inlined.

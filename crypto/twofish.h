@@ -19,6 +19,10 @@ private:
     friend class vorlet::BlockCipher<TDCP_twofish, 16>;
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
+    // CBC decryption takes whole blocks this many at a time, interleaved.
+    static constexpr int kParallelBlocks = 4;
+    void DecryptBlocks(const uint8_t* in, uint8_t* out) const;
+
     struct Key {
         uint32_t SubKeys[40];
         uint32_t SBoxKey[4];
