@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "crypto/blockcipher_modes.h"
 
 namespace {
@@ -215,63 +217,183 @@ constexpr uint32_t INITIAL_SBOX[4][256] = {
 using SBoxes = uint32_t[4][256];
 using PArray = uint32_t[18];
 
-// F(x) = ((S0[a] + S1[b]) xor S2[c]) + S3[d], a the most significant byte of x.
-[[gnu::always_inline]] inline uint32_t f(const SBoxes& s, uint32_t x)
+// The two halves of a block, L and R, returned in two registers (a struct of
+// two 64-bit integers comes back in RAX:RDX), so a chain of blocks does not
+// pass through memory between the transform and its caller.
+struct Halves {
+    uint64_t l;
+    uint64_t r;
+};
+
+// ---------------------------------------------------------------------------
+// The round function and the 16 rounds, written once as macros and compiled
+// twice: for any x86-64, and for processors with BMI1.
+//
+// F(x) = ((S0[a] + S1[b]) xor S2[c]) + S3[d], a the most significant byte of
+// x. CBC encryption and the key schedule are chains of rounds, each waiting on
+// the one before, so what counts is the time from one x to the next: extract
+// a and b, look up, add, xor, add, xor. Extracting b (bits 16..23) takes two
+// instructions on plain x86-64 (shift, zero-extend) and one with the BMI1
+// bit-field extract: a cycle off every round, which made CBC encryption and
+// the key set-up about 7% faster on the AMD Zen machine this was measured on
+// (CBC decryption, which is not a chain, gains little). BYTE2 is that
+// extraction.
+#define VORLET_BF_BYTE2(X) (((X) >> 16) & 0xFF)
+#define VORLET_BF_BYTE2_BMI(X) _bextr_u64((X), 16, 8)
+#define VORLET_BF_F(X, BYTE2)                                                            \
+    (((s[0][(X) >> 24] + s[1][BYTE2(X)]) ^ s[2][((X) >> 8) & 0xFF]) + s[3][(X) & 0xFF])
+
+// P[i] for encryption, P[17 - i] for decryption.
+#define VORLET_BF_P(i) p[Backward ? 17 - (i) : (i)]
+
+// One statement for each of the N blocks in flight. The rounds of N
+// independent blocks side by side let their table look-ups overlap, which is
+// what makes CBC decryption, whose blocks do not depend on each other, fast.
+#define VORLET_BF_EACH(STMT)                                                            \
+    _Pragma("GCC unroll 16") for (int j = 0; j < N; ++j)                                 \
+    {                                                                                    \
+        STMT;                                                                            \
+    }
+
+// Round i on every block: B := B xor F(A) xor P[i]. The xor with the P word
+// that the published algorithm applies at the start of round i+1 is folded in
+// here: it does not depend on the data, so it stays off the chain.
+#define VORLET_BF_ROUND(A, B, i, BYTE2)                                                  \
+    VORLET_BF_EACH(B[j] ^= VORLET_BF_F(A[j], BYTE2) ^ VORLET_BF_P(i))
+
+// The 16 rounds over l[N] and r[N], on entry l[j] = L xor P[0] and r[j] = R.
+// On exit the output halves are L = r[j] xor P[17] and R = l[j] (the last
+// round does not exchange the halves).
+#define VORLET_BF_ROUNDS(BYTE2)                                                          \
+    VORLET_BF_ROUND(l, r, 1, BYTE2)                                                      \
+    VORLET_BF_ROUND(r, l, 2, BYTE2)                                                      \
+    VORLET_BF_ROUND(l, r, 3, BYTE2)                                                      \
+    VORLET_BF_ROUND(r, l, 4, BYTE2)                                                      \
+    VORLET_BF_ROUND(l, r, 5, BYTE2)                                                      \
+    VORLET_BF_ROUND(r, l, 6, BYTE2)                                                      \
+    VORLET_BF_ROUND(l, r, 7, BYTE2)                                                      \
+    VORLET_BF_ROUND(r, l, 8, BYTE2)                                                      \
+    VORLET_BF_ROUND(l, r, 9, BYTE2)                                                      \
+    VORLET_BF_ROUND(r, l, 10, BYTE2)                                                     \
+    VORLET_BF_ROUND(l, r, 11, BYTE2)                                                     \
+    VORLET_BF_ROUND(r, l, 12, BYTE2)                                                     \
+    VORLET_BF_ROUND(l, r, 13, BYTE2)                                                     \
+    VORLET_BF_ROUND(r, l, 14, BYTE2)                                                     \
+    VORLET_BF_ROUND(l, r, 15, BYTE2)                                                     \
+    VORLET_BF_ROUND(r, l, 16, BYTE2)
+
+// One block held in two words: the key schedule and the single-block calls of
+// the modes.
+#define VORLET_BF_WORDS(BYTE2)                                                           \
+    constexpr int N = 1;                                                                 \
+    uint32_t l[N] = {l0 ^ VORLET_BF_P(0)};                                               \
+    uint32_t r[N] = {r0};                                                                \
+    VORLET_BF_ROUNDS(BYTE2)                                                              \
+    return {r[0] ^ VORLET_BF_P(17), l[0]};
+
+template <bool Backward>
+[[gnu::noinline]] Halves cryptWords(const SBoxes& s, const PArray& p, uint32_t l0, uint32_t r0)
 {
-    return ((s[0][x >> 24] + s[1][(x >> 16) & 0xFF]) ^ s[2][(x >> 8) & 0xFF]) + s[3][x & 0xFF];
+    VORLET_BF_WORDS(VORLET_BF_BYTE2)
 }
 
-// The 16 rounds on the halves l and r, written out. Each round's "L xor P[i]"
-// is folded into the round before it (R xor F(L) xor P[i+1]): the P word does
-// not depend on the data, so it leaves the critical path of the chain of
-// rounds, which is then look-up, add, xor, add, xor. Backward runs the
-// P-array from P17 down to P0, which is decryption. On return l and r hold the
-// output halves L and R.
 template <bool Backward>
-[[gnu::always_inline]] inline void feistel(const SBoxes& s, const PArray& pa, uint32_t& l,
-                                           uint32_t& r)
+[[gnu::noinline]] __attribute__((target("bmi"))) Halves
+cryptWordsBmi(const SBoxes& s, const PArray& p, uint32_t l0, uint32_t r0)
 {
-    const auto p = [&pa](int i) { return pa[Backward ? 17 - i : i]; };
-    l ^= p(0);
-    r ^= f(s, l) ^ p(1);
-    l ^= f(s, r) ^ p(2);
-    r ^= f(s, l) ^ p(3);
-    l ^= f(s, r) ^ p(4);
-    r ^= f(s, l) ^ p(5);
-    l ^= f(s, r) ^ p(6);
-    r ^= f(s, l) ^ p(7);
-    l ^= f(s, r) ^ p(8);
-    r ^= f(s, l) ^ p(9);
-    l ^= f(s, r) ^ p(10);
-    r ^= f(s, l) ^ p(11);
-    l ^= f(s, r) ^ p(12);
-    r ^= f(s, l) ^ p(13);
-    l ^= f(s, r) ^ p(14);
-    r ^= f(s, l) ^ p(15);
-    l ^= f(s, r) ^ p(16);
-    // The sixteenth round does not exchange the halves; the last P word goes
-    // into the half that was not just changed.
-    const uint32_t t = l;
-    l = r ^ p(17);
-    r = t;
+    VORLET_BF_WORDS(VORLET_BF_BYTE2_BMI)
+}
+
+// N consecutive blocks from in to out, interleaved; in and out may be the
+// same memory.
+#define VORLET_BF_BLOCKS(BYTE2)                                                          \
+    uint32_t l[N];                                                                       \
+    uint32_t r[N];                                                                       \
+    VORLET_BF_EACH(l[j] = vorlet::loadBE32(in + 8 * j) ^ VORLET_BF_P(0))                  \
+    VORLET_BF_EACH(r[j] = vorlet::loadBE32(in + 8 * j + 4))                              \
+    VORLET_BF_ROUNDS(BYTE2)                                                              \
+    VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j, r[j] ^ VORLET_BF_P(17)))                \
+    VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j + 4, l[j]))
+
+template <int N, bool Backward>
+void cryptBlocks(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out)
+{
+    VORLET_BF_BLOCKS(VORLET_BF_BYTE2)
+}
+
+template <int N, bool Backward>
+__attribute__((target("bmi"))) void cryptBlocksBmi(const SBoxes& s, const PArray& p,
+                                                   const uint8_t* in, uint8_t* out)
+{
+    VORLET_BF_BLOCKS(VORLET_BF_BYTE2_BMI)
+}
+
+// CBC encryption of whole blocks with the chaining value in two words. The
+// first round of a block needs only its left half, the previous ciphertext's
+// left half xor the plaintext's, and that left half is final one round before
+// the right half is: so consecutive blocks overlap by a round. (Handing the
+// block over as one 64-bit word joins the halves and loses that round.)
+#define VORLET_BF_CBC(BYTE2)                                                             \
+    constexpr bool Backward = false;                                                     \
+    constexpr int N = 1;                                                                 \
+    uint32_t cl = vorlet::loadBE32(cv);                                                  \
+    uint32_t cr = vorlet::loadBE32(cv + 4);                                              \
+    for (int32_t k = 0; k < blocks; ++k, in += 8, out += 8) {                            \
+        uint32_t l[N] = {(vorlet::loadBE32(in) ^ VORLET_BF_P(0)) ^ cl};                  \
+        uint32_t r[N] = {vorlet::loadBE32(in + 4) ^ cr};                                 \
+        VORLET_BF_ROUNDS(BYTE2)                                                          \
+        cl = r[0] ^ VORLET_BF_P(17);                                                     \
+        cr = l[0];                                                                       \
+        vorlet::storeBE32(out, cl);                                                      \
+        vorlet::storeBE32(out + 4, cr);                                                  \
+    }                                                                                    \
+    vorlet::storeBE32(cv, cl);                                                           \
+    vorlet::storeBE32(cv + 4, cr);
+
+void encryptCbc(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out,
+                int32_t blocks, uint8_t* cv)
+{
+    VORLET_BF_CBC(VORLET_BF_BYTE2)
+}
+
+__attribute__((target("bmi"))) void encryptCbcBmi(const SBoxes& s, const PArray& p,
+                                                  const uint8_t* in, uint8_t* out,
+                                                  int32_t blocks, uint8_t* cv)
+{
+    VORLET_BF_CBC(VORLET_BF_BYTE2_BMI)
+}
+
+#undef VORLET_BF_CBC
+#undef VORLET_BF_BLOCKS
+#undef VORLET_BF_WORDS
+#undef VORLET_BF_ROUNDS
+#undef VORLET_BF_ROUND
+#undef VORLET_BF_EACH
+#undef VORLET_BF_P
+#undef VORLET_BF_F
+#undef VORLET_BF_BYTE2_BMI
+#undef VORLET_BF_BYTE2
+
+// Whether this processor has BMI1; asked once.
+bool processorHasBmi()
+{
+    static const bool hasBmi = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi") != 0;
+    }();
+    return hasBmi;
 }
 
 template <bool Backward>
-[[gnu::always_inline]] inline void cryptBlock(const SBoxes& s, const PArray& pa, const void* in,
-                                              void* out)
+Halves cryptWordsFor(bool bmi, const SBoxes& s, const PArray& p, uint32_t l, uint32_t r)
 {
-    const auto* src = static_cast<const uint8_t*>(in);
-    auto* dst = static_cast<uint8_t*>(out);
-    uint32_t l = vorlet::loadBE32(src);
-    uint32_t r = vorlet::loadBE32(src + 4);
-    feistel<Backward>(s, pa, l, r);
-    vorlet::storeBE32(dst, l);
-    vorlet::storeBE32(dst + 4, r);
+    return bmi ? cryptWordsBmi<Backward>(s, p, l, r) : cryptWords<Backward>(s, p, l, r);
 }
 
 } // namespace
 
-TDCP_blowfish::TDCP_blowfish(TComponent* owner) : BlockCipher(owner, 5, "Blowfish", 448)
+TDCP_blowfish::TDCP_blowfish(TComponent* owner)
+    : BlockCipher(owner, 5, "Blowfish", 448), m_bmi(processorHasBmi())
 {
     Wipe();
 }
@@ -284,12 +406,39 @@ TDCP_blowfish::~TDCP_blowfish()
 
 void TDCP_blowfish::EncryptBlock(const void* in, void* out) const
 {
-    cryptBlock<false>(m_key.SBox, m_key.PBox, in, out);
+    const auto* src = static_cast<const uint8_t*>(in);
+    auto* dst = static_cast<uint8_t*>(out);
+    const Halves h = cryptWordsFor<false>(m_bmi, m_key.SBox, m_key.PBox, vorlet::loadBE32(src),
+                                          vorlet::loadBE32(src + 4));
+    vorlet::storeBE32(dst, static_cast<uint32_t>(h.l));
+    vorlet::storeBE32(dst + 4, static_cast<uint32_t>(h.r));
 }
 
 void TDCP_blowfish::DecryptBlock(const void* in, void* out) const
 {
-    cryptBlock<true>(m_key.SBox, m_key.PBox, in, out);
+    const auto* src = static_cast<const uint8_t*>(in);
+    auto* dst = static_cast<uint8_t*>(out);
+    const Halves h = cryptWordsFor<true>(m_bmi, m_key.SBox, m_key.PBox, vorlet::loadBE32(src),
+                                         vorlet::loadBE32(src + 4));
+    vorlet::storeBE32(dst, static_cast<uint32_t>(h.l));
+    vorlet::storeBE32(dst + 4, static_cast<uint32_t>(h.r));
+}
+
+void TDCP_blowfish::DecryptBlocks(const uint8_t* in, uint8_t* out) const
+{
+    if (m_bmi)
+        cryptBlocksBmi<kParallelBlocks, true>(m_key.SBox, m_key.PBox, in, out);
+    else
+        cryptBlocks<kParallelBlocks, true>(m_key.SBox, m_key.PBox, in, out);
+}
+
+void TDCP_blowfish::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks,
+                                     uint8_t* cv) const
+{
+    if (m_bmi)
+        encryptCbcBmi(m_key.SBox, m_key.PBox, in, out, blocks, cv);
+    else
+        encryptCbc(m_key.SBox, m_key.PBox, in, out, blocks, cv);
 }
 
 // The key schedule: start from the digits of pi, XOR the key bytes, used
@@ -313,23 +462,25 @@ void TDCP_blowfish::KeySchedule(const uint8_t* key, int32_t sizeInBits)
         p ^= word;
     }
 
-    uint32_t l = 0;
-    uint32_t r = 0;
+    Halves x{0, 0};
+    const auto next = [this, &x] {
+        x = cryptWordsFor<false>(m_bmi, m_key.SBox, m_key.PBox, static_cast<uint32_t>(x.l),
+                                 static_cast<uint32_t>(x.r));
+    };
     for (int i = 0; i < 18; i += 2) {
-        feistel<false>(m_key.SBox, m_key.PBox, l, r);
-        m_key.PBox[i] = l;
-        m_key.PBox[i + 1] = r;
+        next();
+        m_key.PBox[i] = static_cast<uint32_t>(x.l);
+        m_key.PBox[i + 1] = static_cast<uint32_t>(x.r);
     }
     for (auto& box : m_key.SBox) {
         for (int i = 0; i < 256; i += 2) {
-            feistel<false>(m_key.SBox, m_key.PBox, l, r);
-            box[i] = l;
-            box[i + 1] = r;
+            next();
+            box[i] = static_cast<uint32_t>(x.l);
+            box[i + 1] = static_cast<uint32_t>(x.r);
         }
     }
     vorlet::secureFill(word, 0);
-    vorlet::secureFill(l, 0);
-    vorlet::secureFill(r, 0);
+    vorlet::secureFill(x, 0);
 }
 
 template class vorlet::BlockCipher<TDCP_blowfish, 8>;

@@ -17,10 +17,19 @@ public:
 
 private:
     friend class vorlet::BlockCipher<TDCP_blowfish, 8>;
+    friend struct BlowfishTransformSelector;  // tests: run the portable transform on any machine
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
+
+    // CBC decryption runs this many blocks at once, interleaved.
+    static constexpr int kParallelBlocks = 8;
+    void DecryptBlocks(const uint8_t* in, uint8_t* out) const;
+    // CBC encryption of whole blocks, the chaining value kept in registers.
+    void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;
 
     struct Key {
         uint32_t SBox[4][256];
         uint32_t PBox[18];
     } m_key;
+    // Whether the transform may use BMI1 instructions (decided at construction).
+    bool m_bmi;
 };

@@ -22,6 +22,13 @@
 
 #include "crypto/blowfish.h"
 
+// The component picks its block transform by what the processor offers (BMI1
+// or not); the tests run the portable one too, so both are checked on any
+// machine. Declared a friend in crypto/blowfish.h.
+struct BlowfishTransformSelector {
+    static void usePortable(TDCP_blowfish& bf) { bf.m_bmi = false; }
+};
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -110,16 +117,28 @@ std::vector<Record> readVectors()
     return records;
 }
 
+// The tests that exercise the block transforms run once with the transform
+// the processor selects and once with the portable one.
+class BlowfishTransforms : public ::testing::TestWithParam<bool> {
+protected:
+    void select(TDCP_blowfish& bf) const
+    {
+        if (GetParam())
+            BlowfishTransformSelector::usePortable(bf);
+    }
+};
+
 } // namespace
 
 // Every published record, both directions: ECB also in place, CBC from the
 // given IV, then Reset and decryption in place.
-TEST(Blowfish, PublishedVectors)
+TEST_P(BlowfishTransforms, PublishedVectors)
 {
     const auto records = readVectors();
     int ecb = 0;
     int cbc = 0;
     TDCP_blowfish bf(nullptr);
+    select(bf);
     for (const auto& rec : records) {
         SCOPED_TRACE(rec.group + "\n" + rec.line);
         const Bytes& key = rec.fields.at(0);
@@ -185,10 +204,11 @@ TEST(Blowfish, ClassValuesAndZeroKeyDefaultIv)
 // Key schedule and block transform against both references, for random keys
 // of every accepted size and random blocks. The default IV is compared too:
 // it is the references' encryption of an all-0xFF block.
-TEST(Blowfish, MatchesReferencesForEveryKeySize)
+TEST_P(BlowfishTransforms, MatchesReferencesForEveryKeySize)
 {
     std::mt19937 rng(0x5EED0B1F);
     TDCP_blowfish bf(nullptr);
+    select(bf);
     for (int32_t bits = 8; bits <= 448; bits += 8) {
         for (int trial = 0; trial < 3; ++trial) {
             const Bytes key = randomBytes(rng, static_cast<size_t>(bits / 8));
@@ -218,12 +238,13 @@ TEST(Blowfish, MatchesReferencesForEveryKeySize)
 
 // CBC over whole blocks against the references' CBC from the same IV, for
 // lengths of 1 to 40 blocks and one 8192-byte chunk, so that decryption runs
-// through every mix of multi-block groups and single blocks; decryption is
+// through every mix of interleaved groups and single blocks; decryption is
 // checked in place and out of place.
-TEST(Blowfish, CbcMatchesReferences)
+TEST_P(BlowfishTransforms, CbcMatchesReferences)
 {
     std::mt19937 rng(0xB10CC8C);
     TDCP_blowfish bf(nullptr);
+    select(bf);
     std::vector<int> blockCounts;
     for (int n = 1; n <= 40; ++n)
         blockCounts.push_back(n);
@@ -318,3 +339,8 @@ TEST(Blowfish, WipeAndSecondInit)
     EXPECT_EQ(keyMaterial(used), keyMaterial(fresh));
     EXPECT_TRUE(std::equal(used.IV().begin(), used.IV().end(), fresh.IV().begin()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Blowfish, BlowfishTransforms, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Portable" : "Selected";
+                         });
