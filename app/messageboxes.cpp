@@ -36,6 +36,9 @@ protected:
         QMessageBox::showEvent(event);
         if (event->spontaneous())
             return;
+        // The box takes the keyboard when it appears, even on a display with
+        // no window manager to hand it over.
+        activateWindow();
         const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
         if (!where)
             return;

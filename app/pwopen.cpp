@@ -105,6 +105,9 @@ void TfrmPwOpen::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // The prompt takes the keyboard when it appears, even on a display with
+    // no window manager to hand it over.
+    activateWindow();
     // The prompt stands in the middle of the screen, not over its parent.
     const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
     if (!where)

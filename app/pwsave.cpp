@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "app/messageboxes.h"
 
@@ -167,6 +168,15 @@ void Tfrmpwsave::closeEvent(QCloseEvent* event)
     }
     setResult(QDialog::Accepted);
     event->accept();
+}
+
+void Tfrmpwsave::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The prompt takes the keyboard when it appears, even on a display with
+    // no window manager to hand it over.
+    if (!event->spontaneous())
+        activateWindow();
 }
 
 void Tfrmpwsave::changeEvent(QEvent* event)

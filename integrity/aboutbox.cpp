@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSvgRenderer>
 
 #include "app/messageboxes.h"
@@ -173,6 +174,15 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn)
         cbi4Enter();
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The box takes the keyboard when it appears, even on a display with no
+    // window manager to hand it over.
+    if (!event->spontaneous())
+        activateWindow();
 }
 
 void TfrmAbout::changeEvent(QEvent* event)

@@ -371,6 +371,7 @@ void TestDialogs::placement()
     QWidget window;
     window.setGeometry(10, 10, 200, 150);
     window.show();
+    window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     TfrmPwOpen open(&window);
@@ -460,6 +461,7 @@ void TestDialogs::okBoxes()
     QWidget window;
     window.setGeometry(10, 10, 200, 150);
     window.show();
+    window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QString seenCaption;
