@@ -234,6 +234,30 @@ template <int N>
     eachBlock<N>([&](auto i) __attribute__((always_inline)) { decryptRound(s, k, r, a[i], b[i], c[i], d[i]); });
 }
 
+// The sixteen encryption rounds in eight pairs, with no word moves: after
+// them (r2, r3, r0, r1) is the output before whitening, which undoes the
+// swap of the last round.
+[[gnu::always_inline]] inline void encryptRounds(const SBoxes& s, const uint32_t* k, uint32_t& r0,
+                                                 uint32_t& r1, uint32_t& r2, uint32_t& r3)
+{
+    encryptRound(s, k, 0, r0, r1, r2, r3);
+    encryptRound(s, k, 1, r2, r3, r0, r1);
+    encryptRound(s, k, 2, r0, r1, r2, r3);
+    encryptRound(s, k, 3, r2, r3, r0, r1);
+    encryptRound(s, k, 4, r0, r1, r2, r3);
+    encryptRound(s, k, 5, r2, r3, r0, r1);
+    encryptRound(s, k, 6, r0, r1, r2, r3);
+    encryptRound(s, k, 7, r2, r3, r0, r1);
+    encryptRound(s, k, 8, r0, r1, r2, r3);
+    encryptRound(s, k, 9, r2, r3, r0, r1);
+    encryptRound(s, k, 10, r0, r1, r2, r3);
+    encryptRound(s, k, 11, r2, r3, r0, r1);
+    encryptRound(s, k, 12, r0, r1, r2, r3);
+    encryptRound(s, k, 13, r2, r3, r0, r1);
+    encryptRound(s, k, 14, r0, r1, r2, r3);
+    encryptRound(s, k, 15, r2, r3, r0, r1);
+}
+
 } // namespace
 
 TDCP_twofish::TDCP_twofish(TComponent* owner)
@@ -303,8 +327,7 @@ void TDCP_twofish::KeySchedule(const uint8_t* key, int32_t sizeInBits)
 }
 
 // Encryption of one block (Twofish paper, "The Twofish Algorithm"): input
-// whitening, sixteen rounds in eight pairs with no word moves, the undoing
-// of the last swap, output whitening.
+// whitening, the sixteen rounds, output whitening.
 void TDCP_twofish::EncryptBlock(const void* in, void* out) const
 {
     const auto* src = static_cast<const uint8_t*>(in);
@@ -316,30 +339,49 @@ void TDCP_twofish::EncryptBlock(const void* in, void* out) const
     uint32_t r1 = vorlet::loadLE32(src + 4) ^ k[1];
     uint32_t r2 = vorlet::loadLE32(src + 8) ^ k[2];
     uint32_t r3 = vorlet::loadLE32(src + 12) ^ k[3];
+    encryptRounds(s, k, r0, r1, r2, r3);
+    vorlet::storeLE32(dst, r2 ^ k[4]);
+    vorlet::storeLE32(dst + 4, r3 ^ k[5]);
+    vorlet::storeLE32(dst + 8, r0 ^ k[6]);
+    vorlet::storeLE32(dst + 12, r1 ^ k[7]);
+}
 
-    encryptRound(s, k, 0, r0, r1, r2, r3);
-    encryptRound(s, k, 1, r2, r3, r0, r1);
-    encryptRound(s, k, 2, r0, r1, r2, r3);
-    encryptRound(s, k, 3, r2, r3, r0, r1);
-    encryptRound(s, k, 4, r0, r1, r2, r3);
-    encryptRound(s, k, 5, r2, r3, r0, r1);
-    encryptRound(s, k, 6, r0, r1, r2, r3);
-    encryptRound(s, k, 7, r2, r3, r0, r1);
-    encryptRound(s, k, 8, r0, r1, r2, r3);
-    encryptRound(s, k, 9, r2, r3, r0, r1);
-    encryptRound(s, k, 10, r0, r1, r2, r3);
-    encryptRound(s, k, 11, r2, r3, r0, r1);
-    encryptRound(s, k, 12, r0, r1, r2, r3);
-    encryptRound(s, k, 13, r2, r3, r0, r1);
-    encryptRound(s, k, 14, r0, r1, r2, r3);
-    encryptRound(s, k, 15, r2, r3, r0, r1);
+// CBC encryption of whole blocks with the chaining value kept in registers.
+// The first two output words are final one round before the block ends, and
+// they are what the next block's first round looks up, so that round starts
+// while the last one of the previous block still runs. in and out may be the
+// same memory: each block is read before it is written.
+void TDCP_twofish::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const
+{
+    const SBoxes& s = m_key.SBox;
+    const uint32_t* k = m_key.SubKeys;
+    uint32_t c0 = vorlet::loadLE32(cv);
+    uint32_t c1 = vorlet::loadLE32(cv + 4);
+    uint32_t c2 = vorlet::loadLE32(cv + 8);
+    uint32_t c3 = vorlet::loadLE32(cv + 12);
 
-    // Two 8-byte stores rather than four 4-byte ones: CBC encryption reads
-    // this block back 8 bytes at a time to XOR it into the next one, and a
-    // load that spans two stores cannot be forwarded from them but waits for
-    // them to reach the cache (about 10% of CBC encryption time).
-    vorlet::storeLE64(dst, (uint64_t{r3 ^ k[5]} << 32) | (r2 ^ k[4]));
-    vorlet::storeLE64(dst + 8, (uint64_t{r1 ^ k[7]} << 32) | (r0 ^ k[6]));
+    for (int32_t b = 0; b < blocks; ++b) {
+        const uint8_t* src = in + 16 * b;
+        uint8_t* dst = out + 16 * b;
+        uint32_t r0 = vorlet::loadLE32(src) ^ k[0] ^ c0;
+        uint32_t r1 = vorlet::loadLE32(src + 4) ^ k[1] ^ c1;
+        uint32_t r2 = vorlet::loadLE32(src + 8) ^ k[2] ^ c2;
+        uint32_t r3 = vorlet::loadLE32(src + 12) ^ k[3] ^ c3;
+        encryptRounds(s, k, r0, r1, r2, r3);
+        c0 = r2 ^ k[4];
+        c1 = r3 ^ k[5];
+        c2 = r0 ^ k[6];
+        c3 = r1 ^ k[7];
+        vorlet::storeLE32(dst, c0);
+        vorlet::storeLE32(dst + 4, c1);
+        vorlet::storeLE32(dst + 8, c2);
+        vorlet::storeLE32(dst + 12, c3);
+    }
+
+    vorlet::storeLE32(cv, c0);
+    vorlet::storeLE32(cv + 4, c1);
+    vorlet::storeLE32(cv + 8, c2);
+    vorlet::storeLE32(cv + 12, c3);
 }
 
 // Decryption of one block: the encryption run backwards.

@@ -19,6 +19,8 @@ private:
     friend class vorlet::BlockCipher<TDCP_twofish, 16>;
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
+    // CBC encryption of whole blocks, the chain held in registers.
+    void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;
     // CBC decryption takes whole blocks this many at a time, interleaved.
     static constexpr int kParallelBlocks = 4;
     void DecryptBlocks(const uint8_t* in, uint8_t* out) const;

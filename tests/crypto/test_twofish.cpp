@@ -283,9 +283,9 @@ TEST(Twofish, MatchesCryptoppNettleAndLibgcryptForEveryKeySize)
 }
 
 // CBC over whole blocks, split into calls of different whole-block lengths,
-// against the peers' CBC from our IV. The lengths run the interleaved
-// decryption with and without a rest of single blocks, in place and out of
-// place.
+// against the peers' CBC from our IV, in place and out of place. The lengths
+// run the interleaved decryption with and without a rest of single blocks,
+// and the encryption chain across calls.
 TEST(Twofish, CBCMatchesCryptoppAndLibgcrypt)
 {
     std::mt19937 rng(0xCBC2u);
@@ -314,6 +314,11 @@ TEST(Twofish, CBCMatchesCryptoppAndLibgcrypt)
         ASSERT_EQ(offset, plain.size());
         EXPECT_EQ(cipher, expected);
         EXPECT_TRUE(std::equal(c.CV().begin(), c.CV().end(), expected.end() - 16));
+
+        c.Reset();
+        Bytes inPlace = plain;
+        c.EncryptCBC(inPlace.data(), inPlace.data(), static_cast<int32_t>(inPlace.size()));
+        EXPECT_EQ(inPlace, expected);
 
         // Decryption in place, from the IV again, in other splits.
         c.Reset();
