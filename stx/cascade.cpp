@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "stx/cascade.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "crypto/bitops.h"
 
@@ -15,21 +18,19 @@ namespace stx {
 
 namespace {
 
-// One step of the two-thread pipeline. Small enough that the second thread
-// starts soon and the last step, which only one thread works on, is short;
-// large enough that handing a step over (an atomic store and a wake-up)
-// costs nothing measurable.
+// The two-thread pipeline hands the piece from layer to layer in segments
+// of this size. Small enough that filling and draining the pipeline (three
+// segments) costs little, large enough that handing a segment over (an
+// atomic count and a wake-up) costs nothing measurable.
 constexpr size_t PIPELINE_STEP = 32 * 1024;
 // Below this a piece is not worth a second thread.
-constexpr size_t PIPELINE_MIN = 4 * PIPELINE_STEP;
+constexpr size_t PIPELINE_MIN = 16 * PIPELINE_STEP;
 // Decryption runs layer after layer over pieces of this size, which stay in
 // the first-level cache between the layers.
 constexpr size_t DECRYPT_STEP = 16 * 1024;
-// The pipeline's first thread runs layers [0, ENCRYPT_SPLIT) when
-// encrypting and [DECRYPT_SPLIT, 4) when decrypting; the other thread runs
-// the rest. Blowfish + Twofish take about as long as CAST-128 + CAST-256.
-constexpr int ENCRYPT_SPLIT = 2;
-constexpr int DECRYPT_SPLIT = 2;
+// The pipeline's share of work between the threads is chosen from the
+// layers' speeds, measured once over this many bytes.
+constexpr size_t CALIBRATION_BYTES = 64 * 1024;
 
 // One CBC block, in place: block := E(block xor cv); cv := block.
 template <size_t B, class Cipher>
@@ -277,31 +278,165 @@ void Cascade::decryptLayers(int first, int last, uint8_t* data, size_t size)
     }
 }
 
-// Two threads, each with its own layers and therefore its own components
-// and chaining values: the worker runs the first layers over step i while
-// the calling thread runs the others over step i-1. Every step but the last
-// is a multiple of 16 bytes, so the result is that of one thread.
+// Which thread runs which layer in the pipeline. The four layers take
+// different times (CAST-256, a 48-round cipher, takes longest), so the split
+// that balances the two threads best is chosen from the layers' own speeds,
+// measured once per process on throwaway components: the cipher code, not
+// this file, decides which split is best.
+class PipelinePlan {
+public:
+    // Bit k set: the k-th layer in processing order runs on the second thread.
+    uint8_t encryptMask = 0b0101;
+    uint8_t decryptMask = 0b1001;
+
+    static const PipelinePlan& get()
+    {
+        static const PipelinePlan plan = measure();
+        return plan;
+    }
+
+private:
+    static PipelinePlan measure()
+    {
+        TDCP_blowfish bf(nullptr);
+        TDCP_twofish tf(nullptr);
+        TDCP_cast128 c1(nullptr);
+        TDCP_cast256 c2(nullptr);
+        TDCP_sha1 sha(nullptr);
+        Ciphers ciphers{bf, tf, c1, c2};
+        Cascade cascade(ciphers);
+        alignas(16) uint8_t check[kCheckBlockSize];
+        cascade.key("calibration", sha, check);
+        std::vector<uint8_t> data(CALIBRATION_BYTES);
+        double encrypting[4], decrypting[4];
+        std::fill(std::begin(encrypting), std::end(encrypting), 1e9);
+        std::fill(std::begin(decrypting), std::end(decrypting), 1e9);
+        auto seconds = [](auto&& run) {
+            const auto start = std::chrono::steady_clock::now();
+            run();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        // Best of three, against other work on the machine.
+        for (int round = 0; round < 3; ++round) {
+            for (int layer = Cascade::BF; layer <= Cascade::C2; ++layer) {
+                encrypting[layer] = std::min(encrypting[layer], seconds([&] {
+                    cascade.encryptLayers(layer, layer + 1, data.data(), data.size());
+                }));
+                decrypting[3 - layer] = std::min(decrypting[3 - layer], seconds([&] {
+                    cascade.decryptLayers(layer, layer + 1, data.data(), data.size());
+                }));
+            }
+        }
+        PipelinePlan plan;
+        plan.encryptMask = bestSplit(encrypting);
+        plan.decryptMask = bestSplit(decrypting);
+        return plan;
+    }
+
+    // The split of four stages over two threads whose slower thread is fastest.
+    static uint8_t bestSplit(const double (&cost)[4])
+    {
+        uint8_t best = 0b0101;
+        double bestTime = 1e300;
+        for (uint8_t mask = 1; mask < 15; ++mask) {
+            double second = 0, first = 0;
+            for (int k = 0; k < 4; ++k)
+                ((mask >> k) & 1 ? second : first) += cost[k];
+            if (std::max(first, second) < bestTime) {
+                bestTime = std::max(first, second);
+                best = mask;
+            }
+        }
+        return best;
+    }
+};
+
+// One thread's part of a pipeline step when encrypting: its layers, each on
+// its own segment, interleaved block by block as independent chains.
+void Cascade::encryptStages(const int* layers, uint8_t* const* data, const size_t* sizes, int count)
+{
+    size_t units[4];
+    size_t most = 0;
+    for (int i = 0; i < count; ++i) {
+        units[i] = sizes[i] / kPieceGranularity;
+        most = std::max(most, units[i]);
+    }
+    for (size_t u = 0; u < most; ++u) {
+        for (int i = 0; i < count; ++i) {
+            if (u < units[i])
+                encryptUnit(layers[i], data[i] + u * kPieceGranularity);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (sizes[i] % kPieceGranularity != 0)
+            encryptTail(layers[i], data[i] + units[i] * kPieceGranularity, sizes[i] % kPieceGranularity);
+    }
+}
+
+// The piece is cut into segments, and each layer works through them in
+// order: layer k may take segment j once layer k-1 is done with it (layer
+// k's own segment j-1 is done by then, on the same thread). Each thread runs
+// its share of the layers, taking whichever of them may go on, and together
+// if more than one may (they are independent chains then). A thread that is
+// held up by the other's layers waits; one that the system puts aside does
+// not stop the other, which runs ahead as far as its layers allow. Each
+// layer, and so each component and chaining value, belongs to one thread for
+// the whole piece; the result is that of one thread.
 void Cascade::runPipeline(bool encrypting, uint8_t* data, size_t size)
 {
-    const auto steps = static_cast<uint32_t>((size + PIPELINE_STEP - 1) / PIPELINE_STEP);
-    auto stepSize = [&](uint32_t i) { return std::min(PIPELINE_STEP, size - size_t(i) * PIPELINE_STEP); };
-    std::atomic<uint32_t> done{0};
+    const PipelinePlan& plan = PipelinePlan::get();
+    const uint8_t secondThread = encrypting ? plan.encryptMask : plan.decryptMask;
+    const size_t segments = (size + PIPELINE_STEP - 1) / PIPELINE_STEP;
+    std::atomic<size_t> done[4] = {0, 0, 0, 0}; // segments finished, per stage in processing order
+    std::atomic<uint32_t> progress{0};           // changes whenever any stage finishes a segment
 
-    auto firstStage = [&] {
-        for (uint32_t i = 0; i < steps; ++i) {
-            uint8_t* p = data + size_t(i) * PIPELINE_STEP;
-            if (encrypting)
-                encryptLayers(BF, ENCRYPT_SPLIT, p, stepSize(i));
-            else
-                decryptLayers(DECRYPT_SPLIT, C2 + 1, p, stepSize(i));
-            done.store(i + 1, std::memory_order_release);
-            done.notify_one();
+    auto work = [&](bool second) {
+        for (;;) {
+            const uint32_t seen = progress.load(std::memory_order_acquire);
+            int stages[4], layers[4];
+            uint8_t* pieces[4];
+            size_t sizes[4];
+            int count = 0;
+            bool finished = true;
+            for (int stage = 0; stage < 4; ++stage) {
+                if (((secondThread >> stage) & 1) != static_cast<unsigned>(second))
+                    continue;
+                const size_t next = done[stage].load(std::memory_order_acquire);
+                if (next == segments)
+                    continue;
+                finished = false;
+                if (stage > 0 && done[stage - 1].load(std::memory_order_acquire) <= next)
+                    continue;
+                stages[count] = stage;
+                layers[count] = encrypting ? stage : C2 - stage;
+                pieces[count] = data + next * PIPELINE_STEP;
+                sizes[count] = std::min(PIPELINE_STEP, size - next * PIPELINE_STEP);
+                ++count;
+            }
+            if (finished)
+                return;
+            if (count == 0) {
+                // Whatever the other thread finishes after `seen` was read
+                // changes `progress`, so this cannot miss it.
+                progress.wait(seen, std::memory_order_acquire);
+                continue;
+            }
+            if (encrypting) {
+                encryptStages(layers, pieces, sizes, count);
+            } else {
+                for (int i = 0; i < count; ++i)
+                    decryptLayers(layers[i], layers[i] + 1, pieces[i], sizes[i]);
+            }
+            for (int i = 0; i < count; ++i)
+                done[stages[i]].fetch_add(1, std::memory_order_release);
+            progress.fetch_add(1, std::memory_order_release);
+            progress.notify_all();
         }
     };
 
     std::thread worker;
     try {
-        worker = std::thread(firstStage);
+        worker = std::thread(work, true);
     } catch (const std::system_error&) {
         // No second thread to be had: the same work on this one.
         if (encrypting)
@@ -310,16 +445,7 @@ void Cascade::runPipeline(bool encrypting, uint8_t* data, size_t size)
             decryptLayers(BF, C2 + 1, data, size);
         return;
     }
-    for (uint32_t i = 0; i < steps; ++i) {
-        uint32_t seen;
-        while ((seen = done.load(std::memory_order_acquire)) <= i)
-            done.wait(seen, std::memory_order_acquire);
-        uint8_t* p = data + size_t(i) * PIPELINE_STEP;
-        if (encrypting)
-            encryptLayers(ENCRYPT_SPLIT, C2 + 1, p, stepSize(i));
-        else
-            decryptLayers(BF, DECRYPT_SPLIT, p, stepSize(i));
-    }
+    work(false);
     worker.join();
 }
 

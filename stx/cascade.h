@@ -27,8 +27,8 @@ inline constexpr size_t kPieceGranularity = 16;
  *
  * Encryption runs the four layers interleaved block by block (layer k's
  * block s needs only layer k's block s-1 and layer k-1's block s), so one
- * core works on four independent chains at once. Large pieces are split
- * over two threads as a pipeline of layers; the output is the same bytes.
+ * core works on four independent chains at once. Large pieces run as a
+ * pipeline of the four layers on two threads; the output is the same bytes.
  */
 class Cascade {
 public:
@@ -57,8 +57,11 @@ public:
 private:
     enum Layer { BF, TF, C1, C2 };
 
+    friend class PipelinePlan;
+
     void checkPiece(size_t size);
     void encryptLayers(int first, int last, uint8_t* data, size_t size);
+    void encryptStages(const int* layers, uint8_t* const* data, const size_t* sizes, int count);
     void decryptLayers(int first, int last, uint8_t* data, size_t size);
     void encryptUnit(int layer, uint8_t* unit);
     void encryptTail(int layer, uint8_t* tail, size_t size);
