@@ -1,0 +1,57 @@
+// Vorlet — the editing pane: a plain-text edit with the one-step undo of a
+// classic edit control and whole-text operations that keep the change
+// notification and the undo history as the editor needs them.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace vorlet::ui {
+
+/**
+ * The pane mTxt. It keeps one undo step: Undo undoes the last edit, and Undo
+ * again re-does it; Ctrl+Z and the context menu do the same. Shift+Enter
+ * breaks the line like Enter, so every line break of the text is one
+ * paragraph break and is saved as CR LF.
+ */
+class EditPane final : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit EditPane(QWidget* parent = nullptr);
+
+    /** The one undo step: undoes the last edit, or re-does it when the last step was an undo. */
+    void undoStep();
+    /** There is a step for undoStep. Costs the same whatever the text's size. */
+    bool canUndoStep() const;
+
+    /** Empties the pane and its undo history; the change notification runs only when it held text. */
+    void clearText();
+    /**
+     * Appends text (line breaks CR LF, CR or LF) at the end, as one setting of
+     * the whole text: the change notification runs once when text is not
+     * empty, and the undo history is emptied.
+     */
+    void appendText(const QString& text);
+    /**
+     * Replaces the selection with text (at the caret when nothing is
+     * selected). Not recorded for undo: the undo history is emptied.
+     */
+    void insertWithoutUndo(const QString& text);
+
+    /** The whole text with each line break as U+2029 and every other character as stored. */
+    QString rawText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void forgetHistory();
+
+    // The last step was an undo, so the next step re-does it.
+    bool m_undone = false;
+};
+
+} // namespace vorlet::ui

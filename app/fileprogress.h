@@ -1,0 +1,45 @@
+// Vorlet — the progress indicator of a save or an open in the status bar.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+class QProgressBar;
+class QStatusBar;
+
+namespace vorlet::ui {
+
+/**
+ * A progress bar in the status bar that appears only when a save or an open
+ * has taken longer than half a second, so quick ones do not flicker, and
+ * leaves with it.
+ */
+class FileProgress final {
+public:
+    explicit FileProgress(QStatusBar* bar);
+
+    /** A file operation over total bytes begins. */
+    void start(qint64 total);
+    /** done of the total bytes are through; cheap enough for every chunk. */
+    void advance(qint64 done);
+    /**
+     * Lets the window repaint, at most every 50 ms while the bar is shown,
+     * without taking user input: for loops that do not process events.
+     */
+    void repaintIfDue();
+    /** The operation has ended (also after a failure). */
+    void finish();
+
+    bool isShown() const { return m_shown; }
+
+private:
+    QProgressBar* m_bar;
+    QElapsedTimer m_clock;
+    qint64 m_total = 0;
+    qint64 m_lastRepaint = 0;
+    bool m_running = false;
+    bool m_shown = false;
+};
+
+} // namespace vorlet::ui

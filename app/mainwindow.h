@@ -1,0 +1,127 @@
+// Vorlet — the main window: the editing pane, toolbar, menus, edit actions,
+// status bar, the file and font dialogs, the undo timer and the five crypto
+// components used by every save and open.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QMainWindow>
+
+#include "crypto/blowfish.h"
+#include "crypto/cast128.h"
+#include "crypto/cast256.h"
+#include "crypto/sha1.h"
+#include "crypto/twofish.h"
+
+class QAction;
+class QFileDialog;
+class QFontDialog;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class TfrmAbout;
+class TfrmPwOpen;
+class Tfrmpwsave;
+
+namespace vorlet::ui {
+class DocumentCommands;
+class DocumentFiles;
+class EditPane;
+class FileProgress;
+class MainWindowToolkit;
+} // namespace vorlet::ui
+
+/**
+ * The main window (frmMain). Its controls and components carry the names the
+ * editor's documentation uses; the document commands behind New, Open, Save,
+ * Save As and closing live in DocumentCommands, the file routines in
+ * DocumentFiles.
+ */
+class TfrmMain final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    /** The windows created after this one at start-up: the About box and the two password prompts. */
+    void setDialogs(TfrmAbout* about, TfrmPwOpen* pwOpen, Tfrmpwsave* pwSave);
+    TfrmAbout* aboutBox() const { return m_about; }
+    TfrmPwOpen* openPrompt() const { return m_pwOpen; }
+    Tfrmpwsave* savePrompt() const { return m_pwSave; }
+
+    /** The clock that Time/Date reads: the system's by default; tests set their own. */
+    void setClock(std::function<QDateTime()> clock);
+
+    vorlet::ui::DocumentCommands& commands() { return *m_commands; }
+
+    // Routines of the document.
+    void UpdateCaption();
+    void NewDocument();
+    bool SaveDocument();
+    bool LoadDocument();
+
+    // Event handlers.
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void mTxtChange();
+    void tbNewFileClick();
+    void tbOpenFileClick();
+    void tbSaveFileClick();
+    void SaveAs1Click();
+    void Exit1Click();
+    void Undo1Click();
+    void SelectAll1Click();
+    void TimeDate1Click();
+    void SetFont1Click();
+    void fdClose(int result);
+    void About1Click();
+    void tmrUndoTimer();
+
+    // Controls and components.
+    vorlet::ui::EditPane* mTxt;
+    QStatusBar* sbar;
+    QToolBar* ToolBar1;
+    QFileDialog* od;
+    QFileDialog* sd;
+    QFontDialog* fd;
+    QTimer* tmrUndo;
+    TDCP_blowfish bf{nullptr};
+    TDCP_sha1 sha{nullptr};
+    TDCP_cast128 c1{nullptr};
+    TDCP_twofish tf{nullptr};
+    TDCP_cast256 c2{nullptr};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createPane();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createDialogs();
+    QAction* newAction(const char* name, const QString& text, int image, const QKeySequence& shortcut = {});
+    void refreshPaste();
+
+    QAction* Cut2;
+    QAction* Copy2;
+    QAction* Paste2;
+    QAction* tbUndo;
+    QAction* Undo1;
+
+    TfrmAbout* m_about = nullptr;
+    TfrmPwOpen* m_pwOpen = nullptr;
+    Tfrmpwsave* m_pwSave = nullptr;
+    std::function<QDateTime()> m_clock;
+    bool m_shown = false;
+
+    std::unique_ptr<vorlet::ui::FileProgress> m_progress;
+    std::unique_ptr<vorlet::ui::DocumentFiles> m_files;
+    std::unique_ptr<vorlet::ui::MainWindowToolkit> m_toolkit;
+    std::unique_ptr<vorlet::ui::DocumentCommands> m_commands;
+};

@@ -1,0 +1,255 @@
+// Vorlet — tests of the main window on the offscreen platform: the edit
+// actions' enabled states, one-step undo, Time/Date with a clock the test
+// controls, Set Font, the keys of the pane, and the controls bound to nothing.
+// SPDX-License-Identifier: MIT
+#include <memory>
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/documentcommands.h"
+#include "app/editorwindows.h"
+#include "app/editpane.h"
+#include "app/messageboxes.h"
+#include "app/vorletapplication.h"
+
+using namespace vorlet::ui;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EditorWindows> w;
+    QStringList boxes;
+
+    TfrmMain& main() { return w->frmMain; }
+    EditPane& pane() { return *w->frmMain.mTxt; }
+    QAction* action(const char* name) { return main().findChild<QAction*>(QLatin1String(name)); }
+    QToolButton* button(const char* name) { return main().findChild<QToolButton*>(QLatin1String(name)); }
+
+    void checkUndoEnabled(bool enabled)
+    {
+        main().tmrUndoTimer();
+        QCOMPARE(action("Undo1")->isEnabled(), enabled);
+        QCOMPARE(button("tbUndo")->isEnabled(), enabled);
+    }
+
+private slots:
+    void init()
+    {
+        boxes.clear();
+        setBoxObserver([this](BoxKind, const QString& caption, const QString& text) {
+            boxes << caption + QLatin1Char('|') + text;
+            return Answer::No;
+        });
+        QGuiApplication::clipboard()->clear();
+        w = std::make_unique<EditorWindows>();
+        main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+        pane().setFocus();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        setBoxObserver({});
+    }
+
+    void startsWithDocument1()
+    {
+        QCOMPARE(main().windowTitle(), QStringLiteral("Document1 - Vorlet"));
+        QVERIFY(pane().document()->isEmpty());
+        checkUndoEnabled(false);
+        // The prompts and the About box exist from the start, hidden.
+        QVERIFY(main().openPrompt() && main().savePrompt() && main().aboutBox());
+        QVERIFY(!main().openPrompt()->isVisible());
+    }
+
+    void cutCopyPasteFollowSelectionAndClipboard()
+    {
+        const auto cutCopyEnabled = [this](bool enabled) {
+            for (const char* name : {"Cut2", "Copy2", "Cut1", "Copy1"})
+                QVERIFY2(action(name)->isEnabled() == enabled, name);
+            for (const char* name : {"tbCut", "tbCopy"})
+                QVERIFY2(button(name)->isEnabled() == enabled, name);
+        };
+        const auto pasteEnabled = [this](bool enabled) {
+            QCOMPARE(action("Paste2")->isEnabled(), enabled);
+            QCOMPARE(action("Paste1")->isEnabled(), enabled);
+            QCOMPARE(button("tbPaste")->isEnabled(), enabled);
+        };
+        cutCopyEnabled(false);
+        pasteEnabled(false);
+
+        QTest::keyClicks(&pane(), QStringLiteral("hello world"));
+        cutCopyEnabled(false);
+        QTest::keyClick(&pane(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&pane(), Qt::Key_Left, Qt::ShiftModifier);
+        cutCopyEnabled(true);
+
+        // The toolbar's Copy and Paste work through the edit actions.
+        button("tbCopy")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ld"));
+        pasteEnabled(true);
+        QTest::keyClick(&pane(), Qt::Key_Home);
+        cutCopyEnabled(false);
+        button("tbPaste")->click();
+        QCOMPARE(pane().toPlainText(), QStringLiteral("ldhello world"));
+        QTest::keyClick(&pane(), Qt::Key_End);
+        QTest::keyClick(&pane(), Qt::Key_Home, Qt::ShiftModifier);
+        action("Cut1")->trigger();
+        QVERIFY(pane().document()->isEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ldhello world"));
+
+        QGuiApplication::clipboard()->clear();
+        pasteEnabled(false);
+    }
+
+    void undoIsOneStepThatRedoes()
+    {
+        QTest::keyClicks(&pane(), QStringLiteral("one"));
+        // The undo timer enables the controls within 100 ms of typing.
+        QTRY_VERIFY_WITH_TIMEOUT(action("Undo1")->isEnabled(), 1000);
+        QVERIFY(button("tbUndo")->isEnabled());
+
+        QTest::keyClick(&pane(), Qt::Key_Return);
+        QTest::keyClicks(&pane(), QStringLiteral("two"));
+        action("Undo1")->trigger();
+        const QString afterUndo = pane().toPlainText();
+        QVERIFY(afterUndo.startsWith(QStringLiteral("one")) && !afterUndo.contains(QStringLiteral("two")));
+        checkUndoEnabled(true);
+        // Undoing again re-does, and Ctrl+Z in the pane is the same command.
+        button("tbUndo")->click();
+        QCOMPARE(pane().toPlainText(), QStringLiteral("one\ntwo"));
+        QTest::keyClick(&pane(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane().toPlainText(), afterUndo);
+        QTest::keyClick(&pane(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane().toPlainText(), QStringLiteral("one\ntwo"));
+
+        // Setting the whole text (New) empties the history.
+        main().tbNewFileClick(); // the confirmation box answers No
+        QCOMPARE(boxes.size(), 1);
+        pane().selectAll();
+        QTest::keyClick(&pane(), Qt::Key_Delete);
+        boxes.clear();
+        setBoxObserver([](BoxKind, const QString&, const QString&) { return Answer::Yes; });
+        main().tbNewFileClick();
+        QCOMPARE(main().windowTitle(), QStringLiteral("Document2 - Vorlet"));
+        checkUndoEnabled(false);
+    }
+
+    void timeDate_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("withTime");
+        const QDate day(2024, 2, 29);
+        QTest::newRow("afternoon") << QDateTime(day, QTime(15, 4, 5)) << true;
+        QTest::newRow("one second past midnight") << QDateTime(day, QTime(0, 0, 1)) << true;
+        QTest::newRow("midnight") << QDateTime(day, QTime(0, 0, 0)) << false;
+        QTest::newRow("midnight and a half second") << QDateTime(day, QTime(0, 0, 0, 500)) << false;
+    }
+
+    void timeDate()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(bool, withTime);
+        main().setClock([now] { return now; });
+        const QLocale locale = QLocale::system();
+        QString expected = locale.toString(now.date(), QLocale::ShortFormat);
+        if (withTime)
+            expected += QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat);
+
+        // With a selection the date and time replace it, and the insertion
+        // cannot be undone: the history is emptied.
+        QTest::keyClicks(&pane(), QStringLiteral("at XX."));
+        QTest::keyClick(&pane(), Qt::Key_Left);
+        QTest::keyClick(&pane(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&pane(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&pane(), Qt::Key_F5);
+        QCOMPARE(pane().toPlainText(), QStringLiteral("at ") + expected + QStringLiteral("."));
+        checkUndoEnabled(false);
+        QVERIFY(main().commands().state().Modified);
+    }
+
+    void setFontCancelKeepsThePanesFont()
+    {
+        const QFont before = pane().font();
+        QFont other = before;
+        other.setPixelSize(before.pixelSize() > 0 ? before.pixelSize() + 9 : 30);
+        other.setItalic(!before.italic());
+        for (const bool accept : {false, true}) {
+            QString shownFamily;
+            QTimer::singleShot(0, this, [this, other, accept, &shownFamily] {
+                // The dialog starts from the pane's font; the user picks another.
+                shownFamily = main().fd->currentFont().family();
+                main().fd->setCurrentFont(other);
+                accept ? main().fd->accept() : main().fd->reject();
+            });
+            action("SetFont1")->trigger();
+            QCOMPARE(shownFamily.toLower(), before.family().toLower());
+            if (accept)
+                QCOMPARE(pane().font().italic(), other.italic());
+            else
+                QCOMPARE(pane().font(), before);
+        }
+    }
+
+    void paneKeys()
+    {
+        QTest::keyClick(&pane(), Qt::Key_A);
+        QTest::keyClick(&pane(), Qt::Key_Tab);
+        QVERIFY(pane().hasFocus());
+        // Shift+Enter breaks the line like Enter, so the file gets CR LF.
+        QTest::keyClick(&pane(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(&pane(), Qt::Key_B);
+        QCOMPARE(pane().rawText(), QStringLiteral("a\t\u2029b"));
+    }
+
+    void controlsBoundToNothingDoNothing()
+    {
+        QTest::keyClicks(&pane(), QStringLiteral("text"));
+        for (const char* name : {"Print1", "PageSetup1", "Delete1", "tbPrint"}) {
+            QVERIFY2(action(name) && action(name)->isEnabled(), name);
+            action(name)->trigger();
+        }
+        QCOMPARE(pane().toPlainText(), QStringLiteral("text"));
+        QCOMPARE(main().windowTitle(), QStringLiteral("Document1 - Vorlet"));
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void closeAsksOnlyForUnsavedText()
+    {
+        main().close();
+        QVERIFY(!main().isVisible());
+        QVERIFY(boxes.isEmpty());
+
+        main().show();
+        QTest::keyClicks(&pane(), QStringLiteral("x"));
+        // Yes, then the Save As dialog is cancelled: the window stays.
+        setBoxObserver([this](BoxKind, const QString& caption, const QString& text) {
+            boxes << caption + QLatin1Char('|') + text;
+            return Answer::Yes;
+        });
+        QTimer::singleShot(0, main().sd, [this] { main().sd->reject(); });
+        QVERIFY(!main().close());
+        QCOMPARE(boxes, QStringList{QStringLiteral("Confirm|Do you want to save this file?")});
+        QCOMPARE(pane().toPlainText(), QStringLiteral("x"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    VorletApplication app(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_mainwindow.moc"
