@@ -1,0 +1,317 @@
+// Vorlet — speed of the editor on the offscreen platform, with its
+// references measured in the same run:
+//   open 16 MiB:  the editor's LoadDocument (password accepted to text in the
+//                 pane) against the core's decryption plus one setPlainText
+//                 of the same text on an identical pane;
+//   save 16 MiB:  the editor's SaveDocument against the core's save of the
+//                 same bytes plus taking the text out of the pane;
+//   undo timer:   one check at two document sizes;
+//   start-up:     from starting the program to its main window on screen,
+//                 in a fresh process each time.
+// SPDX-License-Identifier: MIT
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/documentcommands.h"
+#include "app/documenttext.h"
+#include "app/editorwindows.h"
+#include "app/editpane.h"
+#include "app/vorletapplication.h"
+#include "stx/securetextfile.h"
+
+extern char** environ;
+
+using vorlet::ui::EditorWindows;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr size_t DOCUMENT = 16u << 20;
+constexpr const char* PASSWORD = "benchmark password";
+
+double seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// 16 MiB of ordinary text: lines of words with CR LF, a few accented letters.
+std::string documentBytes()
+{
+    static const char* const WORDS[] = {"the",   "quick", "brown",   "fox",    "jumps", "over",
+                                        "lazy",  "dog",   "caf\xC3\xA9", "secure", "text",  "file",
+                                        "notes", "on",    "monday",  "and",    "more",  "words"};
+    std::string text;
+    text.reserve(DOCUMENT + 128);
+    unsigned state = 12345;
+    size_t line = 0;
+    while (text.size() < DOCUMENT - 64) {
+        state = state * 1103515245u + 12345u;
+        text += WORDS[(state >> 16) % std::size(WORDS)];
+        if (++line % 11 == 0)
+            text += "\r\n";
+        else
+            text += ' ';
+    }
+    // Whole words and a whole last line, so the text reads back as UTF-8.
+    text.append(DOCUMENT - 2 - text.size(), 'x');
+    text += "\r\n";
+    return text;
+}
+
+// The windows of the program, shown, with the benchmark's document state.
+struct Editor {
+    EditorWindows windows;
+    TfrmMain& main = windows.frmMain;
+
+    Editor()
+    {
+        main.show();
+        QCoreApplication::processEvents();
+    }
+
+    void setFile(const QString& path)
+    {
+        auto& state = main.commands().state();
+        state.FilePath = path;
+        state.Password = PASSWORD;
+    }
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::string bytes = documentBytes();
+    QString text = vorlet::ui::decodePlaintext(bytes).text;
+    QString file = dir.filePath(QStringLiteral("document.stx"));
+
+    Fixture()
+    {
+        TDCP_blowfish bf(nullptr);
+        TDCP_twofish tf(nullptr);
+        TDCP_cast128 c1(nullptr);
+        TDCP_cast256 c2(nullptr);
+        stx::Ciphers ciphers{bf, tf, c1, c2};
+        if (stx::saveDocument(file.toStdString(), PASSWORD, bytes, ciphers, {}) != stx::SaveStatus::Saved)
+            std::abort();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_Open16MiB(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Editor editor;
+    Editor reference;
+    editor.setFile(f.file);
+    TDCP_blowfish bf(nullptr);
+    TDCP_twofish tf(nullptr);
+    TDCP_cast128 c1(nullptr);
+    TDCP_cast256 c2(nullptr);
+    TDCP_sha1 sha(nullptr);
+    stx::Ciphers ciphers{bf, tf, c1, c2};
+    const std::vector<std::string> passwords{PASSWORD};
+
+    double editorTotal = 0, decryptTotal = 0, setTextTotal = 0;
+    for (auto _ : state) {
+        // The core's decryption alone, into memory.
+        std::string body;
+        body.reserve(f.bytes.size());
+        auto t0 = Clock::now();
+        stx::loadDocument(f.file.toStdString(), passwords, ciphers, sha,
+                          [&](std::string_view chunk) { body.append(chunk); }, {});
+        const double decrypt = seconds(Clock::now() - t0);
+
+        // One setPlainText of the same text on an identical, empty pane.
+        reference.main.mTxt->clearText();
+        QCoreApplication::processEvents();
+        t0 = Clock::now();
+        reference.main.mTxt->setPlainText(f.text);
+        const double setText = seconds(Clock::now() - t0);
+
+        // The editor: from the accepted password to the text in the pane.
+        editor.main.mTxt->clearText();
+        QCoreApplication::processEvents();
+        t0 = Clock::now();
+        if (!editor.main.LoadDocument())
+            state.SkipWithError("the editor did not open the file");
+        const double open = seconds(Clock::now() - t0);
+        if (editor.main.mTxt->document()->characterCount() != reference.main.mTxt->document()->characterCount())
+            state.SkipWithError("the editor's text differs from the reference");
+
+        state.SetIterationTime(open);
+        editorTotal += open;
+        decryptTotal += decrypt;
+        setTextTotal += setText;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["decrypt_s"] = decryptTotal / n;
+    state.counters["setPlainText_s"] = setTextTotal / n;
+    state.counters["editor_s"] = editorTotal / n;
+    state.counters["ratio"] = editorTotal / (decryptTotal + setTextTotal);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+
+void BM_Save16MiB(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Editor editor;
+    editor.main.mTxt->setPlainText(f.text);
+    const QString out = f.dir.filePath(QStringLiteral("saved.stx"));
+    const QString reference = f.dir.filePath(QStringLiteral("reference.stx"));
+    editor.setFile(out);
+    TDCP_blowfish bf(nullptr);
+    TDCP_twofish tf(nullptr);
+    TDCP_cast128 c1(nullptr);
+    TDCP_cast256 c2(nullptr);
+    stx::Ciphers ciphers{bf, tf, c1, c2};
+
+    double editorTotal = 0, encryptTotal = 0, takeOutTotal = 0;
+    for (auto _ : state) {
+        // Taking the text out of the pane.
+        auto t0 = Clock::now();
+        const QString taken = editor.main.mTxt->toPlainText();
+        const double takeOut = seconds(Clock::now() - t0);
+        benchmark::DoNotOptimize(taken.size());
+
+        // The core's save of the same bytes, with no event processing.
+        t0 = Clock::now();
+        stx::saveDocument(reference.toStdString(), PASSWORD, f.bytes, ciphers, {});
+        const double encrypt = seconds(Clock::now() - t0);
+
+        t0 = Clock::now();
+        if (!editor.main.SaveDocument())
+            state.SkipWithError("the editor did not save");
+        const double save = seconds(Clock::now() - t0);
+
+        state.SetIterationTime(save);
+        editorTotal += save;
+        encryptTotal += encrypt;
+        takeOutTotal += takeOut;
+    }
+    // Same text, same password: the same file, byte for byte.
+    QFile a(out);
+    QFile b(reference);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll())
+        state.SkipWithError("the editor's file differs from the reference");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["encrypt_s"] = encryptTotal / n;
+    state.counters["toPlainText_s"] = takeOutTotal / n;
+    state.counters["editor_s"] = editorTotal / n;
+    state.counters["ratio"] = editorTotal / (encryptTotal + takeOutTotal);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+
+// The timer's check every 100 ms, with one edit to undo, at 1 KiB and 16 MiB.
+void BM_UndoTimer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Editor editor;
+    editor.main.mTxt->setPlainText(f.text.left(state.range(0)));
+    editor.main.mTxt->moveCursor(QTextCursor::End);
+    editor.main.mTxt->insertPlainText(QStringLiteral("x"));
+    if (!editor.main.mTxt->canUndoStep())
+        state.SkipWithError("nothing to undo");
+    for (auto _ : state)
+        editor.main.tmrUndoTimer();
+}
+
+// One start of the program in a fresh process, up to its first painted main
+// window; the child reports the moment on the monotonic clock, which both
+// processes share.
+void BM_StartUpToFirstWindow(benchmark::State& state)
+{
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    for (auto _ : state) {
+        int pipeFd[2];
+        if (pipe(pipeFd) != 0)
+            std::abort();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFd[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+        char arg0[] = "bench_editor";
+        char arg1[] = "--startup-probe";
+        char* argv[] = {arg0, arg1, nullptr};
+        const auto t0 = Clock::now();
+        pid_t child = 0;
+        if (posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ) != 0)
+            std::abort();
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFd[1]);
+        char buffer[64] = {};
+        const ssize_t n = read(pipeFd[0], buffer, sizeof buffer - 1);
+        close(pipeFd[0]);
+        waitpid(child, nullptr, 0);
+        if (n <= 0) {
+            state.SkipWithError("the program reported no window");
+            break;
+        }
+        const Clock::time_point shown{Clock::duration(std::strtoll(buffer, nullptr, 10))};
+        state.SetIterationTime(seconds(shown - t0));
+    }
+}
+
+// The child of BM_StartUpToFirstWindow: the program's own start-up, then
+// the time of the first paint once the main window is exposed.
+int startupProbe(int argc, char** argv)
+{
+    vorlet::ui::VorletApplication app(argc, argv);
+    EditorWindows windows;
+    windows.frmMain.show();
+    QWindow* window = windows.frmMain.windowHandle();
+    const auto report = [] {
+        std::printf("%lld\n", static_cast<long long>(Clock::now().time_since_epoch().count()));
+        std::fflush(stdout);
+        std::_Exit(0);
+    };
+    // Painting follows the exposure within the same pass of the event loop.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (window->isExposed())
+            QTimer::singleShot(0, report);
+    });
+    poll.start(0);
+    return app.exec();
+}
+
+BENCHMARK(BM_Open16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Save16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoTimer)->Arg(1 << 10)->Arg(16 << 20)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_StartUpToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Offscreen unless told otherwise: the measurements need no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::string(argv[1]) == "--startup-probe")
+        return startupProbe(argc, argv);
+
+    vorlet::ui::VorletApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
