@@ -353,7 +353,7 @@ public:
         for (const auto& run : runs) {
             const auto it = run.counters.find("bytes_per_second");
             if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                mbPerSecond[run.benchmark_name()] = it->second.value / 1e6;
+                mbPerSecond[run.run_name.function_name] = it->second.value / 1e6;
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -6,6 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -31,6 +35,8 @@ constexpr size_t DECRYPT_STEP = 16 * 1024;
 // The pipeline's share of work between the threads is chosen from the
 // layers' speeds, measured once over this many bytes.
 constexpr size_t CALIBRATION_BYTES = 64 * 1024;
+// A stream passes through a ring of buffers of at most this size in all.
+constexpr size_t STREAM_RING = 4 * 1024 * 1024;
 
 // One CBC block, in place: block := E(block xor cv); cv := block.
 template <size_t B, class Cipher>
@@ -67,6 +73,24 @@ inline void narrowTail(const Cipher& cipher, uint8_t* cv, uint8_t* tail, size_t 
     if (size > 0)
         cbcTail<8>(cipher, cv, tail, size);
 }
+
+// A buffer that is wiped, as far as it was used, when it goes: it holds
+// plaintext at times.
+class WipedBuffer {
+public:
+    explicit WipedBuffer(size_t size) : m_data(std::make_unique_for_overwrite<uint8_t[]>(size)), m_size(size) {}
+    ~WipedBuffer() { vorlet::secureFill(m_data.get(), 0xFF, std::min(m_used, m_size)); }
+    WipedBuffer(const WipedBuffer&) = delete;
+    WipedBuffer& operator=(const WipedBuffer&) = delete;
+
+    uint8_t* data() { return m_data.get(); }
+    void used(size_t n) { m_used = std::max(m_used, n); }
+
+private:
+    std::unique_ptr<uint8_t[]> m_data;
+    size_t m_size;
+    size_t m_used = 0;
+};
 
 // The components take 32-bit counts; the pieces handed to them here are
 // never larger than one pipeline or decryption step.
@@ -373,80 +397,262 @@ void Cascade::encryptStages(const int* layers, uint8_t* const* data, const size_
     }
 }
 
-// The piece is cut into segments, and each layer works through them in
-// order: layer k may take segment j once layer k-1 is done with it (layer
-// k's own segment j-1 is done by then, on the same thread). Each thread runs
-// its share of the layers, taking whichever of them may go on, and together
-// if more than one may (they are independent chains then). A thread that is
-// held up by the other's layers waits; one that the system puts aside does
-// not stop the other, which runs ahead as far as its layers allow. Each
-// layer, and so each component and chaining value, belongs to one thread for
-// the whole piece; the result is that of one thread.
+// ---- the two-thread pipeline -----------------------------------------------
+//
+// The body is cut into segments, and every stage works through them in
+// order: reading (for a stream), the four layers in processing order, and
+// writing (for a stream). Stage k may take segment j once stage k-1 is done
+// with it; its own segment j-1 is done by then, on the same thread. Reading
+// may run ahead of writing by as many segments as the ring of buffers holds.
+// Each thread runs its share of the stages, taking whichever of them may go
+// on, and its layers together if more than one may (they are independent
+// chains then). A thread held up by the other's stages waits; one that the
+// system puts aside does not stop the other, which runs ahead as far as its
+// stages allow. Each layer, and so each component and chaining value,
+// belongs to one thread for the whole run, so the bytes are those of one
+// thread. Writing runs on the calling thread, which may be the only one
+// allowed to hand the text on (a window's thread).
+class Cascade::Flow {
+public:
+    static constexpr size_t UNKNOWN = std::numeric_limits<size_t>::max();
+    enum { READ = 0, WRITE = 5 };
+
+    Flow(Cascade& cascade, bool encrypting, uint8_t* ring, size_t slots)
+        : m_cascade(cascade), m_encrypting(encrypting), m_ring(ring), m_slots(slots), m_sizes(slots, 0)
+    {
+        const PipelinePlan& plan = PipelinePlan::get();
+        // Layers as the plan says; reading on the second thread, writing on
+        // the calling one.
+        m_secondThread = static_cast<uint8_t>(((encrypting ? plan.encryptMask : plan.decryptMask) << 1) | 1);
+    }
+
+    /** The body is already in the ring, whole (no reading or writing). */
+    void setBody(size_t size)
+    {
+        const size_t segments = (size + PIPELINE_STEP - 1) / PIPELINE_STEP;
+        for (size_t j = 0; j < segments; ++j)
+            m_sizes[j] = std::min(PIPELINE_STEP, size - j * PIPELINE_STEP);
+        m_total = segments;
+        m_done[READ] = segments;
+        m_lastStage = 4;
+    }
+
+    void setStream(ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out)
+    {
+        m_in = &in;
+        m_out = &out;
+        m_lastStage = WRITE;
+    }
+
+    /** Runs both threads to the end; rethrows the first failure. Returns the body's length. */
+    uint64_t run()
+    {
+        std::thread worker;
+        try {
+            worker = std::thread([this] { work(true); });
+        } catch (const std::system_error&) {
+            m_secondThread = 0; // no second thread to be had: all stages on this one
+        }
+        work(false);
+        if (worker.joinable())
+            worker.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return m_length;
+    }
+
+    /** The last segment's length when it is not a multiple of the larger block (the body's end). */
+    bool endsInPartialBlock() const
+    {
+        const size_t total = m_total.load();
+        return total > 0 && m_sizes[(total - 1) % m_slots] % kPieceGranularity != 0;
+    }
+
+private:
+    uint8_t* slot(size_t j) { return m_ring + (j % m_slots) * PIPELINE_STEP; }
+
+    bool mine(int stage, bool second) const { return (((m_secondThread >> stage) & 1) != 0) == second; }
+
+    void work(bool second)
+    {
+        try {
+            for (;;) {
+                const uint32_t seen = m_progress.load(std::memory_order_acquire);
+                if (m_failed.load(std::memory_order_acquire))
+                    return;
+                int stages[6];
+                size_t segment[6];
+                int count = 0;
+                bool finished = true;
+                const size_t total = m_total.load(std::memory_order_acquire);
+                for (int stage = READ; stage <= m_lastStage; ++stage) {
+                    if (!mine(stage, second))
+                        continue;
+                    const size_t j = m_done[stage].load(std::memory_order_acquire);
+                    if (stage == READ) {
+                        if (total != UNKNOWN)
+                            continue;
+                        finished = false;
+                        if (j - m_done[m_lastStage].load(std::memory_order_acquire) >= m_slots)
+                            continue; // the ring is full
+                    } else {
+                        if (j >= total)
+                            continue;
+                        finished = false;
+                        if (m_done[stage - 1].load(std::memory_order_acquire) <= j)
+                            continue;
+                    }
+                    stages[count] = stage;
+                    segment[count] = j;
+                    ++count;
+                }
+                if (finished)
+                    return;
+                if (count == 0) {
+                    // Whatever the other thread finishes after `seen` was
+                    // read changes m_progress, so this wait cannot miss it.
+                    m_progress.wait(seen, std::memory_order_acquire);
+                    continue;
+                }
+                runStages(stages, segment, count);
+                m_progress.fetch_add(1, std::memory_order_acq_rel);
+                m_progress.notify_all();
+            }
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> lock(m_failureMutex);
+                if (!m_failure)
+                    m_failure = std::current_exception();
+            }
+            m_failed.store(true, std::memory_order_release);
+            m_progress.fetch_add(1, std::memory_order_acq_rel);
+            m_progress.notify_all();
+        }
+    }
+
+    void runStages(const int* stages, const size_t* segment, int count)
+    {
+        int layers[4];
+        uint8_t* pieces[4];
+        size_t sizes[4];
+        int layerCount = 0;
+        for (int i = 0; i < count; ++i) {
+            const int stage = stages[i];
+            const size_t j = segment[i];
+            if (stage == READ) {
+                read(j);
+            } else if (stage == WRITE) {
+                const size_t n = m_sizes[j % m_slots];
+                (*m_out)(slot(j), n);
+                m_length += n;
+                m_done[WRITE].store(j + 1, std::memory_order_release);
+            } else {
+                layers[layerCount] = m_encrypting ? stage - 1 : C2 - (stage - 1);
+                pieces[layerCount] = slot(j);
+                sizes[layerCount] = m_sizes[j % m_slots];
+                ++layerCount;
+            }
+        }
+        if (m_encrypting) {
+            m_cascade.encryptStages(layers, pieces, sizes, layerCount);
+        } else {
+            for (int i = 0; i < layerCount; ++i)
+                m_cascade.decryptLayers(layers[i], layers[i] + 1, pieces[i], sizes[i]);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (stages[i] != READ && stages[i] != WRITE)
+                m_done[stages[i]].store(segment[i] + 1, std::memory_order_release);
+        }
+    }
+
+    // Fills segment j; a short segment is the last, an empty one no segment.
+    void read(size_t j)
+    {
+        const size_t n = readFull(*m_in, slot(j), PIPELINE_STEP);
+        m_sizes[j % m_slots] = n;
+        m_used = std::max(m_used, std::min(j + 1, m_slots) * PIPELINE_STEP);
+        if (n < PIPELINE_STEP)
+            m_total.store(n == 0 ? j : j + 1, std::memory_order_release);
+        if (n > 0)
+            m_done[READ].store(j + 1, std::memory_order_release);
+    }
+
+public:
+    /** How much of the ring was filled, to be wiped. */
+    size_t used() const { return m_used; }
+
+private:
+    Cascade& m_cascade;
+    bool m_encrypting;
+    uint8_t* m_ring;
+    size_t m_slots;
+    std::vector<size_t> m_sizes;
+    uint8_t m_secondThread = 0;
+    int m_lastStage = 4;
+    ByteSource* m_in = nullptr;
+    const std::function<void(const uint8_t*, size_t)>* m_out = nullptr;
+    std::atomic<size_t> m_done[6] = {0, 0, 0, 0, 0, 0};
+    std::atomic<size_t> m_total{UNKNOWN};
+    std::atomic<uint32_t> m_progress{0};
+    std::atomic<bool> m_failed{false};
+    std::mutex m_failureMutex;
+    std::exception_ptr m_failure;
+    uint64_t m_length = 0; // written by the writing thread only
+    size_t m_used = 0;     // written by the reading thread only
+};
+
 void Cascade::runPipeline(bool encrypting, uint8_t* data, size_t size)
 {
-    const PipelinePlan& plan = PipelinePlan::get();
-    const uint8_t secondThread = encrypting ? plan.encryptMask : plan.decryptMask;
     const size_t segments = (size + PIPELINE_STEP - 1) / PIPELINE_STEP;
-    std::atomic<size_t> done[4] = {0, 0, 0, 0}; // segments finished, per stage in processing order
-    std::atomic<uint32_t> progress{0};           // changes whenever any stage finishes a segment
+    Flow flow(*this, encrypting, data, segments);
+    flow.setBody(size);
+    flow.run();
+}
 
-    auto work = [&](bool second) {
-        for (;;) {
-            const uint32_t seen = progress.load(std::memory_order_acquire);
-            int stages[4], layers[4];
-            uint8_t* pieces[4];
-            size_t sizes[4];
-            int count = 0;
-            bool finished = true;
-            for (int stage = 0; stage < 4; ++stage) {
-                if (((secondThread >> stage) & 1) != static_cast<unsigned>(second))
-                    continue;
-                const size_t next = done[stage].load(std::memory_order_acquire);
-                if (next == segments)
-                    continue;
-                finished = false;
-                if (stage > 0 && done[stage - 1].load(std::memory_order_acquire) <= next)
-                    continue;
-                stages[count] = stage;
-                layers[count] = encrypting ? stage : C2 - stage;
-                pieces[count] = data + next * PIPELINE_STEP;
-                sizes[count] = std::min(PIPELINE_STEP, size - next * PIPELINE_STEP);
-                ++count;
-            }
-            if (finished)
-                return;
-            if (count == 0) {
-                // Whatever the other thread finishes after `seen` was read
-                // changes `progress`, so this cannot miss it.
-                progress.wait(seen, std::memory_order_acquire);
-                continue;
-            }
-            if (encrypting) {
-                encryptStages(layers, pieces, sizes, count);
-            } else {
-                for (int i = 0; i < count; ++i)
-                    decryptLayers(layers[i], layers[i] + 1, pieces[i], sizes[i]);
-            }
-            for (int i = 0; i < count; ++i)
-                done[stages[i]].fetch_add(1, std::memory_order_release);
-            progress.fetch_add(1, std::memory_order_release);
-            progress.notify_all();
+uint64_t Cascade::stream(bool encrypting, ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out)
+{
+    if (!m_keyed)
+        throw std::logic_error("stx::Cascade used before key()");
+    if (m_ended)
+        throw std::logic_error("stx::Cascade: a stream follows a piece that was not a multiple of 16 bytes");
+    const auto hint = in.remainingHint();
+    // Where the source's length is known, buffers no larger than it needs.
+    const size_t want = hint ? static_cast<size_t>(std::min<uint64_t>(*hint, STREAM_RING)) : STREAM_RING;
+    const bool pipeline = m_threads > 1 && (!hint || *hint >= PIPELINE_MIN);
+    const size_t capacity = pipeline ? (want + PIPELINE_STEP - 1) / PIPELINE_STEP * PIPELINE_STEP
+                                     : std::max<size_t>(PIPELINE_STEP, (want / PIPELINE_STEP + 1) * PIPELINE_STEP);
+    WipedBuffer buffer(capacity);
+
+    if (pipeline) {
+        Flow flow(*this, encrypting, buffer.data(), capacity / PIPELINE_STEP);
+        flow.setStream(in, out);
+        uint64_t length = 0;
+        try {
+            length = flow.run();
+        } catch (...) {
+            buffer.used(flow.used());
+            throw;
         }
-    };
-
-    std::thread worker;
-    try {
-        worker = std::thread(work, true);
-    } catch (const std::system_error&) {
-        // No second thread to be had: the same work on this one.
-        if (encrypting)
-            encryptLayers(BF, C2 + 1, data, size);
-        else
-            decryptLayers(BF, C2 + 1, data, size);
-        return;
+        buffer.used(flow.used());
+        m_ended = flow.endsInPartialBlock();
+        return length;
     }
-    work(false);
-    worker.join();
+
+    // One thread: fill the buffer, transform it, hand it on.
+    uint64_t length = 0;
+    for (;;) {
+        const size_t n = readFull(in, buffer.data(), capacity);
+        buffer.used(n);
+        if (encrypting)
+            encrypt({buffer.data(), n});
+        else
+            decrypt({buffer.data(), n});
+        if (n > 0)
+            out(buffer.data(), n);
+        length += n;
+        if (n < capacity)
+            return length;
+    }
 }
 
 bool checkBlocksEqual(std::span<const uint8_t, kCheckBlockSize> a, std::span<const uint8_t, kCheckBlockSize> b)

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
+#include "stx/fileio.h"
 #include "stx/securetextfile.h"
 
 namespace stx {
@@ -48,6 +50,22 @@ public:
     /** Decrypts the next piece of the body in place. */
     void decrypt(std::span<uint8_t> piece);
 
+    /**
+     * Encrypts everything in reaches to its end and hands it to out, in
+     * order, in pieces; returns the length. Memory stays bounded (a few MiB
+     * at most). With two threads, reading and writing overlap the ciphers.
+     * out is called on the calling thread only.
+     */
+    uint64_t encryptStream(ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out)
+    {
+        return stream(true, in, out);
+    }
+    /** The same for decryption. */
+    uint64_t decryptStream(ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out)
+    {
+        return stream(false, in, out);
+    }
+
     /** Wipes the four components and the cascade's chaining values. */
     void wipe();
 
@@ -58,6 +76,7 @@ private:
     enum Layer { BF, TF, C1, C2 };
 
     friend class PipelinePlan;
+    class Flow;
 
     void checkPiece(size_t size);
     void encryptLayers(int first, int last, uint8_t* data, size_t size);
@@ -66,6 +85,7 @@ private:
     void encryptUnit(int layer, uint8_t* unit);
     void encryptTail(int layer, uint8_t* tail, size_t size);
     void runPipeline(bool encrypting, uint8_t* data, size_t size);
+    uint64_t stream(bool encrypting, ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out);
 
     Ciphers& m_ciphers;
     // The chaining values of encryption, carried here rather than in the

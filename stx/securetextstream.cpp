@@ -53,27 +53,31 @@ uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteS
     cascade.key(password, sha, checkBlock);
     out.write(checkBlock, kCheckBlockSize);
 
+    if (!processEvents) {
+        const uint64_t total =
+            cascade.encryptStream(plaintext, [&](const uint8_t* data, size_t size) { out.write(data, size); });
+        cascade.wipe();
+        return total;
+    }
+
+    // For the editor: chunk by chunk, with its events after each.
     WorkBuffer buffer(plaintext);
     uint64_t total = 0;
     for (;;) {
         const size_t n = readFull(plaintext, buffer.data(), buffer.capacity());
         buffer.used(n);
         cascade.encrypt({buffer.data(), n});
-        if (processEvents) {
-            for (size_t offset = 0; offset < n; offset += kChunkSize) {
-                const size_t chunk = std::min<size_t>(kChunkSize, n - offset);
-                out.write(buffer.data() + offset, chunk);
-                processEvents();
-            }
-        } else {
-            out.write(buffer.data(), n);
+        for (size_t offset = 0; offset < n; offset += kChunkSize) {
+            const size_t chunk = std::min<size_t>(kChunkSize, n - offset);
+            out.write(buffer.data() + offset, chunk);
+            processEvents();
         }
         total += n;
         if (n < buffer.capacity())
             break;
     }
     // A body whose length is a multiple of the chunk ends with an empty pass.
-    if (processEvents && total % kChunkSize == 0)
+    if (total % kChunkSize == 0)
         processEvents();
     cascade.wipe();
     return total;
@@ -110,19 +114,9 @@ uint64_t SecureTextReader::readBody(const std::function<void(std::span<const uin
     if (!m_open)
         throw std::logic_error("stx::SecureTextReader::readBody before a password matched");
     m_open = false;
-    WorkBuffer buffer(m_in);
     uint64_t total = 0;
     try {
-        for (;;) {
-            const size_t n = readFull(m_in, buffer.data(), buffer.capacity());
-            buffer.used(n);
-            m_cascade.decrypt({buffer.data(), n});
-            if (n > 0)
-                sink({buffer.data(), n});
-            total += n;
-            if (n < buffer.capacity())
-                break;
-        }
+        total = m_cascade.decryptStream(m_in, [&](const uint8_t* data, size_t size) { sink({data, size}); });
     } catch (...) {
         m_cascade.wipe();
         throw;

@@ -222,6 +222,96 @@ TEST(Cascade, PiecesAndThreadsGiveTheSameBytes)
     }
 }
 
+// A source that gives short reads of random length and does not say how
+// long it is, as a pipe does; it may fail after a given number of bytes.
+class TrickleSource final : public stx::ByteSource {
+public:
+    TrickleSource(const Bytes& bytes, unsigned seed, size_t failAfter = SIZE_MAX)
+        : m_bytes(bytes), m_rng(seed), m_failAfter(failAfter)
+    {
+    }
+    size_t read(uint8_t* buffer, size_t max) override
+    {
+        if (m_at >= m_failAfter)
+            throw stx::IoError(stx::ioErrorCode(EIO), EIO);
+        const size_t n = std::min({max, m_bytes.size() - m_at, std::uniform_int_distribution<size_t>(1, 70000)(m_rng)});
+        std::memcpy(buffer, m_bytes.data() + m_at, n);
+        m_at += n;
+        return n;
+    }
+
+private:
+    const Bytes& m_bytes;
+    std::mt19937 m_rng;
+    size_t m_failAfter;
+    size_t m_at = 0;
+};
+
+TEST(Cascade, StreamsGiveTheSameBytesWhateverTheReads)
+{
+    std::mt19937 rng(17);
+    for (size_t length : {size_t(0), size_t(5), size_t(100000), size_t((1 << 20) + 3),
+                          size_t((9 << 20) + 1)}) {
+        const Bytes text = randomBytes(rng, length);
+        const Bytes file = reference::encryptFile("stream", text);
+        for (int threads : {1, 2}) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", threads " + std::to_string(threads));
+            Components k;
+            stx::Cascade cascade(k.ciphers);
+            cascade.setThreads(threads);
+            uint8_t check[32];
+            cascade.key("stream", k.sha, check);
+            Bytes out;
+            TrickleSource plain(text, 1);
+            EXPECT_EQ(cascade.encryptStream(plain, [&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); }),
+                      length);
+            ASSERT_TRUE(std::equal(out.begin(), out.end(), file.begin() + 32) && out.size() == length);
+
+            cascade.key("stream", k.sha, check);
+            const Bytes body(file.begin() + 32, file.end());
+            TrickleSource cipher(body, 2);
+            out.clear();
+            cascade.decryptStream(cipher, [&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); });
+            ASSERT_TRUE(out == text);
+        }
+    }
+}
+
+// A failing read or write ends the stream with its error, on either
+// thread, without hanging; what was written before stays in order.
+TEST(Cascade, StreamFailuresComeOut)
+{
+    std::mt19937 rng(23);
+    const Bytes text = randomBytes(rng, 6 << 20);
+    for (int threads : {1, 2}) {
+        Components k;
+        stx::Cascade cascade(k.ciphers);
+        cascade.setThreads(threads);
+        uint8_t check[32];
+        cascade.key("x", k.sha, check);
+        TrickleSource failing(text, 3, 2 << 20);
+        size_t written = 0;
+        try {
+            cascade.encryptStream(failing, [&](const uint8_t*, size_t n) { written += n; });
+            ADD_FAILURE() << "no error";
+        } catch (const stx::IoError& e) {
+            EXPECT_EQ(e.systemError(), EIO);
+        }
+        EXPECT_LE(written, size_t(2 << 20));
+
+        cascade.key("x", k.sha, check);
+        TrickleSource source(text, 4);
+        written = 0;
+        EXPECT_THROW(cascade.encryptStream(source,
+                                           [&](const uint8_t*, size_t n) {
+                                               written += n;
+                                               if (written > (1 << 20))
+                                                   throw std::runtime_error("disk gone");
+                                           }),
+                     std::runtime_error);
+    }
+}
+
 TEST(Cascade, RefusesMisuse)
 {
     Components k;

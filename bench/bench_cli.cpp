@@ -1,0 +1,354 @@
+// Vorlet — vorlet-cli against the core in memory, on the same bytes, in one
+// run: wall time and peak memory of `encrypt` and `decrypt` of a large file
+// (256 MiB unless VORLET_BENCH_MIB says otherwise), beside the time the core
+// takes for the same bytes from memory to nowhere; and how long a wrong
+// password takes to be refused on that file and on a file of 32 bytes.
+//
+// The files are made in VORLET_BENCH_DIR (default: the system's temporary
+// folder), so the figures include that file system: its writes and the
+// flush to stable storage before the rename. A table of ratios closes the
+// run.
+// SPDX-License-Identifier: MIT
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "stx/securetextstream.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Setup {
+    std::string dir;
+    size_t size = 0;
+    Bytes plain;
+    Bytes file;
+    std::string plainPath, filePath, shortPath, passwordPath, wrongPath;
+};
+
+Setup& setup()
+{
+    static Setup s = [] {
+        Setup t;
+        const char* mib = std::getenv("VORLET_BENCH_MIB");
+        t.size = static_cast<size_t>(mib ? std::atol(mib) : 256) << 20;
+        const char* base = std::getenv("VORLET_BENCH_DIR");
+        std::string pattern = (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
+                               "vorlet-bench-XXXXXX")
+                                  .string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        t.dir = pattern;
+        t.plain.resize(t.size);
+        std::mt19937_64 rng(1);
+        for (size_t i = 0; i + 8 <= t.size; i += 8) {
+            const uint64_t v = rng();
+            std::memcpy(t.plain.data() + i, &v, 8);
+        }
+        t.plainPath = t.dir + "/plain";
+        t.filePath = t.dir + "/doc.stx";
+        t.shortPath = t.dir + "/short.stx";
+        t.passwordPath = t.dir + "/pw";
+        t.wrongPath = t.dir + "/wrong";
+        auto write = [](const std::string& path, const void* data, size_t n) {
+            std::ofstream out(path, std::ios::binary);
+            out.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+        };
+        write(t.plainPath, t.plain.data(), t.plain.size());
+        write(t.passwordPath, "benchmark\n", 10);
+        write(t.wrongPath, "wrong\n", 6);
+        return t;
+    }();
+    return s;
+}
+
+struct Components {
+    TDCP_blowfish bf{nullptr};
+    TDCP_twofish tf{nullptr};
+    TDCP_cast128 c1{nullptr};
+    TDCP_cast256 c2{nullptr};
+    TDCP_sha1 sha{nullptr};
+    stx::Ciphers ciphers{bf, tf, c1, c2};
+};
+
+class NullSink final : public stx::ByteSink {
+public:
+    void write(const uint8_t* data, size_t size) override
+    {
+        benchmark::DoNotOptimize(data);
+        bytes += size;
+    }
+    size_t bytes = 0;
+};
+
+class CollectSink final : public stx::ByteSink {
+public:
+    void write(const uint8_t* data, size_t size) override { bytes.insert(bytes.end(), data, data + size); }
+    Bytes bytes;
+};
+
+struct Exit {
+    int status = -1;
+    double seconds = 0;
+    long maxRssKiB = 0;
+};
+
+// vorlet-cli is started by a small process forked before the benchmark
+// holds its data: a child's peak memory counts what it inherited up to its
+// exec, so starting it from this large process would report our memory.
+class Spawner {
+public:
+    Spawner()
+    {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            std::exit(1);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            serve(toChild[0], fromChild[1]);
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        m_to = toChild[1];
+        m_from = fromChild[0];
+    }
+
+    ~Spawner()
+    {
+        ::close(m_to);
+        ::close(m_from);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+
+    Exit run(const std::vector<std::string>& args)
+    {
+        std::string request;
+        for (const auto& a : args)
+            request += a + '\0';
+        const uint32_t n = static_cast<uint32_t>(request.size());
+        writeAll(m_to, &n, sizeof n);
+        writeAll(m_to, request.data(), n);
+        Exit e;
+        readAll(m_from, &e, sizeof e);
+        return e;
+    }
+
+private:
+    static void writeAll(int fd, const void* p, size_t n)
+    {
+        const auto* b = static_cast<const char*>(p);
+        while (n > 0) {
+            const ssize_t w = ::write(fd, b, n);
+            if (w <= 0)
+                std::exit(1);
+            b += w;
+            n -= static_cast<size_t>(w);
+        }
+    }
+
+    static bool readAll(int fd, void* p, size_t n)
+    {
+        auto* b = static_cast<char*>(p);
+        while (n > 0) {
+            const ssize_t r = ::read(fd, b, n);
+            if (r <= 0)
+                return false;
+            b += r;
+            n -= static_cast<size_t>(r);
+        }
+        return true;
+    }
+
+    // Runs each requested command line with standard input, output and
+    // error on /dev/null; answers with its exit status, wall time and peak
+    // memory.
+    static void serve(int in, int out)
+    {
+        for (;;) {
+            uint32_t n = 0;
+            if (!readAll(in, &n, sizeof n))
+                return;
+            std::string request(n, '\0');
+            readAll(in, request.data(), n);
+            std::vector<std::string> args;
+            for (size_t at = 0; at < request.size();) {
+                const size_t end = request.find('\0', at);
+                args.push_back(request.substr(at, end - at));
+                at = end + 1;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const int null = ::open("/dev/null", O_RDWR);
+                ::dup2(null, 0);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                std::vector<char*> argv{const_cast<char*>(VORLET_CLI)};
+                for (auto& a : args)
+                    argv.push_back(a.data());
+                argv.push_back(nullptr);
+                ::execv(VORLET_CLI, argv.data());
+                ::_exit(127);
+            }
+            int status = 0;
+            rusage usage{};
+            ::wait4(pid, &status, 0, &usage);
+            Exit e;
+            e.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            e.maxRssKiB = usage.ru_maxrss;
+            writeAll(out, &e, sizeof e);
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_to = -1;
+    int m_from = -1;
+};
+
+Spawner* g_spawner = nullptr;
+
+Exit runCli(const std::vector<std::string>& args)
+{
+    return g_spawner->run(args);
+}
+
+void coreEncrypt(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        Components c;
+        stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
+        NullSink sink;
+        stx::writeSecureText("benchmark", source, sink, c.ciphers, c.sha);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
+}
+
+void coreDecrypt(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        Components c;
+        stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.file.data()), s.file.size()));
+        stx::SecureTextReader reader(source, c.ciphers, c.sha);
+        const std::vector<std::string> passwords{"benchmark"};
+        if (reader.open(passwords) != 0)
+            state.SkipWithError("wrong password");
+        size_t n = 0;
+        reader.readBody([&](std::span<const uint8_t> p) {
+            benchmark::DoNotOptimize(p.data());
+            n += p.size();
+        });
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
+}
+
+void cli(benchmark::State& state, const std::vector<std::string>& args, int expectedStatus, size_t bytes)
+{
+    long rss = 0;
+    for (auto _ : state) {
+        const Exit e = runCli(args);
+        if (e.status != expectedStatus) {
+            state.SkipWithError("vorlet-cli failed");
+            break;
+        }
+        state.SetIterationTime(e.seconds);
+        rss = std::max(rss, e.maxRssKiB);
+    }
+    state.counters["peak_RSS_MiB"] = static_cast<double>(rss) / 1024.0;
+    if (bytes)
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3; // unit: ms
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Spawner spawner; // before any large allocation
+    g_spawner = &spawner;
+    Setup& s = setup();
+    {
+        // The encrypted file, made by the core, for the decrypt runs.
+        Components c;
+        stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
+        CollectSink sink;
+        stx::writeSecureText("benchmark", source, sink, c.ciphers, c.sha);
+        s.file = std::move(sink.bytes);
+        std::ofstream(s.filePath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(s.file.data()), static_cast<std::streamsize>(s.file.size()));
+        std::ofstream(s.shortPath, std::ios::binary).write(reinterpret_cast<const char*>(s.file.data()), 32);
+    }
+    const std::string mib = std::to_string(s.size >> 20) + "MiB";
+    const std::string out = s.dir + "/out";
+
+    auto add = [](const std::string& name, auto fn) {
+        return benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond);
+    };
+    add("core/encrypt/" + mib, coreEncrypt)->UseRealTime()->Iterations(3);
+    add("core/decrypt/" + mib, coreDecrypt)->UseRealTime()->Iterations(3);
+    add("cli/encrypt/" + mib, [&](benchmark::State& st) {
+        cli(st, {"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size);
+    })->UseManualTime()->Iterations(3);
+    add("cli/decrypt/" + mib, [&](benchmark::State& st) {
+        cli(st, {"decrypt", "--password-file", s.passwordPath, "-o", out, s.filePath}, 0, s.size);
+    })->UseManualTime()->Iterations(3);
+    add("cli/decrypt-to-stdout/" + mib, [&](benchmark::State& st) {
+        cli(st, {"decrypt", "--password-file", s.passwordPath, s.filePath}, 0, s.size);
+    })->UseManualTime()->Iterations(3);
+    add("cli/wrong-password/" + mib, [&](benchmark::State& st) {
+        cli(st, {"decrypt", "--password-file", s.wrongPath, "-o", out, s.filePath}, 1, 0);
+    })->UseManualTime()->Iterations(20);
+    add("cli/wrong-password/32B", [&](benchmark::State& st) {
+        cli(st, {"decrypt", "--password-file", s.wrongPath, "-o", out, s.shortPath}, 1, 0);
+    })->UseManualTime()->Iterations(20);
+
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    auto t = [&](const std::string& name) { return reporter.seconds[name]; };
+    std::printf("\nRatios (wall time; the limit for vorlet-cli is 1.2 x the core):\n");
+    for (const char* d : {"encrypt", "decrypt"}) {
+        const double core = t(std::string("core/") + d + "/" + mib);
+        if (core > 0)
+            std::printf("  cli %s / core %s: %.2f\n", d, d, t(std::string("cli/") + d + "/" + mib) / core);
+    }
+    std::printf("  wrong password, %s file / 32-byte file: %.2f\n", mib.c_str(),
+                t("cli/wrong-password/" + mib) / std::max(1e-9, t("cli/wrong-password/32B")));
+    std::filesystem::remove_all(s.dir);
+    benchmark::Shutdown();
+    return 0;
+}
