@@ -329,10 +329,10 @@ void runHash(benchmark::State& state, const HashFn& hash)
 
 HashFn evpHash(const char* name)
 {
-    return [name](const uint8_t* p, size_t n, uint8_t* out) {
-        static EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    std::shared_ptr<EVP_MD> md(EVP_MD_fetch(nullptr, name, nullptr), EVP_MD_free);
+    return [md](const uint8_t* p, size_t n, uint8_t* out) {
         unsigned len = 0;
-        EVP_Digest(p, n, out, &len, md, nullptr);
+        EVP_Digest(p, n, out, &len, md.get(), nullptr);
     };
 }
 
