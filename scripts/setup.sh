@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcrypto++-dev libssl-dev nettle-dev libgcrypt20-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth libx11-dev fonts-dejavu-core
 )
 
 missing=()

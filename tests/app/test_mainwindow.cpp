@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 #include "app/documentcommands.h"
 #include "app/editorwindows.h"
 #include "app/editpane.h"
+#include "app/fileprogress.h"
 #include "app/messageboxes.h"
 #include "app/vorletapplication.h"
 
@@ -222,6 +225,25 @@ private slots:
         QCOMPARE(main().windowTitle(), QStringLiteral("Document1 - Vorlet"));
         QVERIFY(boxes.isEmpty());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void progressShowsOnlyAfterHalfASecond()
+    {
+        QStatusBar bar;
+        FileProgress progress(&bar);
+        bar.show();
+        auto* indicator = bar.findChild<QProgressBar*>();
+        QVERIFY(indicator);
+        progress.start(4000);
+        progress.advance(1000);
+        QVERIFY(!indicator->isVisible());
+        QTest::qWait(600);
+        progress.advance(2000);
+        QVERIFY(indicator->isVisible());
+        QCOMPARE(indicator->value(), indicator->maximum() / 2);
+        progress.finish();
+        QVERIFY(!indicator->isVisible());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
     void closeAsksOnlyForUnsavedText()
