@@ -29,50 +29,14 @@ namespace {
 constexpr size_t PIPELINE_STEP = 32 * 1024;
 // Below this a piece is not worth a second thread.
 constexpr size_t PIPELINE_MIN = 16 * PIPELINE_STEP;
-// Decryption runs layer after layer over pieces of this size, which stay in
+// The layers run one after another over pieces of this size, which stay in
 // the first-level cache between the layers.
-constexpr size_t DECRYPT_STEP = 16 * 1024;
+constexpr size_t LAYER_STEP = 16 * 1024;
 // The pipeline's share of work between the threads is chosen from the
 // layers' speeds, measured once over this many bytes.
 constexpr size_t CALIBRATION_BYTES = 64 * 1024;
 // A stream passes through a ring of buffers of at most this size in all.
 constexpr size_t STREAM_RING = 4 * 1024 * 1024;
-
-// One CBC block, in place: block := E(block xor cv); cv := block.
-template <size_t B, class Cipher>
-inline void cbcBlock(const Cipher& cipher, uint8_t* cv, uint8_t* block)
-{
-    for (size_t i = 0; i < B; i += 8)
-        vorlet::storeLE64(cv + i, vorlet::loadLE64(cv + i) ^ vorlet::loadLE64(block + i));
-    cipher.EncryptBlock(cv, cv);
-    std::memcpy(block, cv, B);
-}
-
-// The final partial block of CBC, in either direction: the bytes are XORed
-// with the encryption of the chaining value, which stays as it is.
-template <size_t B, class Cipher>
-inline void cbcTail(const Cipher& cipher, const uint8_t* cv, uint8_t* tail, size_t size)
-{
-    alignas(16) uint8_t pad[B];
-    cipher.EncryptBlock(cv, pad);
-    for (size_t i = 0; i < size; ++i)
-        tail[i] ^= pad[i];
-    vorlet::secureFill(pad, 0xFF);
-}
-
-// The last bytes (fewer than 16) of the body for a 64-bit cipher: a whole
-// block if there are 8 or more, then the partial block.
-template <class Cipher>
-inline void narrowTail(const Cipher& cipher, uint8_t* cv, uint8_t* tail, size_t size)
-{
-    if (size >= 8) {
-        cbcBlock<8>(cipher, cv, tail);
-        tail += 8;
-        size -= 8;
-    }
-    if (size > 0)
-        cbcTail<8>(cipher, cv, tail, size);
-}
 
 // A buffer that is wiped, as far as it was used, when it goes: it holds
 // plaintext at times.
@@ -105,10 +69,6 @@ inline void decryptCbc(Cipher& cipher, uint8_t* data, size_t size)
 Cascade::Cascade(Ciphers& ciphers)
     : m_ciphers(ciphers), m_threads(std::thread::hardware_concurrency() >= 2 ? 2 : 1)
 {
-    vorlet::secureFill(m_cvBf, 0xFF);
-    vorlet::secureFill(m_cvTf, 0xFF);
-    vorlet::secureFill(m_cvC1, 0xFF);
-    vorlet::secureFill(m_cvC2, 0xFF);
 }
 
 Cascade::~Cascade()
@@ -122,10 +82,6 @@ void Cascade::wipe()
     m_ciphers.tf.Wipe();
     m_ciphers.c1.Wipe();
     m_ciphers.c2.Wipe();
-    vorlet::secureFill(m_cvBf, 0xFF);
-    vorlet::secureFill(m_cvTf, 0xFF);
-    vorlet::secureFill(m_cvC1, 0xFF);
-    vorlet::secureFill(m_cvC2, 0xFF);
     m_keyed = false;
     m_ended = false;
 }
@@ -171,12 +127,6 @@ void Cascade::key(std::string_view password, TDCP_sha1& sha, std::span<uint8_t, 
     }
     std::memcpy(checkBlock.data(), keyBuffer, kCheckBlockSize);
     vorlet::secureFill(keyBuffer, 0xFF);
-
-    // After the Resets every chaining value is the component's IV.
-    std::memcpy(m_cvBf, m_ciphers.bf.CV().data(), sizeof m_cvBf);
-    std::memcpy(m_cvTf, m_ciphers.tf.CV().data(), sizeof m_cvTf);
-    std::memcpy(m_cvC1, m_ciphers.c1.CV().data(), sizeof m_cvC1);
-    std::memcpy(m_cvC2, m_ciphers.c2.CV().data(), sizeof m_cvC2);
     m_keyed = true;
 }
 
@@ -200,7 +150,7 @@ void Cascade::encrypt(std::span<uint8_t> piece)
     if (m_threads > 1 && piece.size() >= PIPELINE_MIN)
         runPipeline(true, piece.data(), piece.size());
     else
-        encryptLayers(BF, C2 + 1, piece.data(), piece.size());
+        runLayers(true, BF, C2 + 1, piece.data(), piece.size());
 }
 
 void Cascade::decrypt(std::span<uint8_t> piece)
@@ -211,91 +161,33 @@ void Cascade::decrypt(std::span<uint8_t> piece)
     if (m_threads > 1 && piece.size() >= PIPELINE_MIN)
         runPipeline(false, piece.data(), piece.size());
     else
-        decryptLayers(BF, C2 + 1, piece.data(), piece.size());
+        runLayers(false, BF, C2 + 1, piece.data(), piece.size());
 }
 
-// One 16-byte unit of one layer: two blocks of the 64-bit ciphers, one of
-// the 128-bit ones.
-inline void Cascade::encryptUnit(int layer, uint8_t* unit)
+// Layers [first, last) over size bytes, in processing order (the reverse
+// to decrypt), each over a cache-sized step before the next, so the data
+// stays in the first-level cache between the layers. Each component runs
+// its own CBC: encryption with the chaining value kept in registers,
+// decryption several independent blocks at once.
+void Cascade::runLayers(bool encrypting, int first, int last, uint8_t* data, size_t size)
 {
-    switch (layer) {
-    case BF:
-        cbcBlock<8>(m_ciphers.bf, m_cvBf, unit);
-        cbcBlock<8>(m_ciphers.bf, m_cvBf, unit + 8);
-        break;
-    case TF:
-        cbcBlock<16>(m_ciphers.tf, m_cvTf, unit);
-        break;
-    case C1:
-        cbcBlock<8>(m_ciphers.c1, m_cvC1, unit);
-        cbcBlock<8>(m_ciphers.c1, m_cvC1, unit + 8);
-        break;
-    default:
-        cbcBlock<16>(m_ciphers.c2, m_cvC2, unit);
-        break;
-    }
-}
-
-// The last bytes (fewer than 16) of the body for one layer.
-void Cascade::encryptTail(int layer, uint8_t* tail, size_t size)
-{
-    switch (layer) {
-    case BF:
-        narrowTail(m_ciphers.bf, m_cvBf, tail, size);
-        break;
-    case TF:
-        cbcTail<16>(m_ciphers.tf, m_cvTf, tail, size);
-        break;
-    case C1:
-        narrowTail(m_ciphers.c1, m_cvC1, tail, size);
-        break;
-    default:
-        cbcTail<16>(m_ciphers.c2, m_cvC2, tail, size);
-        break;
-    }
-}
-
-// Layers [first, last) over size bytes as a skewed pipeline: in step s,
-// layer first+j works on unit s-j. The units of one step depend only on
-// the previous step, so the processor overlaps their block transforms.
-void Cascade::encryptLayers(int first, int last, uint8_t* data, size_t size)
-{
-    const size_t units = size / kPieceGranularity;
-    const size_t layers = static_cast<size_t>(last - first);
-    for (size_t step = 0; step < units + layers - 1; ++step) {
-        for (size_t j = 0; j < layers; ++j) {
-            if (step >= j && step - j < units)
-                encryptUnit(first + static_cast<int>(j), data + (step - j) * kPieceGranularity);
-        }
-    }
-    const size_t rest = size % kPieceGranularity;
-    if (rest != 0) {
-        for (int layer = first; layer < last; ++layer)
-            encryptTail(layer, data + units * kPieceGranularity, rest);
-    }
-}
-
-// Layers last-1 down to first, each over a cache-sized step before the
-// next. CBC decryption of different blocks is independent, and each
-// component's DecryptCBC already decrypts several blocks at once.
-void Cascade::decryptLayers(int first, int last, uint8_t* data, size_t size)
-{
-    for (size_t offset = 0; offset < size; offset += DECRYPT_STEP) {
-        const size_t n = std::min(DECRYPT_STEP, size - offset);
+    for (size_t offset = 0; offset < size; offset += LAYER_STEP) {
+        const auto n = static_cast<int32_t>(std::min(LAYER_STEP, size - offset));
         uint8_t* p = data + offset;
-        for (int layer = last - 1; layer >= first; --layer) {
+        for (int i = 0; i < last - first; ++i) {
+            const int layer = encrypting ? first + i : last - 1 - i;
             switch (layer) {
-            case C2:
-                decryptCbc(m_ciphers.c2, p, n);
-                break;
-            case C1:
-                decryptCbc(m_ciphers.c1, p, n);
+            case BF:
+                encrypting ? m_ciphers.bf.EncryptCBC(p, p, n) : m_ciphers.bf.DecryptCBC(p, p, n);
                 break;
             case TF:
-                decryptCbc(m_ciphers.tf, p, n);
+                encrypting ? m_ciphers.tf.EncryptCBC(p, p, n) : m_ciphers.tf.DecryptCBC(p, p, n);
+                break;
+            case C1:
+                encrypting ? m_ciphers.c1.EncryptCBC(p, p, n) : m_ciphers.c1.DecryptCBC(p, p, n);
                 break;
             default:
-                decryptCbc(m_ciphers.bf, p, n);
+                encrypting ? m_ciphers.c2.EncryptCBC(p, p, n) : m_ciphers.c2.DecryptCBC(p, p, n);
                 break;
             }
         }
@@ -344,10 +236,10 @@ private:
         for (int round = 0; round < 3; ++round) {
             for (int layer = Cascade::BF; layer <= Cascade::C2; ++layer) {
                 encrypting[layer] = std::min(encrypting[layer], seconds([&] {
-                    cascade.encryptLayers(layer, layer + 1, data.data(), data.size());
+                    cascade.runLayers(true, layer, layer + 1, data.data(), data.size());
                 }));
                 decrypting[3 - layer] = std::min(decrypting[3 - layer], seconds([&] {
-                    cascade.decryptLayers(layer, layer + 1, data.data(), data.size());
+                    cascade.runLayers(false, layer, layer + 1, data.data(), data.size());
                 }));
             }
         }
@@ -375,28 +267,6 @@ private:
     }
 };
 
-// One thread's part of a pipeline step when encrypting: its layers, each on
-// its own segment, interleaved block by block as independent chains.
-void Cascade::encryptStages(const int* layers, uint8_t* const* data, const size_t* sizes, int count)
-{
-    size_t units[4];
-    size_t most = 0;
-    for (int i = 0; i < count; ++i) {
-        units[i] = sizes[i] / kPieceGranularity;
-        most = std::max(most, units[i]);
-    }
-    for (size_t u = 0; u < most; ++u) {
-        for (int i = 0; i < count; ++i) {
-            if (u < units[i])
-                encryptUnit(layers[i], data[i] + u * kPieceGranularity);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        if (sizes[i] % kPieceGranularity != 0)
-            encryptTail(layers[i], data[i] + units[i] * kPieceGranularity, sizes[i] % kPieceGranularity);
-    }
-}
-
 // ---- the two-thread pipeline -----------------------------------------------
 //
 // The body is cut into segments, and every stage works through them in
@@ -405,8 +275,7 @@ void Cascade::encryptStages(const int* layers, uint8_t* const* data, const size_
 // with it; its own segment j-1 is done by then, on the same thread. Reading
 // may run ahead of writing by as many segments as the ring of buffers holds.
 // Each thread runs its share of the stages, taking whichever of them may go
-// on, and its layers together if more than one may (they are independent
-// chains then). A thread held up by the other's stages waits; one that the
+// on. A thread held up by the other's stages waits; one that the
 // system puts aside does not stop the other, which runs ahead as far as its
 // stages allow. Each layer, and so each component and chaining value,
 // belongs to one thread for the whole run, so the bytes are those of one
@@ -532,36 +401,22 @@ private:
 
     void runStages(const int* stages, const size_t* segment, int count)
     {
-        int layers[4];
-        uint8_t* pieces[4];
-        size_t sizes[4];
-        int layerCount = 0;
         for (int i = 0; i < count; ++i) {
             const int stage = stages[i];
             const size_t j = segment[i];
             if (stage == READ) {
                 read(j);
-            } else if (stage == WRITE) {
-                const size_t n = m_sizes[j % m_slots];
+                continue;
+            }
+            const size_t n = m_sizes[j % m_slots];
+            if (stage == WRITE) {
                 (*m_out)(slot(j), n);
                 m_length += n;
-                m_done[WRITE].store(j + 1, std::memory_order_release);
             } else {
-                layers[layerCount] = m_encrypting ? stage - 1 : C2 - (stage - 1);
-                pieces[layerCount] = slot(j);
-                sizes[layerCount] = m_sizes[j % m_slots];
-                ++layerCount;
+                const int layer = m_encrypting ? stage - 1 : C2 - (stage - 1);
+                m_cascade.runLayers(m_encrypting, layer, layer + 1, slot(j), n);
             }
-        }
-        if (m_encrypting) {
-            m_cascade.encryptStages(layers, pieces, sizes, layerCount);
-        } else {
-            for (int i = 0; i < layerCount; ++i)
-                m_cascade.decryptLayers(layers[i], layers[i] + 1, pieces[i], sizes[i]);
-        }
-        for (int i = 0; i < count; ++i) {
-            if (stages[i] != READ && stages[i] != WRITE)
-                m_done[stages[i]].store(segment[i] + 1, std::memory_order_release);
+            m_done[stage].store(j + 1, std::memory_order_release);
         }
     }
 

@@ -24,13 +24,13 @@ inline constexpr size_t kPieceGranularity = 16;
  * decrypt() then take the body piece by piece, in order. Every piece but the
  * last must be a multiple of kPieceGranularity bytes, so that any cutting of
  * the body gives the bytes of one CBC pass per layer over the whole of it.
- * The components, and every chaining value the cascade keeps of its own, are
- * wiped by wipe() and when the cascade is destroyed, on every path.
+ * The components are wiped by wipe() and when the cascade is destroyed, on
+ * every path.
  *
- * Encryption runs the four layers interleaved block by block (layer k's
- * block s needs only layer k's block s-1 and layer k-1's block s), so one
- * core works on four independent chains at once. Large pieces run as a
- * pipeline of the four layers on two threads; the output is the same bytes.
+ * Each layer is one component's own CBC over cache-sized steps. Large
+ * pieces and streams run as a pipeline of the four layers on two threads,
+ * the layers handed from one thread to the other segment by segment; the
+ * output is the same bytes.
  */
 class Cascade {
 public:
@@ -66,7 +66,7 @@ public:
         return stream(false, in, out);
     }
 
-    /** Wipes the four components and the cascade's chaining values. */
+    /** Wipes the four components. */
     void wipe();
 
     /** 1 runs everything on the calling thread; 2 (the default on a machine with two or more cores) uses a pipeline for large pieces. */
@@ -79,21 +79,11 @@ private:
     class Flow;
 
     void checkPiece(size_t size);
-    void encryptLayers(int first, int last, uint8_t* data, size_t size);
-    void encryptStages(const int* layers, uint8_t* const* data, const size_t* sizes, int count);
-    void decryptLayers(int first, int last, uint8_t* data, size_t size);
-    void encryptUnit(int layer, uint8_t* unit);
-    void encryptTail(int layer, uint8_t* tail, size_t size);
+    void runLayers(bool encrypting, int first, int last, uint8_t* data, size_t size);
     void runPipeline(bool encrypting, uint8_t* data, size_t size);
     uint64_t stream(bool encrypting, ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out);
 
     Ciphers& m_ciphers;
-    // The chaining values of encryption, carried here rather than in the
-    // components so that the layers can be interleaved.
-    alignas(16) uint8_t m_cvBf[8];
-    alignas(16) uint8_t m_cvTf[16];
-    alignas(16) uint8_t m_cvC1[8];
-    alignas(16) uint8_t m_cvC2[16];
     bool m_keyed = false;
     bool m_ended = false; // a piece that was not a multiple of 16 bytes ended the body
     int m_threads;
