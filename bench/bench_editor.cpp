@@ -132,29 +132,44 @@ void BM_Open16MiB(benchmark::State& state)
     const std::vector<std::string> passwords{PASSWORD};
 
     double editorTotal = 0, decryptTotal = 0, setTextTotal = 0;
+    bool editorFirst = false;
     for (auto _ : state) {
-        // The core's decryption alone, into memory.
-        std::string body;
-        body.reserve(f.bytes.size());
-        auto t0 = Clock::now();
-        stx::loadDocument(f.file.toStdString(), passwords, ciphers, sha,
-                          [&](std::string_view chunk) { body.append(chunk); }, {});
-        const double decrypt = seconds(Clock::now() - t0);
+        double decrypt = 0, setText = 0, open = 0;
+        const auto runReference = [&] {
+            // The core's decryption alone, into memory.
+            std::string body;
+            body.reserve(f.bytes.size());
+            auto t0 = Clock::now();
+            stx::loadDocument(f.file.toStdString(), passwords, ciphers, sha,
+                              [&](std::string_view chunk) { body.append(chunk); }, {});
+            decrypt = seconds(Clock::now() - t0);
 
-        // One setPlainText of the same text on an identical, empty pane.
-        reference.main.mTxt->clearText();
-        QCoreApplication::processEvents();
-        t0 = Clock::now();
-        reference.main.mTxt->setPlainText(f.text);
-        const double setText = seconds(Clock::now() - t0);
-
-        // The editor: from the accepted password to the text in the pane.
-        editor.main.mTxt->clearText();
-        QCoreApplication::processEvents();
-        t0 = Clock::now();
-        if (!editor.main.LoadDocument())
-            state.SkipWithError("the editor did not open the file");
-        const double open = seconds(Clock::now() - t0);
+            // One setPlainText of the same text on an identical, empty pane.
+            reference.main.mTxt->clearText();
+            QCoreApplication::processEvents();
+            t0 = Clock::now();
+            reference.main.mTxt->setPlainText(f.text);
+            setText = seconds(Clock::now() - t0);
+        };
+        const auto runEditor = [&] {
+            // The editor: from the accepted password to the text in the pane.
+            editor.main.mTxt->clearText();
+            QCoreApplication::processEvents();
+            const auto t0 = Clock::now();
+            if (!editor.main.LoadDocument())
+                state.SkipWithError("the editor did not open the file");
+            open = seconds(Clock::now() - t0);
+        };
+        // Alternating the order evens out what the first one leaves to the
+        // second (warm caches, freed memory ready for reuse).
+        editorFirst = !editorFirst;
+        if (editorFirst) {
+            runEditor();
+            runReference();
+        } else {
+            runReference();
+            runEditor();
+        }
         if (editor.main.mTxt->document()->characterCount() != reference.main.mTxt->document()->characterCount())
             state.SkipWithError("the editor's text differs from the reference");
 
@@ -186,22 +201,35 @@ void BM_Save16MiB(benchmark::State& state)
     stx::Ciphers ciphers{bf, tf, c1, c2};
 
     double editorTotal = 0, encryptTotal = 0, takeOutTotal = 0;
+    bool editorFirst = false;
     for (auto _ : state) {
-        // Taking the text out of the pane.
-        auto t0 = Clock::now();
-        const QString taken = editor.main.mTxt->toPlainText();
-        const double takeOut = seconds(Clock::now() - t0);
-        benchmark::DoNotOptimize(taken.size());
+        double takeOut = 0, encrypt = 0, save = 0;
+        const auto runReference = [&] {
+            // Taking the text out of the pane.
+            auto t0 = Clock::now();
+            const QString taken = editor.main.mTxt->toPlainText();
+            takeOut = seconds(Clock::now() - t0);
+            benchmark::DoNotOptimize(taken.size());
 
-        // The core's save of the same bytes, with no event processing.
-        t0 = Clock::now();
-        stx::saveDocument(reference.toStdString(), PASSWORD, f.bytes, ciphers, {});
-        const double encrypt = seconds(Clock::now() - t0);
-
-        t0 = Clock::now();
-        if (!editor.main.SaveDocument())
-            state.SkipWithError("the editor did not save");
-        const double save = seconds(Clock::now() - t0);
+            // The core's save of the same bytes, with no event processing.
+            t0 = Clock::now();
+            stx::saveDocument(reference.toStdString(), PASSWORD, f.bytes, ciphers, {});
+            encrypt = seconds(Clock::now() - t0);
+        };
+        const auto runEditor = [&] {
+            const auto t0 = Clock::now();
+            if (!editor.main.SaveDocument())
+                state.SkipWithError("the editor did not save");
+            save = seconds(Clock::now() - t0);
+        };
+        editorFirst = !editorFirst;
+        if (editorFirst) {
+            runEditor();
+            runReference();
+        } else {
+            runReference();
+            runEditor();
+        }
 
         state.SetIterationTime(save);
         editorTotal += save;
@@ -294,8 +322,8 @@ int startupProbe(int argc, char** argv)
     return app.exec();
 }
 
-BENCHMARK(BM_Open16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Save16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Open16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_Save16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_UndoTimer)->Arg(1 << 10)->Arg(16 << 20)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_StartUpToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
