@@ -1,6 +1,6 @@
-// Vorlet — the editing pane: a plain-text edit with the one-step undo of a
-// classic edit control and whole-text operations that keep the change
-// notification and the undo history as the editor needs them.
+// Vorlet — the editing pane: a plain-text edit with a single undo step and
+// whole-text operations that keep the change notification and the undo
+// history as the editor needs them.
 // SPDX-License-Identifier: MIT
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -151,13 +152,21 @@ private:
         if (m_steps.empty() || !modal || !modal->isVisible())
             return;
         auto step = m_steps.front();
-        if (step(modal))
+        if (step(modal)) {
             m_steps.pop_front();
+            m_unexpectedSince.invalidate();
+        } else if (!m_unexpectedSince.isValid()) {
+            m_unexpectedSince.start();
+        } else if (m_unexpectedSince.elapsed() > 10000) {
+            // A window nobody answers would block the test for good.
+            qFatal("unexpected modal window %s", modal->metaObject()->className());
+        }
         if (m_steps.empty())
             m_timer.stop();
     }
 
     QTimer m_timer;
+    QElapsedTimer m_unexpectedSince;
     std::deque<std::function<bool(QWidget*)>> m_steps;
 };
 
