@@ -150,6 +150,8 @@ size_t readFull(ByteSource& source, uint8_t* buffer, size_t max)
 size_t MemorySource::read(uint8_t* buffer, size_t max)
 {
     const size_t n = std::min(max, m_bytes.size());
+    if (n == 0)
+        return 0; // an empty view may have no data pointer at all
     std::memcpy(buffer, m_bytes.data(), n);
     m_bytes.remove_prefix(n);
     return n;

@@ -235,7 +235,8 @@ public:
         if (m_at >= m_failAfter)
             throw stx::IoError(stx::ioErrorCode(EIO), EIO);
         const size_t n = std::min({max, m_bytes.size() - m_at, std::uniform_int_distribution<size_t>(1, 70000)(m_rng)});
-        std::memcpy(buffer, m_bytes.data() + m_at, n);
+        if (n > 0)
+            std::memcpy(buffer, m_bytes.data() + m_at, n);
         m_at += n;
         return n;
     }
