@@ -8,6 +8,8 @@
 #include <memory>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -91,6 +93,12 @@ public:
             if (!dialog)
                 return false;
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            // The dialog follows what is typed only while its field has
+            // the keyboard focus, as it has for a user; the offscreen
+            // platform gives it only to the active window.
+            QApplication::setActiveWindow(dialog);
+            if (!QTest::qWaitForWindowActive(dialog))
+                qFatal("the file dialog did not become active");
             name->setFocus();
             name->clear();
             typeText(name, path);
@@ -100,8 +108,17 @@ public:
                 if (QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000))
                     break;
             }
-            if (dialog->isVisible())
-                qFatal("the file dialog did not take \"%s\"", qPrintable(path));
+            if (dialog->isVisible()) {
+                auto* box = dialog->findChild<QDialogButtonBox*>();
+                QPushButton* ok = box ? box->button(dialog->acceptMode() == QFileDialog::AcceptSave
+                                                        ? QDialogButtonBox::Save
+                                                        : QDialogButtonBox::Open)
+                                      : nullptr;
+                qFatal("the %s dialog did not take \"%s\" (typed \"%s\", button %s, modal %s)",
+                       dialog->acceptMode() == QFileDialog::AcceptSave ? "save" : "open", qPrintable(path),
+                       qPrintable(name->text()), ok && ok->isEnabled() ? "enabled" : "disabled",
+                       QApplication::activeModalWidget()->metaObject()->className());
+            }
             return true;
         });
     }
@@ -121,6 +138,9 @@ public:
         add([className, password](QWidget* modal) {
             if (!modal->inherits(className))
                 return false;
+            QApplication::setActiveWindow(modal);
+            if (!QTest::qWaitForWindowActive(modal))
+                qFatal("the password prompt did not become active");
             QLineEdit* last = nullptr;
             for (const char* name : {"edPw", "edPw2"}) {
                 if (auto* field = modal->findChild<QLineEdit*>(QLatin1String(name))) {
