@@ -14,7 +14,12 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define VORLET_BF_HAVE_BMI 1
+#else
+#define VORLET_BF_HAVE_BMI 0
+#endif
 
 #include "crypto/blockcipher_modes.h"
 
@@ -239,7 +244,14 @@ struct Halves {
 // (CBC decryption, which is not a chain, gains little). BYTE2 is that
 // extraction.
 #define VORLET_BF_BYTE2(X) (((X) >> 16) & 0xFF)
+#if VORLET_BF_HAVE_BMI
 #define VORLET_BF_BYTE2_BMI(X) _bextr_u64((X), 16, 8)
+#define VORLET_BF_TARGET_BMI __attribute__((target("bmi")))
+#else
+// Elsewhere the "BMI" copies are the portable code again and are never chosen.
+#define VORLET_BF_BYTE2_BMI(X) VORLET_BF_BYTE2(X)
+#define VORLET_BF_TARGET_BMI
+#endif
 #define VORLET_BF_F(X, BYTE2)                                                            \
     (((s[0][(X) >> 24] + s[1][BYTE2(X)]) ^ s[2][((X) >> 8) & 0xFF]) + s[3][(X) & 0xFF])
 
@@ -298,7 +310,7 @@ template <bool Backward>
 }
 
 template <bool Backward>
-[[gnu::noinline]] __attribute__((target("bmi"))) Halves
+[[gnu::noinline]] VORLET_BF_TARGET_BMI Halves
 cryptWordsBmi(const SBoxes& s, const PArray& p, uint32_t l0, uint32_t r0)
 {
     VORLET_BF_WORDS(VORLET_BF_BYTE2_BMI)
@@ -322,7 +334,7 @@ void cryptBlocks(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* o
 }
 
 template <int N, bool Backward>
-__attribute__((target("bmi"))) void cryptBlocksBmi(const SBoxes& s, const PArray& p,
+VORLET_BF_TARGET_BMI void cryptBlocksBmi(const SBoxes& s, const PArray& p,
                                                    const uint8_t* in, uint8_t* out)
 {
     VORLET_BF_BLOCKS(VORLET_BF_BYTE2_BMI)
@@ -356,7 +368,7 @@ void encryptCbc(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* ou
     VORLET_BF_CBC(VORLET_BF_BYTE2)
 }
 
-__attribute__((target("bmi"))) void encryptCbcBmi(const SBoxes& s, const PArray& p,
+VORLET_BF_TARGET_BMI void encryptCbcBmi(const SBoxes& s, const PArray& p,
                                                   const uint8_t* in, uint8_t* out,
                                                   int32_t blocks, uint8_t* cv)
 {
@@ -373,13 +385,18 @@ __attribute__((target("bmi"))) void encryptCbcBmi(const SBoxes& s, const PArray&
 #undef VORLET_BF_F
 #undef VORLET_BF_BYTE2_BMI
 #undef VORLET_BF_BYTE2
+#undef VORLET_BF_TARGET_BMI
 
 // Whether this processor has BMI1; asked once.
 bool processorHasBmi()
 {
     static const bool hasBmi = [] {
+#if VORLET_BF_HAVE_BMI
         __builtin_cpu_init();
         return __builtin_cpu_supports("bmi") != 0;
+#else
+        return false;
+#endif
     }();
     return hasBmi;
 }
