@@ -3,6 +3,8 @@
 // (256 MiB unless VORLET_BENCH_MIB says otherwise), beside the time the core
 // takes for the same bytes from memory to nowhere; and how long a wrong
 // password takes to be refused on that file and on a file of 32 bytes.
+// Every figure is the best of five runs, the runs of all benchmarks taking
+// turns.
 //
 // The files are made in VORLET_BENCH_DIR (default: the system's temporary
 // folder), so the figures include that file system: its writes and the
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -263,10 +266,31 @@ void coreDecrypt(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
 }
 
-void cli(benchmark::State& state, const std::vector<std::string>& args, int expectedStatus, size_t bytes)
+// What OUT is before each run (not timed): absent, or a file of the same
+// size that the run replaces (the file system then also frees the old one).
+enum class Before { Nothing, NoOutput, OldOutput };
+
+void prepare(Before before, const std::string& out, size_t size)
+{
+    if (before == Before::NoOutput) {
+        std::filesystem::remove(out);
+    } else if (before == Before::OldOutput && (!std::filesystem::exists(out) || std::filesystem::file_size(out) != size)) {
+        std::filesystem::remove(out);
+        std::ofstream f(out, std::ios::binary);
+        const std::vector<char> block(1 << 20, 'o');
+        for (size_t n = 0; n < size; n += block.size())
+            f.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), size - n)));
+    }
+    if (before != Before::Nothing)
+        ::sync();
+}
+
+void cli(benchmark::State& state, const std::vector<std::string>& args, int expectedStatus, size_t bytes,
+         Before before = Before::Nothing, const std::string& out = {})
 {
     long rss = 0;
     for (auto _ : state) {
+        prepare(before, out, bytes + 32);
         const Exit e = runCli(args);
         if (e.status != expectedStatus) {
             state.SkipWithError("vorlet-cli failed");
@@ -280,12 +304,14 @@ void cli(benchmark::State& state, const std::vector<std::string>& args, int expe
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// Keeps the best (shortest) time of each benchmark's repetitions: on a
+// shared machine the best run is the one least disturbed by others.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3; // unit: ms
         }
         ConsoleReporter::ReportRuns(runs);
@@ -293,11 +319,22 @@ public:
     std::map<std::string, double> seconds;
 };
 
+double minimum(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // The runs of different benchmarks take turns, so that a change in the
+    // machine's load falls on all of them alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     Spawner spawner; // before any large allocation
     g_spawner = &spawner;
     Setup& s = setup();
@@ -315,36 +352,57 @@ int main(int argc, char** argv)
     const std::string mib = std::to_string(s.size >> 20) + "MiB";
     const std::string out = s.dir + "/out";
 
+    // Each figure is the best of five single runs (see Reporter).
     auto add = [](const std::string& name, auto fn) {
-        return benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond);
+        return benchmark::RegisterBenchmark(name.c_str(), fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ComputeStatistics("min", minimum)
+            ->ReportAggregatesOnly(true);
     };
-    add("core/encrypt/" + mib, coreEncrypt)->UseRealTime()->Iterations(3);
-    add("core/decrypt/" + mib, coreDecrypt)->UseRealTime()->Iterations(3);
+    add("core/encrypt/" + mib, coreEncrypt)->UseRealTime();
+    add("core/decrypt/" + mib, coreDecrypt)->UseRealTime();
     add("cli/encrypt/" + mib, [&](benchmark::State& st) {
-        cli(st, {"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size);
-    })->UseManualTime()->Iterations(3);
+        cli(st, {"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size, Before::NoOutput,
+            out);
+    })->UseManualTime();
+    add("cli/encrypt-replacing/" + mib, [&](benchmark::State& st) {
+        cli(st, {"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size, Before::OldOutput,
+            out);
+    })->UseManualTime();
     add("cli/decrypt/" + mib, [&](benchmark::State& st) {
-        cli(st, {"decrypt", "--password-file", s.passwordPath, "-o", out, s.filePath}, 0, s.size);
-    })->UseManualTime()->Iterations(3);
+        cli(st, {"decrypt", "--password-file", s.passwordPath, "-o", out, s.filePath}, 0, s.size, Before::NoOutput,
+            out);
+    })->UseManualTime();
+    add("cli/decrypt-replacing/" + mib, [&](benchmark::State& st) {
+        cli(st, {"decrypt", "--password-file", s.passwordPath, "-o", out, s.filePath}, 0, s.size, Before::OldOutput,
+            out);
+    })->UseManualTime();
     add("cli/decrypt-to-stdout/" + mib, [&](benchmark::State& st) {
         cli(st, {"decrypt", "--password-file", s.passwordPath, s.filePath}, 0, s.size);
-    })->UseManualTime()->Iterations(3);
+    })->UseManualTime();
     add("cli/wrong-password/" + mib, [&](benchmark::State& st) {
         cli(st, {"decrypt", "--password-file", s.wrongPath, "-o", out, s.filePath}, 1, 0);
-    })->UseManualTime()->Iterations(20);
+    })->UseManualTime();
     add("cli/wrong-password/32B", [&](benchmark::State& st) {
         cli(st, {"decrypt", "--password-file", s.wrongPath, "-o", out, s.shortPath}, 1, 0);
-    })->UseManualTime()->Iterations(20);
+    })->UseManualTime();
 
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto t = [&](const std::string& name) { return reporter.seconds[name]; };
-    std::printf("\nRatios (wall time; the limit for vorlet-cli is 1.2 x the core):\n");
+    std::printf("\nRatios (wall time, best runs; the limit for vorlet-cli is 1.2 x the core):\n");
     for (const char* d : {"encrypt", "decrypt"}) {
         const double core = t(std::string("core/") + d + "/" + mib);
-        if (core > 0)
-            std::printf("  cli %s / core %s: %.2f\n", d, d, t(std::string("cli/") + d + "/" + mib) / core);
+        if (core <= 0)
+            continue;
+        for (const char* variant : {"", "-replacing", "-to-stdout"}) {
+            const double cli = t(std::string("cli/") + d + variant + "/" + mib);
+            if (cli > 0)
+                std::printf("  cli %s%s / core %s: %.2f\n", d, variant, d, cli / core);
+        }
     }
     std::printf("  wrong password, %s file / 32-byte file: %.2f\n", mib.c_str(),
                 t("cli/wrong-password/" + mib) / std::max(1e-9, t("cli/wrong-password/32B")));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -32,9 +31,9 @@ constexpr size_t PIPELINE_MIN = 16 * PIPELINE_STEP;
 // The layers run one after another over pieces of this size, which stay in
 // the first-level cache between the layers.
 constexpr size_t LAYER_STEP = 16 * 1024;
-// The pipeline's share of work between the threads is chosen from the
-// layers' speeds, measured once over this many bytes.
-constexpr size_t CALIBRATION_BYTES = 64 * 1024;
+// Reading and writing take up to this many segments at once, to spare
+// system calls.
+constexpr size_t IO_BATCH = 8;
 // A stream passes through a ring of buffers of at most this size in all.
 constexpr size_t STREAM_RING = 4 * 1024 * 1024;
 
@@ -194,93 +193,24 @@ void Cascade::runLayers(bool encrypting, int first, int last, uint8_t* data, siz
     }
 }
 
-// Which thread runs which layer in the pipeline. The four layers take
-// different times (CAST-256, a 48-round cipher, takes longest), so the split
-// that balances the two threads best is chosen from the layers' own speeds,
-// measured once per process on throwaway components: the cipher code, not
-// this file, decides which split is best.
-class PipelinePlan {
-public:
-    // Bit k set: the k-th layer in processing order runs on the second thread.
-    uint8_t encryptMask = 0b0101;
-    uint8_t decryptMask = 0b1001;
-
-    static const PipelinePlan& get()
-    {
-        static const PipelinePlan plan = measure();
-        return plan;
-    }
-
-private:
-    static PipelinePlan measure()
-    {
-        TDCP_blowfish bf(nullptr);
-        TDCP_twofish tf(nullptr);
-        TDCP_cast128 c1(nullptr);
-        TDCP_cast256 c2(nullptr);
-        TDCP_sha1 sha(nullptr);
-        Ciphers ciphers{bf, tf, c1, c2};
-        Cascade cascade(ciphers);
-        alignas(16) uint8_t check[kCheckBlockSize];
-        cascade.key("calibration", sha, check);
-        std::vector<uint8_t> data(CALIBRATION_BYTES);
-        double encrypting[4], decrypting[4];
-        std::fill(std::begin(encrypting), std::end(encrypting), 1e9);
-        std::fill(std::begin(decrypting), std::end(decrypting), 1e9);
-        auto seconds = [](auto&& run) {
-            const auto start = std::chrono::steady_clock::now();
-            run();
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        };
-        // Best of three, against other work on the machine.
-        for (int round = 0; round < 3; ++round) {
-            for (int layer = Cascade::BF; layer <= Cascade::C2; ++layer) {
-                encrypting[layer] = std::min(encrypting[layer], seconds([&] {
-                    cascade.runLayers(true, layer, layer + 1, data.data(), data.size());
-                }));
-                decrypting[3 - layer] = std::min(decrypting[3 - layer], seconds([&] {
-                    cascade.runLayers(false, layer, layer + 1, data.data(), data.size());
-                }));
-            }
-        }
-        PipelinePlan plan;
-        plan.encryptMask = bestSplit(encrypting);
-        plan.decryptMask = bestSplit(decrypting);
-        return plan;
-    }
-
-    // The split of four stages over two threads whose slower thread is fastest.
-    static uint8_t bestSplit(const double (&cost)[4])
-    {
-        uint8_t best = 0b0101;
-        double bestTime = 1e300;
-        for (uint8_t mask = 1; mask < 15; ++mask) {
-            double second = 0, first = 0;
-            for (int k = 0; k < 4; ++k)
-                ((mask >> k) & 1 ? second : first) += cost[k];
-            if (std::max(first, second) < bestTime) {
-                bestTime = std::max(first, second);
-                best = mask;
-            }
-        }
-        return best;
-    }
-};
-
 // ---- the two-thread pipeline -----------------------------------------------
 //
-// The body is cut into segments, and every stage works through them in
+// The body is cut into segments, and six stages work through them, each in
 // order: reading (for a stream), the four layers in processing order, and
 // writing (for a stream). Stage k may take segment j once stage k-1 is done
-// with it; its own segment j-1 is done by then, on the same thread. Reading
-// may run ahead of writing by as many segments as the ring of buffers holds.
-// Each thread runs its share of the stages, taking whichever of them may go
-// on. A thread held up by the other's stages waits; one that the
-// system puts aside does not stop the other, which runs ahead as far as its
-// stages allow. Each layer, and so each component and chaining value,
-// belongs to one thread for the whole run, so the bytes are those of one
-// thread. Writing runs on the calling thread, which may be the only one
-// allowed to hand the text on (a window's thread).
+// with it. Reading may run ahead of writing by as many segments as the ring
+// of buffers holds. Two threads share the stages: whenever a thread is free
+// it claims a stage that may go on and no one else holds, the one nearest
+// the end first (so that finished data leaves the ring early), runs it over
+// one segment and lets it go. So neither thread waits while there is work
+// for two, whatever the stages cost (CAST-256, a 48-round cipher, takes as
+// long as two of the others; writing to a file costs more than reading),
+// and a thread the system puts aside does not hold up the other. A stage
+// passes from thread to thread only through its claim and its count, which
+// order everything done before; its component and chaining value go with
+// it, so the bytes are those of one thread. Writing runs on the calling
+// thread only: it may be the only one allowed to hand the text on (a
+// window's thread).
 class Cascade::Flow {
 public:
     static constexpr size_t UNKNOWN = std::numeric_limits<size_t>::max();
@@ -289,10 +219,6 @@ public:
     Flow(Cascade& cascade, bool encrypting, uint8_t* ring, size_t slots)
         : m_cascade(cascade), m_encrypting(encrypting), m_ring(ring), m_slots(slots), m_sizes(slots, 0)
     {
-        const PipelinePlan& plan = PipelinePlan::get();
-        // Layers as the plan says; reading on the second thread, writing on
-        // the calling one.
-        m_secondThread = static_cast<uint8_t>(((encrypting ? plan.encryptMask : plan.decryptMask) << 1) | 1);
     }
 
     /** The body is already in the ring, whole (no reading or writing). */
@@ -320,7 +246,7 @@ public:
         try {
             worker = std::thread([this] { work(true); });
         } catch (const std::system_error&) {
-            m_secondThread = 0; // no second thread to be had: all stages on this one
+            // No second thread to be had: this one runs every stage.
         }
         work(false);
         if (worker.joinable())
@@ -330,62 +256,66 @@ public:
         return m_length;
     }
 
-    /** The last segment's length when it is not a multiple of the larger block (the body's end). */
+    /** Whether the body's last segment ends in a partial block. */
     bool endsInPartialBlock() const
     {
         const size_t total = m_total.load();
         return total > 0 && m_sizes[(total - 1) % m_slots] % kPieceGranularity != 0;
     }
 
+    /** How much of the ring was filled, to be wiped. */
+    size_t used() const { return m_used; }
+
 private:
     uint8_t* slot(size_t j) { return m_ring + (j % m_slots) * PIPELINE_STEP; }
 
-    bool mine(int stage, bool second) const { return (((m_secondThread >> stage) & 1) != 0) == second; }
+    // The segment stage may take next, or UNKNOWN when it may not go on now.
+    // Only the holder of a stage's claim moves its count.
+    size_t nextFor(int stage) const
+    {
+        const size_t total = m_total.load(std::memory_order_acquire);
+        const size_t j = m_done[stage].load(std::memory_order_acquire);
+        if (stage == READ)
+            return total == UNKNOWN && j - m_done[m_lastStage].load(std::memory_order_acquire) < m_slots ? j : UNKNOWN;
+        return j < total && m_done[stage - 1].load(std::memory_order_acquire) > j ? j : UNKNOWN;
+    }
+
+    bool finished() const
+    {
+        const size_t total = m_total.load(std::memory_order_acquire);
+        return total != UNKNOWN && m_done[m_lastStage].load(std::memory_order_acquire) >= total;
+    }
 
     void work(bool second)
     {
         try {
             for (;;) {
                 const uint32_t seen = m_progress.load(std::memory_order_acquire);
-                if (m_failed.load(std::memory_order_acquire))
+                if (m_failed.load(std::memory_order_acquire) || finished())
                     return;
-                int stages[6];
-                size_t segment[6];
-                int count = 0;
-                bool finished = true;
-                const size_t total = m_total.load(std::memory_order_acquire);
-                for (int stage = READ; stage <= m_lastStage; ++stage) {
-                    if (!mine(stage, second))
+                bool ran = false;
+                for (int stage = m_lastStage; stage >= READ && !ran; --stage) {
+                    if ((second && stage == WRITE) || nextFor(stage) == UNKNOWN)
                         continue;
-                    const size_t j = m_done[stage].load(std::memory_order_acquire);
-                    if (stage == READ) {
-                        if (total != UNKNOWN)
-                            continue;
-                        finished = false;
-                        if (j - m_done[m_lastStage].load(std::memory_order_acquire) >= m_slots)
-                            continue; // the ring is full
-                    } else {
-                        if (j >= total)
-                            continue;
-                        finished = false;
-                        if (m_done[stage - 1].load(std::memory_order_acquire) <= j)
-                            continue;
+                    if (m_busy[stage].exchange(true, std::memory_order_acquire))
+                        continue;
+                    // Claimed; the count may have moved before the claim.
+                    const size_t j = nextFor(stage);
+                    if (j != UNKNOWN) {
+                        runStage(stage, j);
+                        ran = true;
                     }
-                    stages[count] = stage;
-                    segment[count] = j;
-                    ++count;
+                    m_busy[stage].store(false, std::memory_order_release);
                 }
-                if (finished)
-                    return;
-                if (count == 0) {
-                    // Whatever the other thread finishes after `seen` was
-                    // read changes m_progress, so this wait cannot miss it.
+                if (ran) {
+                    m_progress.fetch_add(1, std::memory_order_acq_rel);
+                    m_progress.notify_all();
+                } else {
+                    // Whatever the other thread finishes or lets go after
+                    // `seen` was read changes m_progress, so this wait
+                    // cannot miss it.
                     m_progress.wait(seen, std::memory_order_acquire);
-                    continue;
                 }
-                runStages(stages, segment, count);
-                m_progress.fetch_add(1, std::memory_order_acq_rel);
-                m_progress.notify_all();
             }
         } catch (...) {
             {
@@ -399,61 +329,70 @@ private:
         }
     }
 
-    void runStages(const int* stages, const size_t* segment, int count)
+    void runStage(int stage, size_t j)
     {
-        for (int i = 0; i < count; ++i) {
-            const int stage = stages[i];
-            const size_t j = segment[i];
-            if (stage == READ) {
-                read(j);
-                continue;
-            }
-            const size_t n = m_sizes[j % m_slots];
-            if (stage == WRITE) {
-                (*m_out)(slot(j), n);
-                m_length += n;
-            } else {
-                const int layer = m_encrypting ? stage - 1 : C2 - (stage - 1);
-                m_cascade.runLayers(m_encrypting, layer, layer + 1, slot(j), n);
-            }
+        if (stage == READ) {
+            read(j);
+        } else if (stage == WRITE) {
+            write(j);
+        } else {
+            const int layer = m_encrypting ? stage - 1 : C2 - (stage - 1);
+            m_cascade.runLayers(m_encrypting, layer, layer + 1, slot(j), m_sizes[j % m_slots]);
             m_done[stage].store(j + 1, std::memory_order_release);
         }
     }
 
-    // Fills segment j; a short segment is the last, an empty one no segment.
+    // Fills as many free segments from j on as lie together in the ring (at
+    // most IO_BATCH) in one go. A short segment is the last; if the source
+    // ends on a segment's boundary, there is no segment after it.
     void read(size_t j)
     {
-        const size_t n = readFull(*m_in, slot(j), PIPELINE_STEP);
-        m_sizes[j % m_slots] = n;
-        m_used = std::max(m_used, std::min(j + 1, m_slots) * PIPELINE_STEP);
-        if (n < PIPELINE_STEP)
-            m_total.store(n == 0 ? j : j + 1, std::memory_order_release);
-        if (n > 0)
-            m_done[READ].store(j + 1, std::memory_order_release);
+        const size_t free = m_slots - (j - m_done[m_lastStage].load(std::memory_order_acquire));
+        const size_t count = std::min({free, m_slots - j % m_slots, IO_BATCH});
+        const size_t n = readFull(*m_in, slot(j), count * PIPELINE_STEP);
+        size_t filled = n / PIPELINE_STEP;
+        for (size_t i = 0; i < filled; ++i)
+            m_sizes[(j + i) % m_slots] = PIPELINE_STEP;
+        if (n % PIPELINE_STEP != 0)
+            m_sizes[(j + filled++) % m_slots] = n % PIPELINE_STEP;
+        m_used = std::max(m_used, (j % m_slots) * PIPELINE_STEP + n);
+        if (n < count * PIPELINE_STEP)
+            m_total.store(j + filled, std::memory_order_release);
+        if (filled > 0)
+            m_done[READ].store(j + filled, std::memory_order_release);
     }
 
-public:
-    /** How much of the ring was filled, to be wiped. */
-    size_t used() const { return m_used; }
+    // Hands on as many finished segments from j on as lie together in the
+    // ring (at most IO_BATCH) in one go.
+    void write(size_t j)
+    {
+        const size_t ready = m_done[WRITE - 1].load(std::memory_order_acquire) - j;
+        const size_t count = std::min({ready, m_slots - j % m_slots, IO_BATCH});
+        size_t bytes = 0;
+        for (size_t i = 0; i < count; ++i)
+            bytes += m_sizes[(j + i) % m_slots];
+        (*m_out)(slot(j), bytes);
+        m_length += bytes;
+        m_done[WRITE].store(j + count, std::memory_order_release);
+    }
 
-private:
     Cascade& m_cascade;
     bool m_encrypting;
     uint8_t* m_ring;
     size_t m_slots;
     std::vector<size_t> m_sizes;
-    uint8_t m_secondThread = 0;
     int m_lastStage = 4;
     ByteSource* m_in = nullptr;
     const std::function<void(const uint8_t*, size_t)>* m_out = nullptr;
     std::atomic<size_t> m_done[6] = {0, 0, 0, 0, 0, 0};
+    std::atomic<bool> m_busy[6] = {false, false, false, false, false, false};
     std::atomic<size_t> m_total{UNKNOWN};
     std::atomic<uint32_t> m_progress{0};
     std::atomic<bool> m_failed{false};
     std::mutex m_failureMutex;
     std::exception_ptr m_failure;
-    uint64_t m_length = 0; // written by the writing thread only
-    size_t m_used = 0;     // written by the reading thread only
+    uint64_t m_length = 0; // moved by the writing stage only
+    size_t m_used = 0;     // moved by the reading stage only
 };
 
 void Cascade::runPipeline(bool encrypting, uint8_t* data, size_t size)

@@ -75,7 +75,6 @@ public:
 private:
     enum Layer { BF, TF, C1, C2 };
 
-    friend class PipelinePlan;
     class Flow;
 
     void checkPiece(size_t size);

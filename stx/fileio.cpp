@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "stx/securetextfile.h"
 
@@ -20,6 +24,9 @@ namespace {
 
 // How many symbolic links are followed before giving up, as the kernel does.
 constexpr int MAX_LINKS = 40;
+// A file being written is flushed to the disk in the background whenever
+// this much more has been written.
+constexpr uint64_t FLUSH_AHEAD = 8 * 1024 * 1024;
 // The longest part of the target's name kept in the temporary file's name,
 // so that the temporary name stays within the usual 255-byte limit.
 constexpr size_t MAX_NAME_IN_TEMP = 200;
@@ -219,6 +226,78 @@ int openForReading(const std::string& path)
     return fd;
 }
 
+// Flushes a file's data to the disk whenever asked, on a thread of its own,
+// and keeps the first error: the system reports a failed write-back only
+// once, so the final flush might not see it again.
+class AtomicFile::Flusher {
+public:
+    explicit Flusher(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
+    ~Flusher()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Flusher(const Flusher&) = delete;
+    Flusher& operator=(const Flusher&) = delete;
+
+    void request()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requested = true;
+        }
+        m_wake.notify_one();
+    }
+
+    int error()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_error;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_requested || m_stop; });
+            if (m_stop)
+                return;
+            m_requested = false;
+            lock.unlock();
+            const int err = ::fdatasync(m_fd) == 0 ? 0 : errno;
+            lock.lock();
+            if (err != 0 && m_error == 0)
+                m_error = err;
+        }
+    }
+
+    int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_requested = false;
+    bool m_stop = false;
+    int m_error = 0;
+    std::thread m_thread; // last: starts once everything above is set
+};
+
+// Ends the background flushing; its first error, if any, fails the file.
+void AtomicFile::stopFlusher()
+{
+    if (!m_flusher)
+        return;
+    const int err = m_flusher->error();
+    m_flusher.reset();
+    if (err != 0)
+        throwIoError(err);
+}
+
+AtomicFile::AtomicFile() = default;
+
 AtomicFile::~AtomicFile()
 {
     discard();
@@ -268,6 +347,7 @@ int AtomicFile::open(const std::string& path, bool allowStream)
         if (m_fd >= 0) {
             m_mode = Mode::Replace;
             m_written = 0;
+            m_flushRequested = 0;
             return 0;
         }
         err = errno;
@@ -282,6 +362,7 @@ int AtomicFile::open(const std::string& path, bool allowStream)
             return errno;
         m_mode = Mode::InPlace;
         m_written = 0;
+        m_flushRequested = 0;
         return 0;
     }
     return err;
@@ -293,6 +374,22 @@ void AtomicFile::write(const uint8_t* data, size_t size)
         throwIoError(EBADF);
     FdSink(m_fd).write(data, size);
     m_written += size;
+    // Have what has come so far written to the disk now, on a thread of its
+    // own, rather than all of it at the final flush: a large file then
+    // reaches stable storage while the rest is still being made, and the
+    // final flush has little left to do.
+    if (m_mode != Mode::Stream && m_written - m_flushRequested >= FLUSH_AHEAD) {
+        if (!m_flusher) {
+            try {
+                m_flusher = std::make_unique<Flusher>(m_fd);
+            } catch (const std::system_error&) {
+                // No thread to be had: everything is flushed at the end.
+            }
+        }
+        if (m_flusher)
+            m_flusher->request();
+        m_flushRequested = m_written;
+    }
 }
 
 void AtomicFile::commit()
@@ -304,10 +401,12 @@ void AtomicFile::commit()
         case Mode::Stream:
             break;
         case Mode::InPlace:
+            stopFlusher();
             if (::ftruncate(m_fd, static_cast<off_t>(m_written)) != 0 || ::fsync(m_fd) != 0)
                 throwIoError(errno);
             break;
         case Mode::Replace:
+            stopFlusher();
             if (::fsync(m_fd) != 0)
                 throwIoError(errno);
             if (m_targetExists) {
@@ -346,6 +445,7 @@ void AtomicFile::commit()
 
 void AtomicFile::discard()
 {
+    m_flusher.reset();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

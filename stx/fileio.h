@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,9 +94,10 @@ int openForReading(const std::string& path);
  * The bytes go to a new file beside the target (same folder, so the final
  * rename stays on one file system); commit() flushes it to stable storage,
  * gives it the old file's permission bits (and owner, where allowed) and
- * puts it in place of the old file in one rename. Until then, and after any
- * failure, the old file is exactly as it was, and a discarded temporary file
- * is removed. A symbolic link is followed: the file it names is replaced.
+ * puts it in place of the old file in one rename (a large file is flushed
+ * in the background as it is written, so little is left for the end).
+ * Until then, and after any failure, the old file is exactly as it was, and
+ * a discarded temporary file is removed. A symbolic link is followed: the file it names is replaced.
  *
  * Where the folder allows no new file but the target may be written, the
  * target is written in place (and cut to the new length at commit); a
@@ -107,7 +109,7 @@ class AtomicFile final : public ByteSink {
 public:
     enum class Mode { Closed, Replace, InPlace, Stream };
 
-    AtomicFile() = default;
+    AtomicFile();
     ~AtomicFile() override;
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -139,6 +141,11 @@ private:
     bool m_targetExists = false;
     struct stat m_targetStat {};
     uint64_t m_written = 0;
+    uint64_t m_flushRequested = 0;
+    class Flusher;
+    std::unique_ptr<Flusher> m_flusher;
+
+    void stopFlusher();
 };
 
 } // namespace stx
