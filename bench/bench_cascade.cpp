@@ -7,9 +7,10 @@
 // on) and the fastest per layer and direction is picked. The peer cascade
 // then runs the four layers over each 8 KiB chunk in turn. Ours runs the
 // cascade as the file routines do: stx::Cascade over the whole body, on one
-// thread and on two; and, for reference, the components' own CBC layer
-// after layer over 8 KiB chunks. Every cascade is checked to give the same
-// bytes before it is timed. A table of ratios closes the run.
+// thread and on two; and, for reference, the plain loop of the components'
+// CBC layer after layer over 8 KiB chunks. Every cascade is checked to give
+// the same bytes before it is timed. Each figure is the best of five runs,
+// the runs of all cascades taking turns. A table of ratios closes the run.
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
@@ -345,15 +346,20 @@ bool sameBytes(const std::map<std::string, CascadeFn>& cascades)
     return ok;
 }
 
-// Keeps each run's throughput for the table of ratios.
+double minimum(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+// Keeps each cascade's best (shortest) time as a throughput for the table
+// of ratios: on a shared machine the best run is the least disturbed.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                mbPerSecond[run.run_name.function_name] = it->second.value / 1e6;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                mbPerSecond[run.run_name.function_name] = BODY / (run.GetAdjustedRealTime() / 1e3) / 1e6;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -364,14 +370,20 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // The runs of different cascades take turns, so that a change in the
+    // machine's load falls on all of them alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     pickFastestPeers();
 
     const std::map<std::string, CascadeFn> cascades = {
         {"peers", peerCascade},
         {"vorlet-1-thread", [](Bytes& b, bool e) { vorletCascade(b, e, 1); }},
         {"vorlet-2-threads", [](Bytes& b, bool e) { vorletCascade(b, e, 2); }},
-        {"vorlet-layered", vorletLayered},
+        {"vorlet-plain-loop", vorletLayered},
     };
     if (!sameBytes(cascades))
         return 1;
@@ -382,7 +394,10 @@ int main(int argc, char** argv)
                                          [f = f, encrypt](benchmark::State& s) { runCascade(s, f, encrypt); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->MinTime(2.0);
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ComputeStatistics("min", minimum)
+                ->ReportAggregatesOnly(true);
         }
     }
     Reporter reporter;
@@ -395,10 +410,10 @@ int main(int argc, char** argv)
         const double peers = mb(d + "/peers");
         if (peers <= 0)
             continue;
-        std::printf("  %s: peers %.1f MB/s; ours 1 thread %.2fx, 2 threads %.2fx, layered %.2fx; "
+        std::printf("  %s: peers %.1f MB/s; ours 1 thread %.2fx, 2 threads %.2fx, plain loop %.2fx; "
                     "2 threads / 1 thread %.2fx\n",
                     direction, peers, mb(d + "/vorlet-1-thread") / peers, mb(d + "/vorlet-2-threads") / peers,
-                    mb(d + "/vorlet-layered") / peers, mb(d + "/vorlet-2-threads") / mb(d + "/vorlet-1-thread"));
+                    mb(d + "/vorlet-plain-loop") / peers, mb(d + "/vorlet-2-threads") / mb(d + "/vorlet-1-thread"));
     }
     benchmark::Shutdown();
     return 0;

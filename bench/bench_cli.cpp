@@ -2,7 +2,8 @@
 // run: wall time and peak memory of `encrypt` and `decrypt` of a large file
 // (256 MiB unless VORLET_BENCH_MIB says otherwise), beside the time the core
 // takes for the same bytes from memory to nowhere; and how long a wrong
-// password takes to be refused on that file and on a file of 32 bytes.
+// password takes to be refused on that file and on a file of 32 bytes; and
+// `vorlet-cli digest` of the file beside OpenSSL's MD5 of the bytes.
 // Every figure is the best of five runs, the runs of all benchmarks taking
 // turns.
 //
@@ -28,6 +29,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <openssl/evp.h>
 
 #include "stx/securetextstream.h"
 
@@ -285,6 +288,20 @@ void prepare(Before before, const std::string& out, size_t size)
         ::sync();
 }
 
+// OpenSSL's MD5 of the same bytes in memory, beside `vorlet-cli digest` of
+// the file.
+void opensslMd5(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        unsigned char digest[16];
+        unsigned int length = 0;
+        EVP_Digest(s.plain.data(), s.plain.size(), digest, &length, EVP_md5(), nullptr);
+        benchmark::DoNotOptimize(digest);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
+}
+
 void cli(benchmark::State& state, const std::vector<std::string>& args, int expectedStatus, size_t bytes,
          Before before = Before::Nothing, const std::string& out = {})
 {
@@ -382,6 +399,10 @@ int main(int argc, char** argv)
     add("cli/decrypt-to-stdout/" + mib, [&](benchmark::State& st) {
         cli(st, {"decrypt", "--password-file", s.passwordPath, s.filePath}, 0, s.size);
     })->UseManualTime();
+    add("openssl/md5/" + mib, opensslMd5)->UseRealTime();
+    add("cli/digest/" + mib, [&](benchmark::State& st) {
+        cli(st, {"digest", s.plainPath}, 0, s.size);
+    })->UseManualTime();
     add("cli/wrong-password/" + mib, [&](benchmark::State& st) {
         cli(st, {"decrypt", "--password-file", s.wrongPath, "-o", out, s.filePath}, 1, 0);
     })->UseManualTime();
@@ -404,6 +425,8 @@ int main(int argc, char** argv)
                 std::printf("  cli %s%s / core %s: %.2f\n", d, variant, d, cli / core);
         }
     }
+    if (const double md5 = t("openssl/md5/" + mib); md5 > 0)
+        std::printf("  cli digest / OpenSSL MD5 in memory: %.2f\n", t("cli/digest/" + mib) / md5);
     std::printf("  wrong password, %s file / 32-byte file: %.2f\n", mib.c_str(),
                 t("cli/wrong-password/" + mib) / std::max(1e-9, t("cli/wrong-password/32B")));
     std::filesystem::remove_all(s.dir);
