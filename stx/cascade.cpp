@@ -8,8 +8,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -54,14 +54,6 @@ private:
     size_t m_size;
     size_t m_used = 0;
 };
-
-// The components take 32-bit counts; the pieces handed to them here are
-// never larger than one pipeline or decryption step.
-template <class Cipher>
-inline void decryptCbc(Cipher& cipher, uint8_t* data, size_t size)
-{
-    cipher.DecryptCBC(data, data, static_cast<int32_t>(size));
-}
 
 } // namespace
 

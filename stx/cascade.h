@@ -51,8 +51,8 @@ public:
     void decrypt(std::span<uint8_t> piece);
 
     /**
-     * Encrypts everything in reaches to its end and hands it to out, in
-     * order, in pieces; returns the length. Memory stays bounded (a few MiB
+     * Encrypts everything that in gives, to its end, and hands it to out in
+     * order, piece by piece; returns the length. Memory stays bounded (a few MiB
      * at most). With two threads, reading and writing overlap the ciphers.
      * out is called on the calling thread only.
      */
