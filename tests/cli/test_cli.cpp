@@ -492,6 +492,43 @@ TEST_F(Cli, FailedWriteLeavesTheOldOutputAlone)
     EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
 }
 
+// Interrupted while writing, it leaves neither a temporary file nor a
+// changed OUT behind.
+TEST_F(Cli, InterruptLeavesNoTemporaryFile)
+{
+    writeFile(dir.path("doc.stx"), toBytes("previous"));
+    const std::string pw = pwFile("pw");
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        ::dup2(input[0], 0);
+        ::close(input[0]);
+        ::close(input[1]);
+        ::execl(VORLET_CLI, VORLET_CLI, "encrypt", "--password-file", pw.c_str(), "-o", dir.path("doc.stx").c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    // Some input, and the pipe left open: the tool is busy writing OUT.
+    const std::string some(100000, 'x');
+    [[maybe_unused]] auto n = ::write(input[1], some.data(), some.size());
+    bool temporarySeen = false;
+    for (int i = 0; i < 500 && !temporarySeen; ++i) {
+        temporarySeen = dir.names().size() > 2;
+        ::usleep(10000);
+    }
+    EXPECT_TRUE(temporarySeen) << "no temporary file appeared";
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(input[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "pw"}));
+    EXPECT_EQ(readFile(dir.path("doc.stx")), toBytes("previous"));
+}
+
 TEST_F(Cli, OutputMayReplaceItsOwnInput)
 {
     writeFile(dir.path("doc"), toBytes("plain text, encrypted over itself"));

@@ -66,16 +66,25 @@ TEST(SaveDocument, EmptyTextIsTheCheckBlockAloneAndOpensEmpty)
     EXPECT_EQ(pieces, 0);
 }
 
-TEST(SaveDocument, ReplacesAnOldFileKeepingItsPermissionBits)
+TEST(SaveDocument, ReplacesAnOldFileKeepingItsPermissionBitsAndOwner)
 {
     TempDir dir;
     const std::string path = dir.path("doc.stx");
     writeFile(path, toBytes("an older, longer document than the new one, still here"));
     ::chmod(path.c_str(), 0640);
+    // Root saving another user's file must leave it that user's.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+    }
     ASSERT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::Saved);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, unprivilegedUid());
+        EXPECT_EQ(st.st_gid, unprivilegedUid());
+    }
     EXPECT_EQ(readFile(path), reference::encryptFile("pw", toBytes("new")));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"});
 }
