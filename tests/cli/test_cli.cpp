@@ -28,64 +28,16 @@
 #include <vector>
 
 #include "reference_stx.h"
+#include "testdata.h"
+#include "testfiles.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes toBytes(std::string_view s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
-Bytes readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes randomBytes(std::mt19937& rng, size_t n)
-{
-    Bytes b(n);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (auto& x : b)
-        x = static_cast<uint8_t>(byte(rng));
-    return b;
-}
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlet-cli-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(m_path))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    std::string m_path;
-};
+using testdata::Bytes;
+using testdata::readFile;
+using testdata::toBytes;
+using testdata::uniformRandomBytes;
+using testdata::writeFile;
 
 struct Result {
     int exitCode = -1;
@@ -223,7 +175,7 @@ const char* const WRONG = "Incorrect Password - Please open file again!\n";
 
 class Cli : public testing::Test {
 protected:
-    TempDir dir;
+    testdata::TempDir dir{"vorlet-cli"};
     std::string pwFile(const std::string& content, const std::string& name = "pw")
     {
         writeFile(dir.path(name), toBytes(content));
@@ -237,7 +189,7 @@ TEST_F(Cli, RoundTripsThroughFilesAndPipesMatchTheIndependentFormat)
     const std::string pw = pwFile("correct horse\n");
     for (size_t length : {size_t(0), size_t(5), size_t(8192), size_t(100003), size_t(5 * 1024 * 1024 + 7)}) {
         SCOPED_TRACE("length " + std::to_string(length));
-        const Bytes text = randomBytes(rng, length);
+        const Bytes text = uniformRandomBytes(rng, length);
         const Bytes expected = reference::encryptFile("correct horse", text);
         writeFile(dir.path("plain"), text);
 
@@ -473,7 +425,7 @@ TEST_F(Cli, ReadsAPipeNamedByPath)
 TEST_F(Cli, FailedWriteLeavesTheOldOutputAlone)
 {
     std::mt19937 rng(5);
-    writeFile(dir.path("plain"), randomBytes(rng, 3 * 1024 * 1024));
+    writeFile(dir.path("plain"), uniformRandomBytes(rng, 3 * 1024 * 1024));
     writeFile(dir.path("doc.stx"), toBytes("the previous version"));
     const std::string pw = pwFile("pw");
     Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")},
@@ -543,7 +495,7 @@ TEST_F(Cli, DigestPrintsTheIntegrityValueOfEachFile)
     writeFile(dir.path("abc"), toBytes("abc"));
     writeFile(dir.path("empty"), {});
     std::mt19937 rng(9);
-    const Bytes big = randomBytes(rng, 1000003);
+    const Bytes big = uniformRandomBytes(rng, 1000003);
     writeFile(dir.path("big"), big);
 
     Result r = run({"digest", dir.path("abc"), dir.path("empty"), dir.path("big")});
@@ -596,7 +548,7 @@ TEST_F(Cli, MemoryStaysBounded)
 {
     std::mt19937 rng(1);
     const size_t size = 48 * 1024 * 1024;
-    writeFile(dir.path("plain"), randomBytes(rng, size));
+    writeFile(dir.path("plain"), uniformRandomBytes(rng, size));
     const std::string pw = pwFile("pw");
     Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include <crypto++/modes.h>
 
 #include "crypto/blowfish.h"
+#include "testdata.h"
 
 // The component picks its block transform by what the processor offers (BMI1
 // or not); the tests run the portable one too, so both are checked on any
@@ -31,23 +30,9 @@ struct BlowfishTransformSelector {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes fromHex(const std::string& hex)
-{
-    Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-Bytes randomBytes(std::mt19937& rng, size_t n)
-{
-    Bytes out(n);
-    for (auto& b : out)
-        b = static_cast<uint8_t>(rng());
-    return out;
-}
+using testdata::Bytes;
+using testdata::fromHex;
+using testdata::randomBytes;
 
 Bytes keyMaterial(const TDCP_blowfish& bf)
 {
@@ -85,38 +70,6 @@ Bytes forCryptoPP(const Bytes& key)
     return k;
 }
 
-struct Record {
-    std::string group;
-    std::string line;
-    std::vector<Bytes> fields;
-};
-
-// Reads tests/data/blowfish.vec: "[mode] source" headers, then one record per
-// line of hexadecimal fields.
-std::vector<Record> readVectors()
-{
-    std::ifstream file(VORLET_TEST_DATA_DIR "/blowfish.vec");
-    EXPECT_TRUE(file.is_open());
-    std::vector<Record> records;
-    std::string group;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            group = line;
-            continue;
-        }
-        Record rec{group, line, {}};
-        std::istringstream fields(line);
-        std::string hex;
-        while (fields >> hex)
-            rec.fields.push_back(fromHex(hex));
-        records.push_back(rec);
-    }
-    return records;
-}
-
 // The tests that exercise the block transforms run once with the transform
 // the processor selects and once with the portable one.
 class BlowfishTransforms : public ::testing::TestWithParam<bool> {
@@ -134,18 +87,19 @@ protected:
 // given IV, then Reset and decryption in place.
 TEST_P(BlowfishTransforms, PublishedVectors)
 {
-    const auto records = readVectors();
+    // "[mode] source" headers, then one record per line of hexadecimal fields.
+    const auto records = testdata::readRows("blowfish.vec");
     int ecb = 0;
     int cbc = 0;
     TDCP_blowfish bf(nullptr);
     select(bf);
     for (const auto& rec : records) {
-        SCOPED_TRACE(rec.group + "\n" + rec.line);
-        const Bytes& key = rec.fields.at(0);
+        SCOPED_TRACE(rec.group + "\n" + rec.text);
+        const Bytes key = rec.hex(0);
         if (rec.group.starts_with("[ecb]")) {
             ASSERT_EQ(rec.fields.size(), 3u);
-            const Bytes& plain = rec.fields[1];
-            const Bytes& cipher = rec.fields[2];
+            const Bytes plain = rec.hex(1);
+            const Bytes cipher = rec.hex(2);
             bf.Init(key.data(), static_cast<int32_t>(key.size() * 8), nullptr);
             Bytes out(8);
             bf.EncryptECB(plain.data(), out.data());
@@ -161,9 +115,9 @@ TEST_P(BlowfishTransforms, PublishedVectors)
         } else {
             ASSERT_TRUE(rec.group.starts_with("[cbc]"));
             ASSERT_EQ(rec.fields.size(), 4u);
-            const Bytes& iv = rec.fields[1];
-            const Bytes& plain = rec.fields[2];
-            const Bytes& cipher = rec.fields[3];
+            const Bytes iv = rec.hex(1);
+            const Bytes plain = rec.hex(2);
+            const Bytes cipher = rec.hex(3);
             const auto size = static_cast<int32_t>(plain.size());
             bf.Init(key.data(), static_cast<int32_t>(key.size() * 8), iv.data());
             Bytes out(plain.size());

@@ -12,84 +12,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <map>
 #include <random>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "crypto/cast128.h"
+#include "testdata.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes fromHex(const std::string& hex)
-{
-    Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-Bytes toBytes(std::span<const uint8_t> s)
-{
-    return {s.begin(), s.end()};
-}
-
-struct Record {
-    std::string group;
-    int line = 0;
-    std::map<std::string, std::string> fields;
-
-    Bytes hex(const std::string& name) const { return fromHex(fields.at(name)); }
-    bool has(const std::string& name) const { return fields.count(name) != 0; }
-};
-
-// Reads tests/data/cast128.vec: "[source]" lines start a group, blank lines
-// end a record, "#" lines are comments.
-std::vector<Record> readVectors()
-{
-    std::ifstream file(std::string(VORLET_TEST_DATA_DIR) + "/cast128.vec");
-    EXPECT_TRUE(file) << "cannot open cast128.vec";
-    std::vector<Record> records;
-    std::string group;
-    Record current;
-    std::string text;
-    int lineNo = 0;
-    const auto flush = [&] {
-        if (!current.fields.empty())
-            records.push_back(current);
-        current = Record{};
-    };
-    while (std::getline(file, text)) {
-        ++lineNo;
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        if (text.empty()) {
-            flush();
-        } else if (text[0] == '#') {
-            continue;
-        } else if (text[0] == '[') {
-            flush();
-            group = text.substr(1, text.find(']') - 1);
-        } else {
-            const auto eq = text.find(" = ");
-            if (eq == std::string::npos) {
-                ADD_FAILURE() << "cast128.vec line " << lineNo << ": " << text;
-                continue;
-            }
-            if (current.fields.empty()) {
-                current.group = group;
-                current.line = lineNo;
-            }
-            current.fields[text.substr(0, eq)] = text.substr(eq + 3);
-        }
-    }
-    flush();
-    return records;
-}
+using testdata::Bytes;
+using testdata::fromHex;
+using testdata::Record;
+using testdata::toBytes;
 
 std::string where(const Record& r)
 {
@@ -115,7 +50,7 @@ Bytes padded(const Bytes& key, size_t length)
 // and CV that Init derives without an IV.
 TEST(Cast128, KnownAnswers)
 {
-    const auto records = readVectors();
+    const auto records = testdata::readRecords("cast128.vec");
     int ecb = 0;
     int iv = 0;
     for (const auto& rec : records) {
@@ -134,7 +69,7 @@ TEST(Cast128, KnownAnswers)
             EXPECT_EQ(out, ct);
             c.DecryptECB(ct.data(), out.data());
             EXPECT_EQ(out, pt);
-            EXPECT_EQ(c.RoundCount(), std::stoi(rec.fields.at("Rounds")));
+            EXPECT_EQ(c.RoundCount(), rec.number("Rounds"));
         }
         if (rec.has("DefaultIV")) {
             ++iv;
@@ -158,12 +93,12 @@ TEST(Cast128, KnownAnswers)
 // must then return to the start.
 TEST(Cast128, MaintenanceTest)
 {
-    const auto records = readVectors();
+    const auto records = testdata::readRecords("cast128.vec");
     const auto rec = std::find_if(records.begin(), records.end(),
                                   [](const Record& r) { return r.has("Iterations"); });
     ASSERT_NE(rec, records.end());
     const Bytes start = rec->hex("Start");
-    const int iterations = std::stoi(rec->fields.at("Iterations"));
+    const int iterations = rec->number("Iterations");
     Bytes a = start;
     Bytes b = start;
     TDCP_cast128 c(nullptr);

@@ -9,95 +9,20 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <random>
 #include <span>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "crypto/cast256.h"
+#include "testdata.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes fromHex(const std::string& hex)
-{
-    Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-Bytes toBytes(std::span<const uint8_t> s)
-{
-    return {s.begin(), s.end()};
-}
-
-Bytes randomBytes(std::mt19937& rng, size_t n)
-{
-    Bytes b(n);
-    for (auto& x : b)
-        x = static_cast<uint8_t>(rng());
-    return b;
-}
-
-int32_t bits(const Bytes& key)
-{
-    return static_cast<int32_t>(key.size() * 8);
-}
-
-// One record of tests/data/cast256.vec: its group and its named hex fields.
-struct Record {
-    std::string group;
-    int line;
-    std::vector<std::pair<std::string, Bytes>> fields;
-
-    const Bytes& operator[](const std::string& name) const
-    {
-        for (const auto& [n, v] : fields)
-            if (n == name)
-                return v;
-        throw std::runtime_error("record at line " + std::to_string(line) + " has no " + name);
-    }
-};
-
-// Records are separated by blank lines; "[group]" starts a group, "#" a comment.
-std::vector<Record> loadVectors(const std::string& file)
-{
-    std::ifstream in(std::string(VORLET_TEST_DATA_DIR) + "/" + file);
-    if (!in)
-        throw std::runtime_error("cannot open " + file);
-    std::vector<Record> records;
-    std::string group;
-    Record current;
-    auto flush = [&] {
-        if (!current.fields.empty())
-            records.push_back(current);
-        current = Record{group, 0, {}};
-    };
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.empty()) {
-            flush();
-        } else if (line[0] == '[') {
-            flush();
-            group = line.substr(1, line.find(']') - 1);
-            current.group = group;
-        } else if (line[0] != '#') {
-            const auto eq = line.find(" = ");
-            if (eq == std::string::npos)
-                throw std::runtime_error(file + ":" + std::to_string(number) + ": bad line");
-            if (current.fields.empty())
-                current.line = number;
-            current.fields.emplace_back(line.substr(0, eq), fromHex(line.substr(eq + 3)));
-        }
-    }
-    flush();
-    return records;
-}
+using testdata::Bytes;
+using testdata::bitsOf;
+using testdata::randomBytes;
+using testdata::toBytes;
 
 // Crypto++ accepts keys of 16 to 32 bytes in steps of 4 and zero-pads them to
 // 32 bytes itself; RFC 2612 defines every shorter key the same way, so any
@@ -113,30 +38,30 @@ Bytes peerKey(const Bytes& key)
 
 TEST(Cast256, KnownAnswersBothDirections)
 {
-    const auto records = loadVectors("cast256.vec");
+    const auto records = testdata::readRecords("cast256.vec");
     int ecb = 0, iv = 0;
     for (const auto& r : records) {
         SCOPED_TRACE("cast256.vec line " + std::to_string(r.line));
-        const Bytes& key = r["Key"];
+        const Bytes key = r.hex("Key");
         TDCP_cast256 c(nullptr);
-        c.Init(key.data(), bits(key), nullptr);
+        c.Init(key.data(), bitsOf(key), nullptr);
         if (r.group == "ecb") {
             ++ecb;
             Bytes out(16);
-            c.EncryptECB(r["Plain"].data(), out.data());
-            EXPECT_EQ(out, r["Cipher"]);
-            c.DecryptECB(r["Cipher"].data(), out.data());
-            EXPECT_EQ(out, r["Plain"]);
+            c.EncryptECB(r.hex("Plain").data(), out.data());
+            EXPECT_EQ(out, r.hex("Cipher"));
+            c.DecryptECB(r.hex("Cipher").data(), out.data());
+            EXPECT_EQ(out, r.hex("Plain"));
             // In place, both directions.
-            Bytes buf = r["Plain"];
+            Bytes buf = r.hex("Plain");
             c.EncryptECB(buf.data(), buf.data());
-            EXPECT_EQ(buf, r["Cipher"]);
+            EXPECT_EQ(buf, r.hex("Cipher"));
             c.DecryptECB(buf.data(), buf.data());
-            EXPECT_EQ(buf, r["Plain"]);
+            EXPECT_EQ(buf, r.hex("Plain"));
         } else if (r.group == "default-iv") {
             ++iv;
-            EXPECT_EQ(toBytes(c.IV()), r["IV"]);
-            EXPECT_EQ(toBytes(c.CV()), r["IV"]);
+            EXPECT_EQ(toBytes(c.IV()), r.hex("IV"));
+            EXPECT_EQ(toBytes(c.CV()), r.hex("IV"));
         } else {
             ADD_FAILURE() << "unknown group " << r.group;
         }
@@ -155,7 +80,7 @@ TEST(Cast256, MatchesCryptoppForEveryKeySize)
             const Bytes key = randomBytes(rng, static_cast<size_t>(bytes));
             SCOPED_TRACE("key size " + std::to_string(bytes * 8) + ", trial " + std::to_string(trial));
             TDCP_cast256 c(nullptr);
-            c.Init(key.data(), bits(key), nullptr);
+            c.Init(key.data(), bitsOf(key), nullptr);
             const Bytes pk = peerKey(key);
             CryptoPP::CAST256::Encryption peerEnc(pk.data(), pk.size());
             CryptoPP::CAST256::Decryption peerDec(pk.data(), pk.size());

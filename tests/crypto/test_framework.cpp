@@ -16,10 +16,12 @@
 #include "crypto/cast128.h"
 #include "crypto/cast256.h"
 #include "crypto/twofish.h"
+#include "testdata.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testdata::Bytes;
+using testdata::randomBytes;
 
 template <class C>
 struct Traits;
@@ -43,14 +45,6 @@ struct Traits<TDCP_cast256> {
     static constexpr const char* name = "Cast256";
     static constexpr int blockBits = 128, maxKeyBits = 256, id = 15;
 };
-
-Bytes randomBytes(std::mt19937& rng, size_t n)
-{
-    Bytes b(n);
-    for (auto& x : b)
-        x = static_cast<uint8_t>(rng());
-    return b;
-}
 
 bool allFF(std::span<const uint8_t> bytes)
 {

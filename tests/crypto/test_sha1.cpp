@@ -8,54 +8,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "crypto/error.h"
 #include "crypto/sha1.h"
+#include "testdata.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes fromHex(const std::string& hex)
-{
-    Bytes out;
-    if (hex == "-")
-        return out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::string toHex(const uint8_t* p, size_t n)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
-}
-
-std::string toHex(const Bytes& b)
-{
-    return toHex(b.data(), b.size());
-}
-
-Bytes randomBytes(std::mt19937& rng, size_t n)
-{
-    Bytes out(n);
-    for (auto& b : out)
-        b = static_cast<uint8_t>(rng());
-    return out;
-}
+using testdata::Bytes;
+using testdata::randomBytes;
+using testdata::toHex;
 
 Bytes openSslSha1(const uint8_t* data, size_t n)
 {
@@ -92,22 +59,9 @@ struct Vector {
 // "message repeat digest".
 std::vector<Vector> loadVectors()
 {
-    std::ifstream in(std::string(VORLET_TEST_DATA_DIR) + "/sha1.vec");
     std::vector<Vector> vectors;
-    std::string line, source;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            source = line;
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string message, digest;
-        long repeat = 0;
-        fields >> message >> repeat >> digest;
-        vectors.push_back({source, fromHex(message), repeat, digest});
-    }
+    for (const auto& row : testdata::readRows("sha1.vec"))
+        vectors.push_back({row.group, row.hex(0), std::stol(row.fields.at(1)), row.fields.at(2)});
     return vectors;
 }
 

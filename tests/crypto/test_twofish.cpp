@@ -11,89 +11,27 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "crypto/twofish.h"
+#include "testdata.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testdata::Bytes;
+using testdata::bitsOf;
+using testdata::fromHex;
+using testdata::randomBytes;
+using testdata::Record;
+using testdata::toBytes;
 
-Bytes fromHex(const std::string& hex)
-{
-    Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-Bytes bytesOf(std::span<const uint8_t> s)
-{
-    return {s.begin(), s.end()};
-}
-
-Bytes randomBytes(std::mt19937& rng, size_t n)
-{
-    Bytes b(n);
-    for (auto& x : b)
-        x = static_cast<uint8_t>(rng());
-    return b;
-}
-
-int32_t bitsOf(const Bytes& key)
-{
-    return static_cast<int32_t>(key.size() * 8);
-}
-
-// One record of tests/data/twofish.vec: its group, the line it starts on and
-// its "Name = value" fields.
-struct Record {
-    std::string group;
-    int line = 0;
-    std::map<std::string, std::string> fields;
-
-    Bytes hex(const std::string& name) const { return fromHex(fields.at(name)); }
-    int number(const std::string& name) const { return std::stoi(fields.at(name)); }
-};
-
+// The records of one group of tests/data/twofish.vec.
 std::vector<Record> readVectors(const std::string& group)
 {
-    std::ifstream file(VORLET_TEST_DATA_DIR "/twofish.vec");
-    EXPECT_TRUE(file) << "cannot read twofish.vec";
-    std::vector<Record> records;
-    std::string current;
-    Record record;
-    auto flush = [&] {
-        if (!record.fields.empty() && record.group == group)
-            records.push_back(record);
-        record.fields.clear();
-    };
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#') {
-            flush();
-        } else if (line[0] == '[') {
-            flush();
-            current = line.substr(1, line.find(']') - 1);
-        } else {
-            std::istringstream fields(line);
-            std::string name, eq, value;
-            fields >> name >> eq >> value;
-            if (record.fields.empty()) {
-                record.group = current;
-                record.line = number;
-            }
-            record.fields[name] = value;
-        }
-    }
-    flush();
+    std::vector<Record> records = testdata::readRecords("twofish.vec");
+    std::erase_if(records, [&](const Record& r) { return r.group != group; });
     return records;
 }
 
@@ -167,8 +105,8 @@ TEST(Twofish, DefaultIVIsTheEncryptionOfAnAllFFBlock)
         const Bytes key = r.hex("Key");
         TDCP_twofish c(nullptr);
         c.Init(key.data(), bitsOf(key), nullptr);
-        EXPECT_EQ(bytesOf(c.IV()), r.hex("IV"));
-        EXPECT_EQ(bytesOf(c.CV()), r.hex("IV"));
+        EXPECT_EQ(toBytes(c.IV()), r.hex("IV"));
+        EXPECT_EQ(toBytes(c.CV()), r.hex("IV"));
     }
 }
 
@@ -295,7 +233,7 @@ TEST(Twofish, CBCMatchesCryptoppAndLibgcrypt)
         const Bytes plain = randomBytes(rng, 8192 + 16 * 13);
         TDCP_twofish c(nullptr);
         c.Init(key.data(), bits, nullptr);
-        const Bytes iv = bytesOf(c.IV());
+        const Bytes iv = toBytes(c.IV());
 
         CryptoPP::CBC_Mode<CryptoPP::Twofish>::Encryption peer(key.data(), key.size(), iv.data());
         Bytes expected(plain.size());
@@ -380,7 +318,7 @@ TEST(Twofish, SecondInitEqualsAFreshComponent)
     reused.Init(shortKey.data(), 128, nullptr);
     fresh.Init(shortKey.data(), 128, nullptr);
     EXPECT_TRUE(std::ranges::equal(reused.KeyMaterial(), fresh.KeyMaterial()));
-    EXPECT_EQ(bytesOf(reused.IV()), bytesOf(fresh.IV()));
+    EXPECT_EQ(toBytes(reused.IV()), toBytes(fresh.IV()));
 
     Bytes a(plain.size()), b(plain.size());
     reused.EncryptCBC(plain.data(), a.data(), static_cast<int32_t>(plain.size()));
@@ -398,7 +336,7 @@ struct KeyedAtStartUp {
         const uint8_t zeroKey[16] = {};
         TDCP_twofish c(nullptr);
         c.Init(zeroKey, 128, nullptr);
-        iv = bytesOf(c.IV());
+        iv = toBytes(c.IV());
     }
 };
 const KeyedAtStartUp keyedAtStartUp;
@@ -408,7 +346,7 @@ TEST(Twofish, ComponentKeyedDuringStaticInitialisationWorks)
     TDCP_twofish c(nullptr);
     const uint8_t zeroKey[16] = {};
     c.Init(zeroKey, 128, nullptr);
-    EXPECT_EQ(keyedAtStartUp.iv, bytesOf(c.IV()));
+    EXPECT_EQ(keyedAtStartUp.iv, toBytes(c.IV()));
     EXPECT_EQ(keyedAtStartUp.iv, fromHex("72FE83874D481D0EDA30AFB9EB12CF45"));
 }
 

@@ -14,46 +14,20 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "crypto/error.h"
 #include "integrity/md5validator.h"
+#include "testdata.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
-Bytes fromHex(const std::string& hex)
-{
-    Bytes out;
-    if (hex == "-")
-        return out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::string toHex(const uint8_t* p, size_t n)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
-}
-
-Bytes randomBytes(std::mt19937& rng, size_t n)
-{
-    Bytes out(n);
-    for (auto& b : out)
-        b = static_cast<uint8_t>(rng());
-    return out;
-}
+using testdata::Bytes;
+using testdata::fromHex;
+using testdata::randomBytes;
+using testdata::toHex;
 
 std::string openSslMd5(const Bytes& data)
 {
@@ -107,23 +81,14 @@ protected:
 
 TEST_F(Md5File, PublishedTestSuiteThroughFiles)
 {
-    std::ifstream in(std::string(VORLET_TEST_DATA_DIR) + "/md5.vec");
-    std::string line, source;
+    // "[digest] source" lines and records "message digest".
     int records = 0;
     TMD5Validator m5v(nullptr);
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            source = line;
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string message, digest;
-        fields >> message >> digest;
-        SCOPED_TRACE(source + ": " + message);
+    for (const auto& row : testdata::readRows("md5.vec")) {
+        const std::string& message = row.fields.at(0);
+        SCOPED_TRACE(row.group + ": " + message);
         m5v.DigestFile(write("vector", fromHex(message)));
-        EXPECT_EQ(storedDigest(m5v), digest);
+        EXPECT_EQ(storedDigest(m5v), row.fields.at(1));
         ++records;
     }
     EXPECT_EQ(records, 7) << "tests/data/md5.vec not found or changed";

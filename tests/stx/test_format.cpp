@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <map>
 #include <random>
-#include <sstream>
 
 #include "reference_stx.h"
 #include "stx/cascade.h"
 #include "stx/securetextstream.h"
 #include "test_support.h"
+#include "testdata.h"
 
 namespace {
 
@@ -73,7 +71,7 @@ TEST(Format, MatchesIndependentImplementationBothWays)
 {
     std::mt19937 rng(20240601);
     for (size_t length : LENGTHS) {
-        const Bytes text = randomBytes(rng, length);
+        const Bytes text = uniformRandomBytes(rng, length);
         // Every password on the short texts; two on the long ones, to keep
         // the run short.
         const size_t count = length > 20000 ? 2 : passwords().size();
@@ -112,40 +110,17 @@ TEST(Format, ReaderRejectsEveryOtherPasswordOfTheSet)
 // password, text and file in hexadecimal.
 TEST(Format, KnownAnswers)
 {
-    std::ifstream in(std::string(VORLET_TEST_DATA_DIR) + "/stx.vec");
-    ASSERT_TRUE(in) << "tests/data/stx.vec is missing";
-    auto fromHex = [](const std::string& hex) {
-        Bytes out;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2)
-            out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        return out;
-    };
-    std::map<std::string, std::string> record;
     int records = 0;
-    std::string line;
-    auto check = [&] {
-        if (record.empty())
-            return;
-        SCOPED_TRACE(record["Name"]);
-        const Bytes password = fromHex(record["Password"]);
-        const Bytes text = fromHex(record["Text"]);
-        const Bytes file = fromHex(record["File"]);
+    for (const auto& record : testdata::readRecords("stx.vec")) {
+        SCOPED_TRACE(record.text("Name"));
+        const Bytes password = record.hex("Password");
+        const Bytes text = record.hex("Text");
+        const Bytes file = record.hex("File");
         EXPECT_EQ(writeToMemory(toString(password), text), file);
         const auto back = readFromMemory(toString(password), file);
         EXPECT_TRUE(back && *back == text);
         ++records;
-        record.clear();
-    };
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            check();
-            continue;
-        }
-        const auto eq = line.find(" = ");
-        ASSERT_NE(eq, std::string::npos) << line;
-        record[line.substr(0, eq)] = line.substr(eq + 3);
     }
-    check();
     EXPECT_GE(records, 4);
 }
 
@@ -180,7 +155,7 @@ TEST(Cascade, PiecesAndThreadsGiveTheSameBytes)
 {
     std::mt19937 rng(7);
     for (size_t length : {size_t(40), size_t(8192 * 3 + 5), size_t(600000 + 9), size_t(1 << 20)}) {
-        const Bytes text = randomBytes(rng, length);
+        const Bytes text = uniformRandomBytes(rng, length);
         const Bytes expected = reference::encryptFile("cut", text);
         for (int threads : {1, 2}) {
             for (int trial = 0; trial < 3; ++trial) {
@@ -253,7 +228,7 @@ TEST(Cascade, StreamsGiveTheSameBytesWhateverTheReads)
     std::mt19937 rng(17);
     for (size_t length : {size_t(0), size_t(5), size_t(100000), size_t((1 << 20) + 3),
                           size_t((9 << 20) + 1)}) {
-        const Bytes text = randomBytes(rng, length);
+        const Bytes text = uniformRandomBytes(rng, length);
         const Bytes file = reference::encryptFile("stream", text);
         for (int threads : {1, 2}) {
             SCOPED_TRACE("length " + std::to_string(length) + ", threads " + std::to_string(threads));
@@ -283,7 +258,7 @@ TEST(Cascade, StreamsGiveTheSameBytesWhateverTheReads)
 TEST(Cascade, StreamFailuresComeOut)
 {
     std::mt19937 rng(23);
-    const Bytes text = randomBytes(rng, 6 << 20);
+    const Bytes text = uniformRandomBytes(rng, 6 << 20);
     for (int threads : {1, 2}) {
         Components k;
         stx::Cascade cascade(k.ciphers);

@@ -151,7 +151,7 @@ TEST(SaveDocument, FailedWriteKeepsThePreviousFile)
     int code = 0;
     std::string what;
     std::mt19937 rng(3);
-    const Bytes big = randomBytes(rng, 1 << 20);
+    const Bytes big = uniformRandomBytes(rng, 1 << 20);
     try {
         stx::saveDocument(path, "new", std::string_view(reinterpret_cast<const char*>(big.data()), big.size()),
                           k.ciphers, {});
@@ -329,7 +329,7 @@ TEST(LoadDocument, EventsOnceAfterTheCheckBlockAndTextInOrder)
     TempDir dir;
     const std::string path = dir.path("doc.stx");
     std::mt19937 rng(11);
-    const Bytes text = randomBytes(rng, 5 * 1024 * 1024 + 3); // more than one work buffer
+    const Bytes text = uniformRandomBytes(rng, 5 * 1024 * 1024 + 3); // more than one work buffer
     writeFile(path, reference::encryptFile("pw", text));
     Components k;
     Bytes got;

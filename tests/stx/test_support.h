@@ -1,7 +1,6 @@
 // Vorlet tests — helpers of the secure text file tests: temporary folders,
-// whole-file reads and writes, the cipher components, and running a check
-// in a child process under another user (permission bits mean nothing to
-// root).
+// the cipher components, and running a check in a child process under
+// another user (permission bits mean nothing to root).
 // SPDX-License-Identifier: MIT
 #pragma once
 
@@ -27,82 +26,23 @@
 #include "crypto/twofish.h"
 #include "stx/fileio.h"
 #include "stx/securetextfile.h"
+#include "testdata.h"
+#include "testfiles.h"
 
 namespace testsupport {
 
-using Bytes = std::vector<uint8_t>;
+using testdata::Bytes;
+using testdata::readFile;
+using testdata::toBytes;
+using testdata::toString;
+using testdata::uniformRandomBytes;
+using testdata::writeFile;
 
-/** A fresh folder under the system's temporary folder, removed with everything in it. */
-class TempDir {
+/** A fresh folder "vorlet-stx-XXXXXX" under the system's temporary folder, removed with everything in it. */
+class TempDir : public testdata::TempDir {
 public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlet-stx-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        // Folders made read-only by a test must be writable to be emptied.
-        for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_directory(ec))
-                ::chmod(it->path().c_str(), 0700);
-        }
-        ::chmod(m_path.c_str(), 0700);
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& path() const { return m_path; }
-    /** The names in the folder, sorted. */
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(m_path))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    std::string m_path;
+    TempDir() : testdata::TempDir("vorlet-stx") {}
 };
-
-inline Bytes readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes toBytes(std::string_view s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
-inline std::string toString(const Bytes& b)
-{
-    return std::string(b.begin(), b.end());
-}
-
-inline Bytes randomBytes(std::mt19937& rng, size_t n)
-{
-    Bytes b(n);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (auto& x : b)
-        x = static_cast<uint8_t>(byte(rng));
-    return b;
-}
 
 /** The components an editor window owns. */
 struct Components {
