@@ -57,15 +57,6 @@ Bytes randomBytes(size_t n, unsigned seed)
     return v;
 }
 
-struct Components {
-    TDCP_blowfish bf{nullptr};
-    TDCP_twofish tf{nullptr};
-    TDCP_cast128 c1{nullptr};
-    TDCP_cast256 c2{nullptr};
-    TDCP_sha1 sha{nullptr};
-    stx::Ciphers ciphers{bf, tf, c1, c2};
-};
-
 // The keys and IVs of the four layers for PASSWORD, as the format derives
 // them; the peers are keyed with these.
 struct LayerKeys {
@@ -84,7 +75,7 @@ const LayerKeys& layerKeys()
         sha.Final(buffer.data());
         k.key[0] = k.key[1] = k.key[3] = buffer;
         k.key[2] = Bytes(buffer.begin(), buffer.begin() + 16);
-        Components c;
+        stx::CipherSet c;
         stx::Cascade cascade(c.ciphers);
         uint8_t check[32];
         cascade.key(PASSWORD, c.sha, check);
@@ -277,7 +268,7 @@ void peerCascade(Bytes& body, bool encrypt)
 // Ours as the file routines run it.
 void vorletCascade(Bytes& body, bool encrypt, int threads)
 {
-    Components c;
+    stx::CipherSet c;
     stx::Cascade cascade(c.ciphers);
     cascade.setThreads(threads);
     uint8_t check[32];
@@ -291,7 +282,7 @@ void vorletCascade(Bytes& body, bool encrypt, int threads)
 // Our components driven layer after layer over 8 KiB chunks, no interleaving.
 void vorletLayered(Bytes& body, bool encrypt)
 {
-    Components c;
+    stx::CipherSet c;
     stx::Cascade cascade(c.ciphers); // keys the components; its own chaining is not used here
     uint8_t check[32];
     cascade.key(PASSWORD, c.sha, check);

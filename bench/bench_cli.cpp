@@ -84,15 +84,6 @@ Setup& setup()
     return s;
 }
 
-struct Components {
-    TDCP_blowfish bf{nullptr};
-    TDCP_twofish tf{nullptr};
-    TDCP_cast128 c1{nullptr};
-    TDCP_cast256 c2{nullptr};
-    TDCP_sha1 sha{nullptr};
-    stx::Ciphers ciphers{bf, tf, c1, c2};
-};
-
 class NullSink final : public stx::ByteSink {
 public:
     void write(const uint8_t* data, size_t size) override
@@ -242,7 +233,7 @@ void coreEncrypt(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        Components c;
+        stx::CipherSet c;
         stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
         NullSink sink;
         stx::writeSecureText("benchmark", source, sink, c.ciphers, c.sha);
@@ -254,7 +245,7 @@ void coreDecrypt(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        Components c;
+        stx::CipherSet c;
         stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.file.data()), s.file.size()));
         stx::SecureTextReader reader(source, c.ciphers, c.sha);
         const std::vector<std::string> passwords{"benchmark"};
@@ -357,7 +348,7 @@ int main(int argc, char** argv)
     Setup& s = setup();
     {
         // The encrypted file, made by the core, for the decrypt runs.
-        Components c;
+        stx::CipherSet c;
         stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
         CollectSink sink;
         stx::writeSecureText("benchmark", source, sink, c.ciphers, c.sha);

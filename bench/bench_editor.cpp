@@ -101,12 +101,8 @@ struct Fixture {
 
     Fixture()
     {
-        TDCP_blowfish bf(nullptr);
-        TDCP_twofish tf(nullptr);
-        TDCP_cast128 c1(nullptr);
-        TDCP_cast256 c2(nullptr);
-        stx::Ciphers ciphers{bf, tf, c1, c2};
-        if (stx::saveDocument(file.toStdString(), PASSWORD, bytes, ciphers, {}) != stx::SaveStatus::Saved)
+        stx::CipherSet components;
+        if (stx::saveDocument(file.toStdString(), PASSWORD, bytes, components.ciphers, {}) != stx::SaveStatus::Saved)
             std::abort();
     }
 };
@@ -123,12 +119,7 @@ void BM_Open16MiB(benchmark::State& state)
     Editor editor;
     Editor reference;
     editor.setFile(f.file);
-    TDCP_blowfish bf(nullptr);
-    TDCP_twofish tf(nullptr);
-    TDCP_cast128 c1(nullptr);
-    TDCP_cast256 c2(nullptr);
-    TDCP_sha1 sha(nullptr);
-    stx::Ciphers ciphers{bf, tf, c1, c2};
+    stx::CipherSet components;
     const std::vector<std::string> passwords{PASSWORD};
 
     double editorTotal = 0, decryptTotal = 0, setTextTotal = 0;
@@ -140,7 +131,7 @@ void BM_Open16MiB(benchmark::State& state)
             std::string body;
             body.reserve(f.bytes.size());
             auto t0 = Clock::now();
-            stx::loadDocument(f.file.toStdString(), passwords, ciphers, sha,
+            stx::loadDocument(f.file.toStdString(), passwords, components.ciphers, components.sha,
                               [&](std::string_view chunk) { body.append(chunk); }, {});
             decrypt = seconds(Clock::now() - t0);
 
@@ -194,11 +185,7 @@ void BM_Save16MiB(benchmark::State& state)
     const QString out = f.dir.filePath(QStringLiteral("saved.stx"));
     const QString reference = f.dir.filePath(QStringLiteral("reference.stx"));
     editor.setFile(out);
-    TDCP_blowfish bf(nullptr);
-    TDCP_twofish tf(nullptr);
-    TDCP_cast128 c1(nullptr);
-    TDCP_cast256 c2(nullptr);
-    stx::Ciphers ciphers{bf, tf, c1, c2};
+    stx::CipherSet components;
 
     double editorTotal = 0, encryptTotal = 0, takeOutTotal = 0;
     bool editorFirst = false;
@@ -213,7 +200,7 @@ void BM_Save16MiB(benchmark::State& state)
 
             // The core's save of the same bytes, with no event processing.
             t0 = Clock::now();
-            stx::saveDocument(reference.toStdString(), PASSWORD, f.bytes, ciphers, {});
+            stx::saveDocument(reference.toStdString(), PASSWORD, f.bytes, components.ciphers, {});
             encrypt = seconds(Clock::now() - t0);
         };
         const auto runEditor = [&] {

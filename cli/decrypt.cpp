@@ -33,16 +33,6 @@ private:
     std::vector<std::string> m_list;
 };
 
-// The cipher and hash components of one command, wiped when they go.
-struct Components {
-    TDCP_blowfish bf{nullptr};
-    TDCP_twofish tf{nullptr};
-    TDCP_cast128 c1{nullptr};
-    TDCP_cast256 c2{nullptr};
-    TDCP_sha1 sha{nullptr};
-    stx::Ciphers ciphers{bf, tf, c1, c2};
-};
-
 // Reads the check block and tries the password; true when it matches.
 bool openWithPassword(stx::SecureTextReader& reader, const Input& input, const Options& options)
 {
@@ -64,7 +54,7 @@ bool openWithPassword(stx::SecureTextReader& reader, const Input& input, const O
 int runDecrypt(const Options& options)
 {
     Input input(options.operands.empty() ? "-" : options.operands[0]);
-    Components components;
+    stx::CipherSet components;
     stx::SecureTextReader reader(input, components.ciphers, components.sha);
     if (!openWithPassword(reader, input, options))
         return kFailure;
@@ -80,7 +70,7 @@ int runDecrypt(const Options& options)
 int runCheck(const Options& options)
 {
     Input input(options.operands[0]);
-    Components components;
+    stx::CipherSet components;
     stx::SecureTextReader reader(input, components.ciphers, components.sha);
     return openWithPassword(reader, input, options) ? kSuccess : kFailure;
 }

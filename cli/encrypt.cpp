@@ -14,13 +14,8 @@ int runEncrypt(const Options& options)
     Output output(options.output);
     output.open(input);
 
-    TDCP_blowfish bf(nullptr);
-    TDCP_twofish tf(nullptr);
-    TDCP_cast128 c1(nullptr);
-    TDCP_cast256 c2(nullptr);
-    TDCP_sha1 sha(nullptr);
-    stx::Ciphers ciphers{bf, tf, c1, c2};
-    stx::writeSecureText(password.bytes(), input, output, ciphers, sha);
+    stx::CipherSet components;
+    stx::writeSecureText(password.bytes(), input, output, components.ciphers, components.sha);
     output.commit();
     return kSuccess;
 }

@@ -28,15 +28,6 @@ namespace {
 const std::string PASSWORD = "fuzz";
 constexpr size_t LONG_BODY = 132000;
 
-struct Components {
-    TDCP_blowfish bf{nullptr};
-    TDCP_twofish tf{nullptr};
-    TDCP_cast128 c1{nullptr};
-    TDCP_cast256 c2{nullptr};
-    TDCP_sha1 sha{nullptr};
-    stx::Ciphers ciphers{bf, tf, c1, c2};
-};
-
 void require(bool condition)
 {
     if (!condition)
@@ -45,7 +36,7 @@ void require(bool condition)
 
 std::vector<uint8_t> checkBlockOf(const std::string& password)
 {
-    Components k;
+    stx::CipherSet k;
     stx::Cascade cascade(k.ciphers);
     std::vector<uint8_t> check(stx::kCheckBlockSize);
     cascade.key(password, k.sha, std::span<uint8_t, stx::kCheckBlockSize>(check.data(), check.size()));
@@ -90,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(!candidates.empty() && candidates[0] == bytes);
     require(candidates.size() == 1 || stx::isValidUtf8(bytes));
 
-    Components k;
+    stx::CipherSet k;
     const std::vector<std::string> passwords{"other", PASSWORD};
     std::string text;
     try {
@@ -105,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::vector<uint8_t> bytes;
                 void write(const uint8_t* p, size_t n) override { bytes.insert(bytes.end(), p, p + n); }
             } sink;
-            Components w;
+            stx::CipherSet w;
             stx::writeSecureText(PASSWORD, source, sink, w.ciphers, w.sha);
             require(sink.bytes == file);
         } else {

@@ -60,6 +60,20 @@ struct Ciphers {
 };
 
 /**
+ * The cipher and hash components of one operation, with the Ciphers that
+ * refer to its four ciphers; the components are wiped when they go. (The
+ * editor's main window owns its components itself.)
+ */
+struct CipherSet {
+    TDCP_blowfish bf{nullptr};
+    TDCP_twofish tf{nullptr};
+    TDCP_cast128 c1{nullptr};
+    TDCP_cast256 c2{nullptr};
+    TDCP_sha1 sha{nullptr};
+    Ciphers ciphers{bf, tf, c1, c2};
+};
+
+/**
  * The byte strings to try, in order, for a password typed as UTF-8 text: its
  * UTF-8 bytes, then, when it holds non-ASCII characters that Windows-1252 can
  * all store, its Windows-1252 bytes (files written on systems that used that

@@ -45,14 +45,7 @@ public:
 };
 
 /** The components an editor window owns. */
-struct Components {
-    TDCP_blowfish bf{nullptr};
-    TDCP_twofish tf{nullptr};
-    TDCP_cast128 c1{nullptr};
-    TDCP_cast256 c2{nullptr};
-    TDCP_sha1 sha{nullptr};
-    stx::Ciphers ciphers{bf, tf, c1, c2};
-
+struct Components : stx::CipherSet {
     /** True when all four are wiped: not initialised, key material, IV and CV all 0xFF. */
     bool allWiped() const { return wiped(bf) && wiped(tf) && wiped(c1) && wiped(c2); }
 
