@@ -7,8 +7,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
+
+#include "app/windowplacement.h"
 
 namespace vorlet::ui {
 namespace {
@@ -21,8 +22,7 @@ BoxObserver& boxObserver()
 
 // A message box that stands in the middle of the screen rather than over its
 // parent. Its size is known only once its own show handler has laid it out,
-// and the window reaches the screen only after that, so it is moved there,
-// before anyone can see it elsewhere.
+// so it is moved there after that, before anyone can see it elsewhere.
 class CentredMessageBox final : public QMessageBox {
 public:
     CentredMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* parent)
@@ -34,17 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (event->spontaneous())
-            return;
-        // The box takes the keyboard when it appears, even on a display with
-        // no window manager to hand it over.
-        activateWindow();
-        const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
-        if (!where)
-            return;
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
+        activateAndCentreOnShow(*this, *event);
     }
 };
 

@@ -3,15 +3,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/pwopen.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
+
+#include "app/windowplacement.h"
 
 namespace {
 
@@ -28,6 +27,9 @@ constexpr int kGap = 4;
 
 } // namespace
 
+using vorlet::ui::makeLabel;
+using vorlet::ui::makePasswordField;
+
 TfrmPwOpen::TfrmPwOpen(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
@@ -35,24 +37,16 @@ TfrmPwOpen::TfrmPwOpen(QWidget* parent)
     setObjectName(QStringLiteral("frmPwOpen"));
     setWindowTitle(QStringLiteral("Enter Password"));
 
-    Label1 = new QLabel(QStringLiteral("This file is protected by a password! Please enter your password "
-                                       "to open this file. If it is incorrect, you must open this file "
-                                       "again. "),
-                        this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
+    Label1 = makeLabel(QStringLiteral("Label1"),
+                       QStringLiteral("This file is protected by a password! Please enter your password "
+                                      "to open this file. If it is incorrect, you must open this file "
+                                      "again. "),
+                       this);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("Password:"), this);
 
-    Label2 = new QLabel(QStringLiteral("Password:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setTextFormat(Qt::PlainText);
-
-    edPw = new QLineEdit(this);
-    edPw->setObjectName(QStringLiteral("edPw"));
-    edPw->setEchoMode(QLineEdit::Password);
-    // Each hidden character shows as "*", not the style's dot.
-    edPw->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    edPw = makePasswordField(QStringLiteral("edPw"), this);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -103,18 +97,9 @@ void TfrmPwOpen::closeEvent(QCloseEvent* event)
 void TfrmPwOpen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // The prompt takes the keyboard when it appears, even on a display with
-    // no window manager to hand it over.
-    activateWindow();
-    // The prompt stands in the middle of the screen, not over its parent.
-    const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
-    if (!where)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(where->availableGeometry().center());
-    move(frame.topLeft());
+    // The prompt takes the keyboard when it appears and stands in the middle
+    // of the screen, not over its parent.
+    vorlet::ui::activateAndCentreOnShow(*this, *event);
 }
 
 void TfrmPwOpen::changeEvent(QEvent* event)
@@ -134,13 +119,7 @@ void TfrmPwOpen::placeControls()
     Label1->setGeometry(kMessage.x(), kMessage.y(), kMessage.width(), messageHeight);
 
     const int fieldTop = qMax(kPasswordField.y(), Label1->geometry().bottom() + 1 + kGap);
-    // The label ends short of its field and stands level with it.
-    const QSize labelSize = Label2->sizeHint();
-    const int fieldHeight = std::max({kPasswordField.height(), edPw->sizeHint().height(), labelSize.height()});
-    edPw->setGeometry(kPasswordField.x(), fieldTop, kPasswordField.width(), fieldHeight);
-    Label2->setGeometry(qMin(kPasswordLabel.x(), kPasswordField.x() - kGap - labelSize.width()),
-                        fieldTop + (fieldHeight - labelSize.height()) / 2, labelSize.width(),
-                        labelSize.height());
+    vorlet::ui::placeFieldRow(*edPw, *Label2, kPasswordField, kPasswordLabel, fieldTop, kGap);
 
     const int below = edPw->geometry().bottom() - kPasswordField.bottom();
     const QSize buttonSize = Button1->sizeHint().expandedTo(kOkButton.size());

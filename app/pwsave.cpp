@@ -3,8 +3,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/pwsave.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +11,7 @@
 #include <QShowEvent>
 
 #include "app/messageboxes.h"
+#include "app/windowplacement.h"
 
 namespace {
 
@@ -30,36 +29,10 @@ constexpr QRect kAgainField{137, 88, 169, 21};
 constexpr QRect kOkButton{156, 132, 75, 25};
 constexpr int kGap = 4;
 
-QLineEdit* makePasswordField(const QString& name, QWidget* parent)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setEchoMode(QLineEdit::Password);
-    // Each hidden character shows as "*", not the style's dot.
-    field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    return field;
-}
-
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-// Puts a field at its place, or lower when what stands above needs the room,
-// and its label before it, level with it.
-void placeField(QLineEdit* field, QLabel* label, const QRect& place, QPoint labelPlace, int top)
-{
-    const QSize labelSize = label->sizeHint();
-    const int height = std::max({place.height(), field->sizeHint().height(), labelSize.height()});
-    field->setGeometry(place.x(), top, place.width(), height);
-    label->setGeometry(qMin(labelPlace.x(), place.x() - kGap - labelSize.width()),
-                       top + (height - labelSize.height()) / 2, labelSize.width(), labelSize.height());
-}
-
 } // namespace
+
+using vorlet::ui::makeLabel;
+using vorlet::ui::makePasswordField;
 
 Tfrmpwsave::Tfrmpwsave(QWidget* parent)
     // A title and nothing else: no system menu, no close, minimise or
@@ -173,10 +146,8 @@ void Tfrmpwsave::closeEvent(QCloseEvent* event)
 void Tfrmpwsave::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The prompt takes the keyboard when it appears, even on a display with
-    // no window manager to hand it over.
-    if (!event->spontaneous())
-        activateWindow();
+    // The prompt takes the keyboard when it appears.
+    vorlet::ui::activateOnShow(*this, *event);
 }
 
 void Tfrmpwsave::changeEvent(QEvent* event)
@@ -196,9 +167,9 @@ void Tfrmpwsave::placeControls()
     Label1->setGeometry(kMessage.x(), kMessage.y(), kMessage.width(), messageHeight);
 
     const int firstTop = qMax(kPasswordField.y(), Label1->geometry().bottom() + 1 + kGap);
-    placeField(edPw, Label2, kPasswordField, kPasswordLabel, firstTop);
+    vorlet::ui::placeFieldRow(*edPw, *Label2, kPasswordField, kPasswordLabel, firstTop, kGap);
     const int secondTop = edPw->geometry().bottom() + kAgainField.y() - kPasswordField.bottom();
-    placeField(edPw2, Label3, kAgainField, kAgainLabel, secondTop);
+    vorlet::ui::placeFieldRow(*edPw2, *Label3, kAgainField, kAgainLabel, secondTop, kGap);
 
     const int below = edPw2->geometry().bottom() - kAgainField.bottom();
     const QSize buttonSize = Button1->sizeHint().expandedTo(kOkButton.size());

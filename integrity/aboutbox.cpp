@@ -17,6 +17,7 @@
 
 #include "app/messageboxes.h"
 #include "app/productinfo.h"
+#include "app/windowplacement.h"
 #include "integrity/digestformat.h"
 
 namespace {
@@ -179,10 +180,8 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
 void TfrmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The box takes the keyboard when it appears, even on a display with no
-    // window manager to hand it over.
-    if (!event->spontaneous())
-        activateWindow();
+    // The box takes the keyboard when it appears.
+    vorlet::ui::activateOnShow(*this, *event);
 }
 
 void TfrmAbout::changeEvent(QEvent* event)
