@@ -7,7 +7,6 @@
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "crypto/bitops.h"
+#include "stx/wipedbuffer.h"
 
 namespace stx {
 
@@ -36,24 +36,6 @@ constexpr size_t LAYER_STEP = 16 * 1024;
 constexpr size_t IO_BATCH = 8;
 // A stream passes through a ring of buffers of at most this size in all.
 constexpr size_t STREAM_RING = 4 * 1024 * 1024;
-
-// A buffer that is wiped, as far as it was used, when it goes: it holds
-// plaintext at times.
-class WipedBuffer {
-public:
-    explicit WipedBuffer(size_t size) : m_data(std::make_unique_for_overwrite<uint8_t[]>(size)), m_size(size) {}
-    ~WipedBuffer() { vorlet::secureFill(m_data.get(), 0xFF, std::min(m_used, m_size)); }
-    WipedBuffer(const WipedBuffer&) = delete;
-    WipedBuffer& operator=(const WipedBuffer&) = delete;
-
-    uint8_t* data() { return m_data.get(); }
-    void used(size_t n) { m_used = std::max(m_used, n); }
-
-private:
-    std::unique_ptr<uint8_t[]> m_data;
-    size_t m_size;
-    size_t m_used = 0;
-};
 
 } // namespace
 

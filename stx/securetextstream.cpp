@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "crypto/bitops.h"
+#include "stx/wipedbuffer.h"
 
 namespace stx {
 
@@ -16,32 +16,15 @@ namespace {
 constexpr size_t WORK_BUFFER = 4 * 1024 * 1024;
 constexpr size_t MIN_WORK_BUFFER = 16 * 1024;
 
-// A work buffer that is wiped, as far as it was used, when it goes: it holds
-// plaintext at times. It is no larger than the source needs, where the
+// The size of the work buffer: no larger than the source needs, where the
 // source knows its length, rounded up to whole chunks with room to spare so
 // that a single read meets the end: a short text costs no 4 MiB.
-class WorkBuffer {
-public:
-    explicit WorkBuffer(const ByteSource& source)
-    {
-        m_capacity = WORK_BUFFER;
-        if (const auto hint = source.remainingHint(); hint && *hint < WORK_BUFFER)
-            m_capacity = std::max<size_t>(MIN_WORK_BUFFER, (static_cast<size_t>(*hint) / kChunkSize + 1) * kChunkSize);
-        m_data = std::make_unique_for_overwrite<uint8_t[]>(m_capacity);
-    }
-    ~WorkBuffer() { vorlet::secureFill(m_data.get(), 0xFF, m_used); }
-    WorkBuffer(const WorkBuffer&) = delete;
-    WorkBuffer& operator=(const WorkBuffer&) = delete;
-
-    uint8_t* data() { return m_data.get(); }
-    size_t capacity() const { return m_capacity; }
-    void used(size_t n) { m_used = std::max(m_used, n); }
-
-private:
-    std::unique_ptr<uint8_t[]> m_data;
-    size_t m_capacity;
-    size_t m_used = 0;
-};
+size_t workBufferSize(const ByteSource& source)
+{
+    if (const auto hint = source.remainingHint(); hint && *hint < WORK_BUFFER)
+        return std::max<size_t>(MIN_WORK_BUFFER, (static_cast<size_t>(*hint) / kChunkSize + 1) * kChunkSize);
+    return WORK_BUFFER;
+}
 
 } // namespace
 
@@ -61,10 +44,10 @@ uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteS
     }
 
     // For the editor: chunk by chunk, with its events after each.
-    WorkBuffer buffer(plaintext);
+    WipedBuffer buffer(workBufferSize(plaintext));
     uint64_t total = 0;
     for (;;) {
-        const size_t n = readFull(plaintext, buffer.data(), buffer.capacity());
+        const size_t n = readFull(plaintext, buffer.data(), buffer.size());
         buffer.used(n);
         cascade.encrypt({buffer.data(), n});
         for (size_t offset = 0; offset < n; offset += kChunkSize) {
@@ -73,7 +56,7 @@ uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteS
             processEvents();
         }
         total += n;
-        if (n < buffer.capacity())
+        if (n < buffer.size())
             break;
     }
     // A body whose length is a multiple of the chunk ends with an empty pass.
