@@ -115,26 +115,15 @@ void Cascade::checkPiece(size_t size)
         m_ended = true;
 }
 
-void Cascade::encrypt(std::span<uint8_t> piece)
+void Cascade::transform(bool encrypting, std::span<uint8_t> piece)
 {
     checkPiece(piece.size());
     if (piece.empty())
         return;
     if (m_threads > 1 && piece.size() >= PIPELINE_MIN)
-        runPipeline(true, piece.data(), piece.size());
+        runPipeline(encrypting, piece.data(), piece.size());
     else
-        runLayers(true, BF, C2 + 1, piece.data(), piece.size());
-}
-
-void Cascade::decrypt(std::span<uint8_t> piece)
-{
-    checkPiece(piece.size());
-    if (piece.empty())
-        return;
-    if (m_threads > 1 && piece.size() >= PIPELINE_MIN)
-        runPipeline(false, piece.data(), piece.size());
-    else
-        runLayers(false, BF, C2 + 1, piece.data(), piece.size());
+        runLayers(encrypting, BF, C2 + 1, piece.data(), piece.size());
 }
 
 // Layers [first, last) over size bytes, in processing order (the reverse
@@ -411,10 +400,7 @@ uint64_t Cascade::stream(bool encrypting, ByteSource& in, const std::function<vo
     for (;;) {
         const size_t n = readFull(in, buffer.data(), capacity);
         buffer.used(n);
-        if (encrypting)
-            encrypt({buffer.data(), n});
-        else
-            decrypt({buffer.data(), n});
+        transform(encrypting, {buffer.data(), n});
         if (n > 0)
             out(buffer.data(), n);
         length += n;

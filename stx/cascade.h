@@ -46,9 +46,9 @@ public:
     void key(std::string_view password, TDCP_sha1& sha, std::span<uint8_t, kCheckBlockSize> checkBlock);
 
     /** Encrypts the next piece of the body in place. */
-    void encrypt(std::span<uint8_t> piece);
+    void encrypt(std::span<uint8_t> piece) { transform(true, piece); }
     /** Decrypts the next piece of the body in place. */
-    void decrypt(std::span<uint8_t> piece);
+    void decrypt(std::span<uint8_t> piece) { transform(false, piece); }
 
     /**
      * Encrypts everything that in gives, to its end, and hands it to out in
@@ -78,6 +78,7 @@ private:
     class Flow;
 
     void checkPiece(size_t size);
+    void transform(bool encrypting, std::span<uint8_t> piece);
     void runLayers(bool encrypting, int first, int last, uint8_t* data, size_t size);
     void runPipeline(bool encrypting, uint8_t* data, size_t size);
     uint64_t stream(bool encrypting, ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out);
