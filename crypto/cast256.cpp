@@ -352,10 +352,9 @@ template <int N>
 // reverse ones (6 to 11); the words are written back in the order A, B, C, D,
 // with no exchange at the end.
 template <int N>
-[[gnu::always_inline]] inline void encryptLanes(const uint32_t (*kr)[4], const uint32_t (*km)[4],
-                                                const uint8_t* in, uint8_t* out)
+[[gnu::always_inline]] inline void encryptRounds(Lanes<N>& s, const uint32_t (*kr)[4],
+                                                 const uint32_t (*km)[4])
 {
-    Lanes<N> s = loadLanes<N>(in);
     quad(s, kr[0], km[0]);
     quad(s, kr[1], km[1]);
     quad(s, kr[2], km[2]);
@@ -368,6 +367,14 @@ template <int N>
     quadBar(s, kr[9], km[9]);
     quadBar(s, kr[10], km[10]);
     quadBar(s, kr[11], km[11]);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void encryptLanes(const uint32_t (*kr)[4], const uint32_t (*km)[4],
+                                                const uint8_t* in, uint8_t* out)
+{
+    Lanes<N> s = loadLanes<N>(in);
+    encryptRounds(s, kr, km);
     storeLanes(s, out);
 }
 
@@ -472,6 +479,26 @@ void TDCP_cast256::KeySchedule(const uint8_t* key, int32_t sizeInBits)
 void TDCP_cast256::EncryptBlock(const void* in, void* out) const
 {
     encryptLanes<1>(m_key.Kr, m_key.Km, static_cast<const uint8_t*>(in), static_cast<uint8_t*>(out));
+}
+
+// CBC encryption of whole blocks with the chaining value held as the four
+// words A to D in registers. Handing it from one block to the next through
+// memory would store the ciphertext as 32-bit words and reload it as 64-bit
+// ones for the XOR, a store-forwarding stall on every block.
+void TDCP_cast256::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks,
+                                    uint8_t* cv) const
+{
+    Lanes<1> s = loadLanes<1>(cv);
+    for (int32_t k = 0; k < blocks; ++k) {
+        const Lanes<1> p = loadLanes<1>(in + 16 * k);
+        s.a[0] ^= p.a[0];
+        s.b[0] ^= p.b[0];
+        s.c[0] ^= p.c[0];
+        s.d[0] ^= p.d[0];
+        encryptRounds(s, m_key.Kr, m_key.Km);
+        storeLanes(s, out + 16 * k);
+    }
+    storeLanes(s, cv);
 }
 
 void TDCP_cast256::DecryptBlock(const void* in, void* out) const

@@ -23,6 +23,9 @@ private:
     // their rounds interleaved so that the table look-ups overlap.
     static constexpr int kParallelBlocks = 4;
     void DecryptBlocks(const uint8_t* in, uint8_t* out) const;
+    // CBC encryption of whole blocks with the chaining value kept in
+    // registers; cv is updated to the last ciphertext block.
+    void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;
 
     struct Key {
         uint32_t Kr[12][4];
