@@ -90,9 +90,12 @@ namespace vorlet {
  *   void DecryptBlock(const void* in, void* out) const;
  *   void KeySchedule(const uint8_t* key, int32_t sizeInBits);
  *   a trivially copyable member m_key holding all key material;
- * and, optionally, an interleaved multi-block decryption used by CBC:
+ * and, optionally, an interleaved CBC decryption of kParallelBlocks blocks,
+ * block j XORed after decryption with prev for j = 0 and with input block
+ * j - 1 otherwise; it reads all its input before it writes, so that out may
+ * be in:
  *   static constexpr int kParallelBlocks;
- *   void DecryptBlocks(const uint8_t* in, uint8_t* out) const;  // kParallelBlocks blocks
+ *   void DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const;
  * and, optionally, CBC encryption of `blocks` whole blocks, with cv the
  * chaining value on entry and the last ciphertext block on return:
  *   void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;

@@ -113,8 +113,15 @@ void BlockCipher<Derived, B>::EncryptCBC(const void* in, void* out, int32_t size
 }
 
 // CBC decryption. Whole blocks are independent of each other here, so a
-// cipher with an interleaved multi-block transform decrypts them in groups;
-// each ciphertext block is saved before its output may overwrite it.
+// cipher with an interleaved multi-block transform decrypts them in groups.
+// The blocks are taken from the last to the first: block k's output needs
+// ciphertext block k - 1, which is still in place while only the blocks after
+// it have been written, so nothing is copied aside even when in and out are
+// the same memory. (Copying each group to a scratch block on the stack first
+// made the speed depend on where the component happened to lie in memory: a
+// store to the scratch block and a later load of the key at the same offset
+// within a 4 KiB page look alike to the processor, which then holds the load
+// back. Depending on the layout, decryption ran up to four times slower.)
 template <class Derived, int B>
 void BlockCipher<Derived, B>::DecryptCBC(const void* in, void* out, int32_t size)
 {
@@ -130,34 +137,31 @@ void BlockCipher<Derived, B>::DecryptCBC(const void* in, void* out, int32_t size
     alignas(16) uint8_t cv[B];
     alignas(16) uint8_t t[B];
     std::memcpy(cv, m_cv, B);
-    int32_t k = 0;
-    // Tested here rather than by a concept: the cipher keeps DecryptBlocks
-    // private and befriends this class, and a concept would check access from
-    // outside and quietly see nothing.
+    // The last ciphertext block becomes the new CV; it is overwritten below.
+    if (n > 0)
+        std::memcpy(t, src + (n - 1) * B, B);
+    auto previous = [&](int32_t k) { return k == 0 ? cv : src + (k - 1) * B; };
+    int32_t k = n;
+    // Tested here rather than by a concept: the cipher keeps its hook private
+    // and befriends this class, and a concept would check access from outside
+    // and quietly see nothing.
     if constexpr (requires(const Derived& d, const uint8_t* i, uint8_t* o) {
                       { Derived::kParallelBlocks } -> std::convertible_to<int>;
-                      d.DecryptBlocks(i, o);
+                      d.DecryptBlocksCbc(i, o, i);
                   }) {
         constexpr int P = Derived::kParallelBlocks;
-        alignas(16) uint8_t saved[P * B];
-        for (; k + P <= n; k += P) {
-            uint8_t* o = dst + k * B;
-            std::memcpy(saved, src + k * B, P * B);
-            self().DecryptBlocks(saved, o);
-            detail::xorBlock<B>(o, o, cv);
-            for (int j = 1; j < P; ++j)
-                detail::xorBlock<B>(o + j * B, o + j * B, saved + (j - 1) * B);
-            std::memcpy(cv, saved + (P - 1) * B, B);
-        }
-        secureFill(saved, 0xFF);
+        for (; k >= P; k -= P)
+            self().DecryptBlocksCbc(src + (k - P) * B, dst + (k - P) * B, previous(k - P));
     }
-    for (; k < n; ++k) {
-        std::memcpy(t, src + k * B, B);
-        self().DecryptBlock(t, dst + k * B);
-        detail::xorBlock<B>(dst + k * B, dst + k * B, cv);
-        std::memcpy(cv, t, B);
+    alignas(16) uint8_t x[B];
+    while (k > 0) {
+        --k;
+        self().DecryptBlock(src + k * B, x);
+        detail::xorBlock<B>(dst + k * B, x, previous(k));
     }
-    std::memcpy(m_cv, cv, B);
+    secureFill(x, 0xFF);
+    if (n > 0)
+        std::memcpy(m_cv, t, B);
     if (r != 0) {
         self().EncryptBlock(m_cv, t);
         for (int32_t i = 0; i < r; ++i)

@@ -316,28 +316,33 @@ cryptWordsBmi(const SBoxes& s, const PArray& p, uint32_t l0, uint32_t r0)
     VORLET_BF_WORDS(VORLET_BF_BYTE2_BMI)
 }
 
-// N consecutive blocks from in to out, interleaved; in and out may be the
-// same memory.
-#define VORLET_BF_BLOCKS(BYTE2)                                                          \
+// CBC decryption of N consecutive blocks, interleaved: block j is XORed with
+// prev for j = 0 and with input block j - 1 otherwise. All input is read
+// before any output is written, so in and out may be the same memory.
+#define VORLET_BF_CBC_BLOCKS(BYTE2)                                                      \
+    constexpr bool Backward = true;                                                      \
     uint32_t l[N];                                                                       \
     uint32_t r[N];                                                                       \
     VORLET_BF_EACH(l[j] = vorlet::loadBE32(in + 8 * j) ^ VORLET_BF_P(0))                  \
     VORLET_BF_EACH(r[j] = vorlet::loadBE32(in + 8 * j + 4))                              \
     VORLET_BF_ROUNDS(BYTE2)                                                              \
-    VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j, r[j] ^ VORLET_BF_P(17)))                \
+    VORLET_BF_EACH(r[j] ^= VORLET_BF_P(17) ^ vorlet::loadBE32(j == 0 ? prev : in + 8 * (j - 1))) \
+    VORLET_BF_EACH(l[j] ^= vorlet::loadBE32((j == 0 ? prev : in + 8 * (j - 1)) + 4))      \
+    VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j, r[j]))                                 \
     VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j + 4, l[j]))
 
-template <int N, bool Backward>
-void cryptBlocks(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out)
+template <int N>
+void decryptCbcBlocks(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out,
+                      const uint8_t* prev)
 {
-    VORLET_BF_BLOCKS(VORLET_BF_BYTE2)
+    VORLET_BF_CBC_BLOCKS(VORLET_BF_BYTE2)
 }
 
-template <int N, bool Backward>
-VORLET_BF_TARGET_BMI void cryptBlocksBmi(const SBoxes& s, const PArray& p,
-                                                   const uint8_t* in, uint8_t* out)
+template <int N>
+VORLET_BF_TARGET_BMI void decryptCbcBlocksBmi(const SBoxes& s, const PArray& p, const uint8_t* in,
+                                              uint8_t* out, const uint8_t* prev)
 {
-    VORLET_BF_BLOCKS(VORLET_BF_BYTE2_BMI)
+    VORLET_BF_CBC_BLOCKS(VORLET_BF_BYTE2_BMI)
 }
 
 // CBC encryption of whole blocks with the chaining value in two words. The
@@ -376,7 +381,7 @@ VORLET_BF_TARGET_BMI void encryptCbcBmi(const SBoxes& s, const PArray& p,
 }
 
 #undef VORLET_BF_CBC
-#undef VORLET_BF_BLOCKS
+#undef VORLET_BF_CBC_BLOCKS
 #undef VORLET_BF_WORDS
 #undef VORLET_BF_ROUNDS
 #undef VORLET_BF_ROUND
@@ -441,12 +446,12 @@ void TDCP_blowfish::DecryptBlock(const void* in, void* out) const
     vorlet::storeBE32(dst + 4, static_cast<uint32_t>(h.r));
 }
 
-void TDCP_blowfish::DecryptBlocks(const uint8_t* in, uint8_t* out) const
+void TDCP_blowfish::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
     if (m_bmi)
-        cryptBlocksBmi<kParallelBlocks, true>(m_key.SBox, m_key.PBox, in, out);
+        decryptCbcBlocksBmi<kParallelBlocks>(m_key.SBox, m_key.PBox, in, out, prev);
     else
-        cryptBlocks<kParallelBlocks, true>(m_key.SBox, m_key.PBox, in, out);
+        decryptCbcBlocks<kParallelBlocks>(m_key.SBox, m_key.PBox, in, out, prev);
 }
 
 void TDCP_blowfish::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks,

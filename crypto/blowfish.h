@@ -22,7 +22,7 @@ private:
 
     // CBC decryption runs this many blocks at once, interleaved.
     static constexpr int kParallelBlocks = 8;
-    void DecryptBlocks(const uint8_t* in, uint8_t* out) const;
+    void DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const;
     // CBC encryption of whole blocks, the chaining value kept in registers.
     void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;
 

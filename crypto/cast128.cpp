@@ -457,7 +457,7 @@ void encryptChain(const uint32_t* km, const uint32_t* kr, const uint8_t* in, uin
 template <size_t N>
 [[gnu::always_inline]] inline void decryptInterleaved(const uint32_t* km, const uint32_t* kr,
                                                       bool sixteenRounds, const uint8_t* in,
-                                                      uint8_t* out)
+                                                      uint8_t* out, const uint8_t* prev = nullptr)
 {
     uint32_t l[N];
     uint32_t r[N];
@@ -489,6 +489,16 @@ template <size_t N>
     VORLET_CAST_ROUNDS(f2, 1, r, l);
     VORLET_CAST_ROUNDS(f1, 0, l, r);
 #undef VORLET_CAST_ROUNDS
+    // CBC: block j is XORed with prev for j = 0 and with input block j - 1
+    // otherwise, all read before the first block is written.
+    if (prev != nullptr) {
+        unrolled<N>([&](size_t j) __attribute__((always_inline)) {
+            uint32_t hi, lo;
+            loadBlock(j == 0 ? prev : in + 8 * (j - 1), hi, lo);
+            l[j] ^= hi;
+            r[j] ^= lo;
+        });
+    }
     unrolled<N>([&](size_t j) __attribute__((always_inline)) {
         storeBlock(out + 8 * j, l[j], r[j]);
     });
@@ -617,10 +627,10 @@ void TDCP_cast128::DecryptBlock(const void* in, void* out) const
                           static_cast<const uint8_t*>(in), static_cast<uint8_t*>(out));
 }
 
-void TDCP_cast128::DecryptBlocks(const uint8_t* in, uint8_t* out) const
+void TDCP_cast128::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
     decryptInterleaved<kParallelBlocks>(m_key.Subkeys, m_key.Subkeys + 16, m_roundCount > 12, in,
-                                        out);
+                                        out, prev);
 }
 
 template class vorlet::BlockCipher<TDCP_cast128, 8>;

@@ -22,12 +22,12 @@ private:
     friend class vorlet::BlockCipher<TDCP_cast128, 8>;
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
-    // CBC decryption runs this many blocks at once through DecryptBlocks,
+    // CBC decryption runs this many blocks at once through DecryptBlocksCbc,
     // their rounds interleaved so that the table look-ups overlap. Six was
     // fastest here (2: 270, 4: 450, 6: 500, 8: 390 MB/s; eight blocks no
     // longer fit in the registers).
     static constexpr int kParallelBlocks = 6;
-    void DecryptBlocks(const uint8_t* in, uint8_t* out) const;
+    void DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const;
     // CBC encryption of whole blocks with the chaining value kept in
     // registers; cv is updated to the last ciphertext block.
     void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;

@@ -382,7 +382,8 @@ template <int N>
 // quad-rounds 11 to 6 first.
 template <int N>
 [[gnu::always_inline]] inline void decryptLanes(const uint32_t (*kr)[4], const uint32_t (*km)[4],
-                                                const uint8_t* in, uint8_t* out)
+                                                const uint8_t* in, uint8_t* out,
+                                                const uint8_t* prev = nullptr)
 {
     Lanes<N> s = loadLanes<N>(in);
     quad(s, kr[11], km[11]);
@@ -397,6 +398,18 @@ template <int N>
     quadBar(s, kr[2], km[2]);
     quadBar(s, kr[1], km[1]);
     quadBar(s, kr[0], km[0]);
+    // CBC: block j is XORed with prev for j = 0 and with input block j - 1
+    // otherwise, all read before the first block is written.
+    if (prev != nullptr) {
+#pragma GCC unroll 16
+        for (int j = 0; j < N; ++j) {
+            const uint8_t* c = j == 0 ? prev : in + 16 * (j - 1);
+            s.a[j] ^= vorlet::loadBE32(c);
+            s.b[j] ^= vorlet::loadBE32(c + 4);
+            s.c[j] ^= vorlet::loadBE32(c + 8);
+            s.d[j] ^= vorlet::loadBE32(c + 12);
+        }
+    }
     storeLanes(s, out);
 }
 
@@ -506,10 +519,10 @@ void TDCP_cast256::DecryptBlock(const void* in, void* out) const
     decryptLanes<1>(m_key.Kr, m_key.Km, static_cast<const uint8_t*>(in), static_cast<uint8_t*>(out));
 }
 
-// kParallelBlocks blocks at once, for CBC decryption.
-void TDCP_cast256::DecryptBlocks(const uint8_t* in, uint8_t* out) const
+// CBC decryption of kParallelBlocks blocks at once.
+void TDCP_cast256::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
-    decryptLanes<kParallelBlocks>(m_key.Kr, m_key.Km, in, out);
+    decryptLanes<kParallelBlocks>(m_key.Kr, m_key.Km, in, out, prev);
 }
 
 template class vorlet::BlockCipher<TDCP_cast256, 16>;

@@ -19,10 +19,10 @@ private:
     friend class vorlet::BlockCipher<TDCP_cast256, 16>;
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
-    // CBC decryption runs this many blocks at once through DecryptBlocks,
+    // CBC decryption runs this many blocks at once through DecryptBlocksCbc,
     // their rounds interleaved so that the table look-ups overlap.
     static constexpr int kParallelBlocks = 4;
-    void DecryptBlocks(const uint8_t* in, uint8_t* out) const;
+    void DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const;
     // CBC encryption of whole blocks with the chaining value kept in
     // registers; cv is updated to the last ciphertext block.
     void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;

@@ -420,12 +420,13 @@ void TDCP_twofish::DecryptBlock(const void* in, void* out) const
     vorlet::storeLE32(dst + 12, r3 ^ k[3]);
 }
 
-// Decryption of kParallelBlocks consecutive blocks, interleaved round by
-// round; CBC decryption runs its whole blocks through here. Measured on
+// CBC decryption of kParallelBlocks consecutive blocks, interleaved round by
+// round: block j is XORed with prev for j = 0 and with input block j - 1
+// otherwise, all read before the first block is written. Measured on
 // 16 MiB in 8 KiB chunks: 2 blocks at once gain about 60% over one, 4 about
 // 110%; 5 and 6 are no faster than 4, and 8 runs out of registers and falls
 // back to 20%.
-void TDCP_twofish::DecryptBlocks(const uint8_t* in, uint8_t* out) const
+void TDCP_twofish::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
     constexpr int N = kParallelBlocks;
     const SBoxes& s = m_key.SBox;
@@ -458,11 +459,18 @@ void TDCP_twofish::DecryptBlocks(const uint8_t* in, uint8_t* out) const
     decryptRounds<N>(s, k, 0, r0, r1, r2, r3);
 
     eachBlock<N>([&](auto i) __attribute__((always_inline)) {
+        const uint8_t* c = i == 0 ? prev : in + 16 * (i - 1);
+        r0[i] ^= k[0] ^ vorlet::loadLE32(c);
+        r1[i] ^= k[1] ^ vorlet::loadLE32(c + 4);
+        r2[i] ^= k[2] ^ vorlet::loadLE32(c + 8);
+        r3[i] ^= k[3] ^ vorlet::loadLE32(c + 12);
+    });
+    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
         uint8_t* dst = out + 16 * i;
-        vorlet::storeLE32(dst, r0[i] ^ k[0]);
-        vorlet::storeLE32(dst + 4, r1[i] ^ k[1]);
-        vorlet::storeLE32(dst + 8, r2[i] ^ k[2]);
-        vorlet::storeLE32(dst + 12, r3[i] ^ k[3]);
+        vorlet::storeLE32(dst, r0[i]);
+        vorlet::storeLE32(dst + 4, r1[i]);
+        vorlet::storeLE32(dst + 8, r2[i]);
+        vorlet::storeLE32(dst + 12, r3[i]);
     });
 }
 

@@ -23,7 +23,7 @@ private:
     void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;
     // CBC decryption takes whole blocks this many at a time, interleaved.
     static constexpr int kParallelBlocks = 4;
-    void DecryptBlocks(const uint8_t* in, uint8_t* out) const;
+    void DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const;
 
     struct Key {
         uint32_t SubKeys[40];
