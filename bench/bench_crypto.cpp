@@ -435,54 +435,61 @@ void registerMd5File()
 // ---- ratios ------------------------------------------------------------------------
 
 // Collects the time per iteration of every run and, at the end, prints ours
-// as a speed ratio to the fastest peer of the same group ("group/impl").
+// as a speed ratio to the fastest peer of the same group ("group/impl"). Each
+// figure is the best of the repetitions: on a shared machine the best run is
+// the one least disturbed by other work (run with random interleaving, so a
+// change of load falls on ours and the peers alike). When the runs are
+// reported as aggregates alone, the median is all there is, and it is used.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
                 continue;
-            const std::string name = run.benchmark_name();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median)
+                continue;
+            const std::string name = run.run_name.str();
             const auto slash = name.rfind('/');
-            m_times[name.substr(0, slash)][name.substr(slash + 1)].push_back(run.GetAdjustedRealTime());
+            auto& times = median ? m_medians : m_best;
+            auto [it, fresh] = times[name.substr(0, slash)].try_emplace(name.substr(slash + 1),
+                                                                         run.GetAdjustedRealTime());
+            if (!fresh)
+                it->second = std::min(it->second, run.GetAdjustedRealTime());
         }
     }
 
     void printRatios() const
     {
+        const auto& table = m_best.empty() ? m_medians : m_best;
         std::printf("\n%-28s %14s %-10s %14s %8s\n", "benchmark", "Vorlet", "fastest", "peer", "ratio");
-        for (const auto& [group, impls] : m_times) {
-            auto median = [](std::vector<double> v) {
-                std::sort(v.begin(), v.end());
-                return v[v.size() / 2];
-            };
+        for (const auto& [group, impls] : table) {
             auto ours = impls.find("Vorlet");
             if (ours == impls.end())
                 continue;
-            const double ourTime = median(ours->second);
             std::string best;
             double bestTime = 0;
-            for (const auto& [impl, times] : impls) {
-                if (impl == "Vorlet")
-                    continue;
-                const double t = median(times);
-                if (best.empty() || t < bestTime) {
+            for (const auto& [impl, time] : impls) {
+                if (impl != "Vorlet" && (best.empty() || time < bestTime)) {
                     best = impl;
-                    bestTime = t;
+                    bestTime = time;
                 }
             }
             if (best.empty())
                 continue;
-            std::printf("%-28s %14.3f %-10s %14.3f %7.2fx\n", group.c_str(), ourTime, best.c_str(), bestTime,
-                        bestTime / ourTime);
+            std::printf("%-28s %14.3f %-10s %14.3f %7.2fx\n", group.c_str(), ours->second, best.c_str(),
+                        bestTime, bestTime / ours->second);
         }
-        std::printf("(times per iteration in each benchmark's unit; ratio = peer time / our time, above 1 is faster)\n");
+        std::printf("(%s time per iteration in each benchmark's unit; ratio = peer time / our time, above 1 is faster)\n",
+                    m_best.empty() ? "median" : "best");
     }
 
 private:
-    std::map<std::string, std::map<std::string, std::vector<double>>> m_times;
+    using Times = std::map<std::string, std::map<std::string, double>>;
+    Times m_best;
+    Times m_medians;
 };
 
 } // namespace
