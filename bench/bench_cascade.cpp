@@ -14,6 +14,8 @@
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
+#include "bench/inturns.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -361,13 +363,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    // The runs of different cascades take turns, so that a change in the
-    // machine's load falls on all of them alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    vorlet::bench::initializeInTurns(argc, argv);
     pickFastestPeers();
 
     const std::map<std::string, CascadeFn> cascades = {

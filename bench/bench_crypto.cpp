@@ -9,6 +9,8 @@
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
+#include "bench/inturns.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -437,8 +439,8 @@ void registerMd5File()
 // Collects the time per iteration of every run and, at the end, prints ours
 // as a speed ratio to the fastest peer of the same group ("group/impl"). Each
 // figure is the best of the repetitions: on a shared machine the best run is
-// the one least disturbed by other work (run with random interleaving, so a
-// change of load falls on ours and the peers alike). When the runs are
+// the one least disturbed by other work, and the runs take turns, so a
+// change of load falls on ours and the peers alike. When the runs are
 // reported as aggregates alone, the median is all there is, and it is used.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -524,7 +526,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     registerMd5File();
 
-    benchmark::Initialize(&argc, argv);
+    vorlet::bench::initializeInTurns(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();

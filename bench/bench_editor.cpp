@@ -113,6 +113,22 @@ Fixture& fixture()
     return f;
 }
 
+// Runs the editor and its reference one after the other, the order changing
+// from one call to the next: that evens out what the first one leaves to the
+// second (warm caches, freed memory ready for reuse).
+template <class Editor, class Reference>
+void runInTurns(bool& editorFirst, Editor&& editor, Reference&& reference)
+{
+    editorFirst = !editorFirst;
+    if (editorFirst) {
+        editor();
+        reference();
+    } else {
+        reference();
+        editor();
+    }
+}
+
 void BM_Open16MiB(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -151,16 +167,7 @@ void BM_Open16MiB(benchmark::State& state)
                 state.SkipWithError("the editor did not open the file");
             open = seconds(Clock::now() - t0);
         };
-        // Alternating the order evens out what the first one leaves to the
-        // second (warm caches, freed memory ready for reuse).
-        editorFirst = !editorFirst;
-        if (editorFirst) {
-            runEditor();
-            runReference();
-        } else {
-            runReference();
-            runEditor();
-        }
+        runInTurns(editorFirst, runEditor, runReference);
         if (editor.main.mTxt->document()->characterCount() != reference.main.mTxt->document()->characterCount())
             state.SkipWithError("the editor's text differs from the reference");
 
@@ -209,14 +216,7 @@ void BM_Save16MiB(benchmark::State& state)
                 state.SkipWithError("the editor did not save");
             save = seconds(Clock::now() - t0);
         };
-        editorFirst = !editorFirst;
-        if (editorFirst) {
-            runEditor();
-            runReference();
-        } else {
-            runReference();
-            runEditor();
-        }
+        runInTurns(editorFirst, runEditor, runReference);
 
         state.SetIterationTime(save);
         editorTotal += save;

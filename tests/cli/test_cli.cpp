@@ -57,6 +57,17 @@ struct RunOptions {
 // Runs vorlet-cli in a new session (so it has no terminal to ask on), feeds
 // standard input, collects standard output and error, and kills it if it
 // runs past the time limit (a hang is a failure, not a stuck test).
+// In a child process: becomes vorlet-cli with these arguments.
+[[noreturn]] void execCli(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv{const_cast<char*>(VORLET_CLI)};
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(VORLET_CLI, argv.data());
+    ::_exit(127);
+}
+
 Result run(const std::vector<std::string>& args, const RunOptions& options = {})
 {
     int in[2], out[2], err[2], five[2] = {-1, -1};
@@ -80,12 +91,7 @@ Result run(const std::vector<std::string>& args, const RunOptions& options = {})
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::signal(SIGPIPE, SIG_DFL);
-        std::vector<char*> argv{const_cast<char*>(VORLET_CLI)};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(VORLET_CLI, argv.data());
-        ::_exit(127);
+        execCli(args);
     }
     ::close(in[0]);
     ::close(out[1]);
@@ -271,12 +277,7 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::vecto
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
-        std::vector<char*> argv{const_cast<char*>(VORLET_CLI)};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(VORLET_CLI, argv.data());
-        ::_exit(127);
+        execCli(args);
     }
     TerminalRun result;
     size_t answered = 0;
