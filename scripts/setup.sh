@@ -9,6 +9,7 @@ packages=(
     libcrypto++-dev libssl-dev nettle-dev libgcrypt20-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     xvfb xauth libx11-dev fonts-dejavu-core
+    g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

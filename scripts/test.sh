@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test: the release
-# build's tests (the editor's under Xvfb where they need a real X server),
-# then the core's tests again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Sets up the machine, builds everything and runs every test: the Windows
+# build's tests under Wine, the release build's tests (the editor's under
+# Xvfb where they need a real X server, vorlet-cli's for the Linux and the
+# Windows program), then the core's tests again built with AddressSanitizer
+# and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build-windows.sh"
+(cd "$root/build-windows" && ctest --output-on-failure -j "$jobs" --timeout 900)
+
+"$root/scripts/build.sh" -DVORLET_WINDOWS_CLI="$root/build-windows/bin/vorlet-cli.exe"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
