@@ -3,10 +3,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/aboutbox.h"
 #include "app/mainwindow.h"
 #include "app/pwopen.h"
 #include "app/pwsave.h"
-#include "integrity/aboutbox.h"
 
 namespace vorlet::ui {
 

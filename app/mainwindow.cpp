@@ -20,13 +20,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/aboutbox.h"
 #include "app/documentcommands.h"
 #include "app/documentfiles.h"
 #include "app/editpane.h"
 #include "app/fileprogress.h"
 #include "app/mainwindowtoolkit.h"
 #include "app/timedate.h"
-#include "integrity/aboutbox.h"
 
 using vorlet::ui::DocumentCommands;
 using vorlet::ui::DocumentFiles;

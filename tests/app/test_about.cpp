@@ -14,10 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/aboutbox.h"
 #include "app/messageboxes.h"
 #include "app/productinfo.h"
 #include "app/vorletapplication.h"
-#include "integrity/aboutbox.h"
 
 using vorlet::ui::Answer;
 using vorlet::ui::BoxKind;

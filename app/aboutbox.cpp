@@ -1,7 +1,7 @@
 // Vorlet — the About box: product, version, the ciphers used, and the
 // integrity check value of the program's own executable.
 // SPDX-License-Identifier: MIT
-#include "integrity/aboutbox.h"
+#include "app/aboutbox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
