@@ -3,6 +3,7 @@
 #include "stx/fileio.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -111,6 +112,36 @@ std::string temporaryName(const std::string& directory, const std::string& name)
 }
 
 } // namespace
+
+int describeFile(int fd, FileInfo& info)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    info = FileInfo{};
+    info.regular = S_ISREG(st.st_mode);
+    info.directory = S_ISDIR(st.st_mode);
+    info.size = info.regular && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.index = static_cast<uint64_t>(st.st_ino);
+    return 0;
+}
+
+int lastSystemError()
+{
+    return errno;
+}
+
+std::string systemErrorText(int systemError)
+{
+    return std::strerror(systemError);
+}
+
+int closeFile(int fd)
+{
+    // Linux releases the descriptor even when close() fails: never retried.
+    return ::close(fd) == 0 ? 0 : errno;
+}
 
 int ioErrorCode(int systemError)
 {
@@ -310,13 +341,17 @@ int AtomicFile::open(const std::string& path, bool allowStream)
         return ENOENT;
     if (path.back() == '/')
         return EISDIR;
-    if (const int err = resolveTarget(path, m_target, m_targetExists, m_targetStat))
+    struct stat targetStat {};
+    if (const int err = resolveTarget(path, m_target, m_targetExists, targetStat))
         return err;
+    m_targetMode = static_cast<uint32_t>(targetStat.st_mode);
+    m_targetOwner = static_cast<uint32_t>(targetStat.st_uid);
+    m_targetGroup = static_cast<uint32_t>(targetStat.st_gid);
 
     if (m_targetExists) {
-        if (S_ISDIR(m_targetStat.st_mode))
+        if (S_ISDIR(targetStat.st_mode))
             return EISDIR;
-        if (!S_ISREG(m_targetStat.st_mode)) {
+        if (!S_ISREG(targetStat.st_mode)) {
             if (!allowStream)
                 return EINVAL;
             // A device or FIFO is written as it is. Not blocking on the open:
@@ -411,10 +446,10 @@ void AtomicFile::commit()
                 throwIoError(errno);
             if (m_targetExists) {
                 // Owner first: a change of owner may clear set-id bits.
-                if (m_targetStat.st_uid != ::geteuid() || m_targetStat.st_gid != ::getegid()) {
-                    [[maybe_unused]] const int ignored = ::fchown(m_fd, m_targetStat.st_uid, m_targetStat.st_gid);
+                if (m_targetOwner != ::geteuid() || m_targetGroup != ::getegid()) {
+                    [[maybe_unused]] const int ignored = ::fchown(m_fd, m_targetOwner, m_targetGroup);
                 }
-                if (::fchmod(m_fd, m_targetStat.st_mode & 07777) != 0)
+                if (::fchmod(m_fd, static_cast<mode_t>(m_targetMode & 07777)) != 0)
                     throwIoError(errno);
             } else if (::fchmod(m_fd, newFileMode()) != 0) {
                 throwIoError(errno);
@@ -454,6 +489,14 @@ void AtomicFile::discard()
         ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
     m_mode = Mode::Closed;
+}
+
+bool AtomicFile::sameFileAs(const FileInfo& other) const
+{
+    if (m_fd < 0 || m_mode == Mode::Replace)
+        return false;
+    FileInfo info;
+    return describeFile(m_fd, info) == 0 && info.device == other.device && info.index == other.index;
 }
 
 bool AtomicFile::sameFileAs(const struct stat& other) const

@@ -1,11 +1,11 @@
 // Vorlet — the file handling under secure text files: byte sources and
 // sinks over descriptors and memory, opening for reading without blocking,
 // and the replace-on-success writer that never destroys the previous file.
+// The same interface on POSIX systems and on Windows: descriptors are ints
+// (C runtime descriptors over Win32 handles on Windows), paths are UTF-8,
+// and system error numbers are errno values or GetLastError() codes.
 // SPDX-License-Identifier: MIT
 #pragma once
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +14,42 @@
 #include <string>
 #include <string_view>
 
+#ifndef _WIN32
+struct stat;
+#endif
+
 namespace stx {
 
 /**
- * The I/O error code of a system error number: 2 (no such file), 3 (bad
- * path), 4 (too many open files), 5 (access denied), 101 (disk full or file
- * too large); every other error number e gives 1000 + e, whose text is
+ * The I/O error code of a system error number. POSIX: 2 (no such file), 3
+ * (bad path), 4 (too many open files), 5 (access denied), 101 (disk full or
+ * file too large); every other error number e gives 1000 + e. Windows: the
+ * system's own codes, 2, 3, 4 and 5 as they are, both disk-full codes 101,
+ * every other code itself. A code without a text of its own reads
  * "I/O error <code>".
  */
 int ioErrorCode(int systemError);
+
+/** What describeFile() tells about an open file. */
+struct FileInfo {
+    bool regular = false;   // a file on a disk (not a folder, device or pipe)
+    bool directory = false;
+    uint64_t size = 0;      // of a regular file
+    uint64_t device = 0;    // with index: the same file whatever its name
+    uint64_t index = 0;
+};
+
+/** Describes the file open on fd. Returns 0, or a system error number. */
+int describeFile(int fd, FileInfo& info);
+
+/** The error number of the last failed system call of this thread: errno, or GetLastError() on Windows. */
+int lastSystemError();
+
+/** The system's text for an error number: strerror(), or FormatMessageW() as UTF-8 without its line break. */
+std::string systemErrorText(int systemError);
+
+/** Closes a descriptor. Returns 0, or a system error number. */
+int closeFile(int fd);
 
 /** Throws the IoError of a system error number. */
 [[noreturn]] void throwIoError(int systemError);
@@ -82,11 +109,13 @@ private:
 };
 
 /**
- * Opens path for reading only. A FIFO without a writer does not block the
- * open (its reads then end at once), and the descriptor is blocking
- * afterwards. Returns the descriptor, or -1 with errno set.
+ * Opens the file at the UTF-8 path for reading only, shared with others for
+ * reading and writing. A FIFO without a writer does not block the open (its
+ * reads then end at once), and the descriptor is blocking afterwards. A
+ * read-only file opens. Returns the descriptor, or -1 with lastSystemError()
+ * set.
  */
-int openForReading(const std::string& path);
+int openForReading(const std::string& utf8Path);
 
 /**
  * Writes a file so that it appears whole or not at all.
@@ -95,12 +124,16 @@ int openForReading(const std::string& path);
  * rename stays on one file system); commit() flushes it to stable storage,
  * gives it the old file's permission bits (and owner, where allowed) and
  * puts it in place of the old file in one rename (a large file is flushed
- * in the background as it is written, so little is left for the end).
+ * in the background as it is written, so little is left for the end). On
+ * Windows the old file is replaced with ReplaceFileW, which keeps its
+ * attributes and security, or a new file is moved into place.
  * Until then, and after any failure, the old file is exactly as it was, and
  * a discarded temporary file is removed. A symbolic link is followed: the file it names is replaced.
+ * A target that may not be written (read-only, or locked by another
+ * program on Windows) is refused with the system's error.
  *
- * Where the folder allows no new file but the target may be written, the
- * target is written in place (and cut to the new length at commit); a
+ * POSIX: where the folder allows no new file but the target may be written,
+ * the target is written in place (and cut to the new length at commit); a
  * failure then leaves it damaged, as nothing else can be done there.
  * A target that exists but is no regular file (a device, a FIFO) is written
  * as a stream when the caller allows it, and refused otherwise.
@@ -128,8 +161,12 @@ public:
     void discard();
 
     Mode mode() const { return m_mode; }
-    /** The device and inode of the file written in place or as a stream (to refuse writing the file being read). */
+    /** Whether the file written in place or as a stream is that one (to refuse writing the file being read). */
+    bool sameFileAs(const FileInfo& other) const;
+#ifndef _WIN32
+    /** The same by device and inode; kept until every caller describes files with FileInfo. */
     bool sameFileAs(const struct stat& other) const;
+#endif
     /** The temporary file's path while in Replace mode (for removal from a signal handler). */
     const std::string& temporaryPath() const { return m_tempPath; }
 
@@ -139,7 +176,10 @@ private:
     std::string m_target;
     std::string m_tempPath;
     bool m_targetExists = false;
-    struct stat m_targetStat {};
+    // The old file's permission bits and owner (POSIX), given to the new file.
+    uint32_t m_targetMode = 0;
+    uint32_t m_targetOwner = 0;
+    uint32_t m_targetGroup = 0;
     uint64_t m_written = 0;
     uint64_t m_flushRequested = 0;
     class Flusher;
