@@ -4,9 +4,11 @@
 // SPDX-License-Identifier: MIT
 #include "integrity/md5validator.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +17,20 @@
 
 #include "crypto/bitops.h"
 #include "crypto/error.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// winnt.h defines these names as macros; here they are the functions of
+// crypto/bitops.h.
+#undef RotateLeft32
+#undef RotateRight32
+#endif
 
 namespace {
 
@@ -278,6 +294,115 @@ void MD5Transform(uint32_t state[4], const uint8_t block[64])
 
 namespace {
 
+#ifdef _WIN32
+
+// The UTF-16 form of a UTF-8 path for the W calls; empty when the path is
+// empty, holds a zero byte (it would name a shorter path) or is no UTF-8.
+std::wstring widePath(const std::string& path)
+{
+    if (path.empty() || path.find('\0') != std::string::npos || path.size() > 0x7FFFFFFF)
+        return {};
+    const int size = static_cast<int>(path.size());
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (n <= 0)
+        return {};
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), n);
+    return wide;
+}
+
+// The file calls of Win32. Others may read the file while it is digested
+// but not write it. The running program's own executable opens too: the
+// system maps it for execution, which is no write access.
+struct SystemFile {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+
+    bool open(const std::string& path)
+    {
+        const std::wstring wide = widePath(path);
+        if (wide.empty())
+            return false;
+        handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a
+        // device (NUL, CON) or a pipe does, and is no file.
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    /** Bytes read, 0 at the end, -1 on a failure. */
+    long read(uint8_t* buffer, uint32_t size)
+    {
+        DWORD n = 0;
+        if (!::ReadFile(handle, buffer, size, &n, nullptr))
+            return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+        return static_cast<long>(n);
+    }
+
+    void close()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+};
+
+#else
+
+// The file calls of POSIX systems.
+struct SystemFile {
+    int fd = -1;
+
+    bool open(const std::string& path)
+    {
+        // A name with a zero byte inside would open a shorter one.
+        if (path.find('\0') != std::string::npos)
+            return false;
+        // Non-blocking, so that a pipe without a writer does not hang the
+        // open; it is refused below with every other non-regular file.
+        do
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            return false;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            // A folder opens for reading here and would read as an empty
+            // file; a device or a pipe may never end. Neither is a file.
+            close();
+            return false;
+        }
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return true;
+    }
+
+    /** Bytes read, 0 at the end, -1 on a failure. */
+    long read(uint8_t* buffer, uint32_t size)
+    {
+        ssize_t n;
+        do
+            n = ::read(fd, buffer, size);
+        while (n < 0 && errno == EINTR);
+        return n < 0 ? -1 : static_cast<long>(n);
+    }
+
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+#endif
+
 /**
  * A regular file opened for reading only, read in pieces of a fixed size.
  * Each piece is complete unless the file ends within it; a failing read
@@ -289,28 +414,12 @@ class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::string& path)
     {
-        // A name with a zero byte inside would open a shorter one.
-        if (path.find('\0') == std::string::npos) {
-            // Non-blocking, so that a pipe without a writer does not hang the
-            // open; it is refused below with every other non-regular file.
-            do
-                m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            while (m_fd < 0 && errno == EINTR);
-        }
-        struct stat info {};
-        if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-            // A folder opens for reading here and would read as an empty
-            // file; a device or a pipe may never end. Neither is a file.
-            ::close(m_fd);
-            m_fd = -1;
-        }
-        if (m_fd < 0)
+        if (!m_file.open(path))
             throw vorlet::Error("Cannot open file " + path);
-        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         m_ahead = std::make_unique<uint8_t[]>(AHEAD_SIZE);
     }
 
-    ~ReadOnlyFile() { ::close(m_fd); }
+    ~ReadOnlyFile() { m_file.close(); }
 
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
@@ -341,10 +450,7 @@ private:
         m_next = m_end = 0;
         if (m_atEnd || m_failed)
             return false;
-        ssize_t n;
-        do
-            n = ::read(m_fd, m_ahead.get(), AHEAD_SIZE);
-        while (n < 0 && errno == EINTR);
+        const long n = m_file.read(m_ahead.get(), AHEAD_SIZE);
         if (n < 0)
             m_failed = true;
         else if (n == 0)
@@ -354,7 +460,7 @@ private:
         return n > 0;
     }
 
-    int m_fd = -1;
+    SystemFile m_file;
     std::unique_ptr<uint8_t[]> m_ahead;
     uint32_t m_next = 0;
     uint32_t m_end = 0;

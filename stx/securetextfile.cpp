@@ -3,12 +3,7 @@
 // SPDX-License-Identifier: MIT
 #include "stx/securetextfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "crypto/bitops.h"
 #include "stx/fileio.h"
@@ -26,7 +21,7 @@ public:
     ~FdGuard()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            closeFile(m_fd);
     }
     FdGuard(const FdGuard&) = delete;
     FdGuard& operator=(const FdGuard&) = delete;
@@ -110,8 +105,8 @@ LoadResult loadDocument(const std::string& path, std::span<const std::string> pa
         return {LoadStatus::CannotOpen};
     // Only a regular file has an end: a folder, a device or a pipe is
     // refused at once, like a file that cannot be opened.
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    FileInfo info;
+    if (describeFile(fd.get(), info) != 0 || !info.regular)
         return {LoadStatus::CannotOpen};
 
     FdSource source(fd.get());
@@ -124,8 +119,8 @@ LoadResult loadDocument(const std::string& path, std::span<const std::string> pa
     reader.readBody([&](std::span<const uint8_t> piece) {
         sink(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
     });
-    if (::close(fd.release()) != 0)
-        throwIoError(errno);
+    if (const int err = closeFile(fd.release()))
+        throwIoError(err);
     return {LoadStatus::Loaded, match};
 }
 

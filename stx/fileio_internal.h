@@ -1,0 +1,23 @@
+// Vorlet — what the file handling of every platform shares: the name of the
+// temporary file written beside a target.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace stx::detail {
+
+/** The id of this process, which makes temporary names of different processes differ. */
+unsigned processId();
+
+/**
+ * The path of a new temporary file in the same folder as target: the
+ * target's folder part, then "." and the target's name, then a suffix that
+ * differs for every call (".<process><time><counter>.tmp").
+ */
+std::string temporarySibling(const std::string& target);
+
+/** Where the folder part of path ends: one past its last separator, 0 when it has none. */
+size_t folderPartLength(const std::string& path);
+
+} // namespace stx::detail

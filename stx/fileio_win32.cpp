@@ -1,0 +1,360 @@
+// Vorlet — the file handling under secure text files on Windows: Win32
+// handles from CreateFileW behind C runtime descriptors, UTF-8 paths turned
+// into UTF-16 (never the ANSI code page), and the system's own error codes.
+// SPDX-License-Identifier: MIT
+#include "stx/fileio.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "stx/fileio_internal.h"
+#include "stx/securetextfile.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace stx {
+
+namespace {
+
+// The most one ReadFile or WriteFile is asked to move: its count is 32 bits.
+constexpr size_t MAX_TRANSFER = 1u << 30;
+
+// The UTF-16 form of a UTF-8 path; false when the path is empty, holds a
+// zero (it would name a shorter path) or is no UTF-8.
+bool widePath(const std::string& path, std::wstring& wide)
+{
+    wide.clear();
+    if (path.empty() || path.find('\0') != std::string::npos || path.size() > 0x7FFFFFFF)
+        return false;
+    const int size = static_cast<int>(path.size());
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (n <= 0)
+        return false;
+    wide.resize(static_cast<size_t>(n));
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), n);
+    return true;
+}
+
+// The error a path that cannot be a file name gives.
+int badPathError(const std::string& path)
+{
+    return path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME;
+}
+
+HANDLE handleOf(int fd)
+{
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+// A C runtime descriptor that owns handle, or -1 (the handle then closed)
+// with the last error set.
+int descriptorFor(HANDLE handle, int flags)
+{
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        ::SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    }
+    return fd;
+}
+
+} // namespace
+
+unsigned detail::processId()
+{
+    return static_cast<unsigned>(::GetCurrentProcessId());
+}
+
+int describeFile(int fd, FileInfo& info)
+{
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        return ERROR_INVALID_HANDLE;
+    info = FileInfo{};
+    const DWORD type = ::GetFileType(handle);
+    if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR)
+        return static_cast<int>(::GetLastError());
+    if (type != FILE_TYPE_DISK)
+        return 0; // a device or a pipe: no file, and no identity to compare
+    BY_HANDLE_FILE_INFORMATION data{};
+    if (!::GetFileInformationByHandle(handle, &data))
+        return static_cast<int>(::GetLastError());
+    info.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.regular = !info.directory;
+    if (info.regular)
+        info.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    info.device = data.dwVolumeSerialNumber;
+    info.index = (uint64_t(data.nFileIndexHigh) << 32) | data.nFileIndexLow;
+    return 0;
+}
+
+int lastSystemError()
+{
+    return static_cast<int>(::GetLastError());
+}
+
+std::string systemErrorText(int systemError)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(systemError), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out;
+    if (length > 0 && text) {
+        const int n = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        out.resize(static_cast<size_t>(std::max(n, 0)));
+        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+    }
+    if (text)
+        ::LocalFree(text);
+    // The system's texts end in a line break (and at times a space before it).
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
+        out.pop_back();
+    if (out.empty())
+        out = "Error " + std::to_string(systemError);
+    return out;
+}
+
+int closeFile(int fd)
+{
+    if (::_close(fd) == 0)
+        return 0;
+    // The runtime keeps CloseHandle's error beside its errno.
+    return _doserrno != 0 ? static_cast<int>(_doserrno) : ERROR_INVALID_HANDLE;
+}
+
+int ioErrorCode(int systemError)
+{
+    switch (systemError) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return 101;
+    default:
+        // 2, 3, 4 and 5 are the codes of their texts already.
+        return systemError;
+    }
+}
+
+size_t FdSource::read(uint8_t* buffer, size_t max)
+{
+    const HANDLE handle = handleOf(m_fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        throwIoError(ERROR_INVALID_HANDLE);
+    DWORD n = 0;
+    if (!::ReadFile(handle, buffer, static_cast<DWORD>(std::min(max, MAX_TRANSFER)), &n, nullptr)) {
+        const DWORD err = ::GetLastError();
+        // A pipe whose writer has gone, or the end of a file.
+        if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF)
+            return 0;
+        throwIoError(static_cast<int>(err));
+    }
+    return n;
+}
+
+std::optional<uint64_t> FdSource::remainingHint() const
+{
+    const HANDLE handle = handleOf(m_fd);
+    if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK)
+        return std::nullopt;
+    LARGE_INTEGER size{}, offset{}, zero{};
+    if (!::GetFileSizeEx(handle, &size) || !::SetFilePointerEx(handle, zero, &offset, FILE_CURRENT) ||
+        offset.QuadPart > size.QuadPart)
+        return std::nullopt;
+    return static_cast<uint64_t>(size.QuadPart - offset.QuadPart);
+}
+
+void FdSink::write(const uint8_t* data, size_t size)
+{
+    const HANDLE handle = handleOf(m_fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        throwIoError(ERROR_INVALID_HANDLE);
+    while (size > 0) {
+        DWORD n = 0;
+        if (!::WriteFile(handle, data, static_cast<DWORD>(std::min(size, MAX_TRANSFER)), &n, nullptr))
+            throwIoError(static_cast<int>(::GetLastError()));
+        if (n == 0)
+            throwIoError(ERROR_HANDLE_DISK_FULL);
+        data += n;
+        size -= n;
+    }
+}
+
+int openForReading(const std::string& utf8Path)
+{
+    std::wstring wide;
+    if (!widePath(utf8Path, wide)) {
+        ::SetLastError(static_cast<DWORD>(badPathError(utf8Path)));
+        return -1;
+    }
+    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe
+    // without a server fails instead of waiting.
+    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return -1;
+    return descriptorFor(handle, _O_RDONLY);
+}
+
+// Windows writes no file in the background: FlushFileBuffers at commit()
+// puts the whole file on the disk, and a synchronous handle would hold every
+// write back while another thread flushes it.
+class AtomicFile::Flusher {};
+
+AtomicFile::AtomicFile() = default;
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+int AtomicFile::open(const std::string& path, bool allowStream)
+{
+    discard();
+    std::wstring wide;
+    if (!widePath(path, wide))
+        return badPathError(path);
+    if (path.back() == '/' || path.back() == '\\')
+        return ERROR_INVALID_NAME; // names a folder
+    m_target = path;
+
+    // What is there now. Opening it for writing (nothing is changed) tells
+    // whether it may be written: not read-only, not denied, not held by
+    // another program that shares it for reading only.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return ERROR_ACCESS_DENIED; // what Windows says of a folder opened as a file
+    const HANDLE existing = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_FILE_NOT_FOUND)
+            return static_cast<int>(err);
+        m_targetExists = false;
+    } else if (::GetFileType(existing) != FILE_TYPE_DISK) {
+        // A device (NUL, CON, COM1) or a pipe.
+        if (!allowStream) {
+            ::CloseHandle(existing);
+            return ERROR_INVALID_PARAMETER;
+        }
+        m_fd = descriptorFor(existing, _O_WRONLY);
+        if (m_fd < 0)
+            return static_cast<int>(::GetLastError());
+        m_mode = Mode::Stream;
+        return 0;
+    } else {
+        ::CloseHandle(existing);
+        m_targetExists = true;
+    }
+
+    DWORD err = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_tempPath = detail::temporarySibling(m_target);
+        std::wstring wideTemp;
+        widePath(m_tempPath, wideTemp);
+        const HANDLE handle = ::CreateFileW(wideTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            m_fd = descriptorFor(handle, _O_WRONLY);
+            if (m_fd < 0) {
+                err = ::GetLastError();
+                ::DeleteFileW(wideTemp.c_str());
+                break;
+            }
+            m_mode = Mode::Replace;
+            m_written = 0;
+            return 0;
+        }
+        err = ::GetLastError();
+        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    m_tempPath.clear();
+    return static_cast<int>(err);
+}
+
+void AtomicFile::write(const uint8_t* data, size_t size)
+{
+    if (m_mode == Mode::Closed)
+        throwIoError(ERROR_INVALID_HANDLE);
+    FdSink(m_fd).write(data, size);
+    m_written += size;
+}
+
+void AtomicFile::commit()
+{
+    try {
+        if (m_mode == Mode::Closed)
+            throwIoError(ERROR_INVALID_HANDLE);
+        if (m_mode == Mode::Replace && !::FlushFileBuffers(handleOf(m_fd)))
+            throwIoError(static_cast<int>(::GetLastError()));
+        const int fd = m_fd;
+        m_fd = -1;
+        if (const int err = closeFile(fd))
+            throwIoError(err);
+        if (m_mode == Mode::Replace) {
+            std::wstring target, temp;
+            widePath(m_target, target);
+            widePath(m_tempPath, temp);
+            // ReplaceFileW gives the new file the old one's attributes and
+            // security. Where it cannot (a file system without it), or where it
+            // failed after removing the old file, the new file is moved into
+            // place, as a new file always is.
+            DWORD err = 0;
+            if (m_targetExists &&
+                ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+                err = 0;
+            } else {
+                err = m_targetExists ? ::GetLastError() : 0;
+                if (::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                    err = 0;
+                else if (err == 0)
+                    err = ::GetLastError();
+            }
+            if (err != 0)
+                throwIoError(static_cast<int>(err));
+            m_tempPath.clear();
+        }
+        m_mode = Mode::Closed;
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0) {
+        ::_close(m_fd);
+        m_fd = -1;
+    }
+    if (m_mode == Mode::Replace && !m_tempPath.empty()) {
+        std::wstring temp;
+        if (widePath(m_tempPath, temp))
+            ::DeleteFileW(temp.c_str());
+    }
+    m_tempPath.clear();
+    m_mode = Mode::Closed;
+}
+
+bool AtomicFile::sameFileAs(const FileInfo& other) const
+{
+    // Only a device or a pipe is written as a stream here (a file on a disk
+    // is always replaced), and neither is a file that could also be read.
+    FileInfo info;
+    if (m_fd < 0 || m_mode != Mode::Stream || describeFile(m_fd, info) != 0 || !(info.regular || info.directory))
+        return false;
+    return info.device == other.device && info.index == other.index;
+}
+
+} // namespace stx
