@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     xvfb xauth libx11-dev fonts-dejavu-core
     g++-mingw-w64-x86-64-posix wine wine64 googletest
+    librsvg2-bin icoutils fonts-wine xdotool openbox
 )
 
 missing=()

@@ -1,0 +1,152 @@
+// Vorlet — the main window of the Windows editor: the editing pane, toolbar,
+// menus, edit commands, status bar, the file and font dialogs, the undo timer
+// and the five crypto components used by every save and open.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// The system's headers define RotateLeft32 and RotateRight32 as macros for
+// their own rotation intrinsics; the components' bit routines have the same names.
+#undef RotateLeft32
+#undef RotateRight32
+#include "crypto/blowfish.h"
+#include "crypto/cast128.h"
+#include "crypto/cast256.h"
+#include "crypto/sha1.h"
+#include "crypto/twofish.h"
+
+class TfrmAbout;
+class TfrmPwOpen;
+class Tfrmpwsave;
+
+/**
+ * The main window (frmMain). Its controls and components carry the names the
+ * editor's documentation uses. Each message is handled inside a guard, so an
+ * exception that a handler lets through is shown as the error report and
+ * never crosses into the system's code.
+ */
+class TfrmMain final {
+public:
+    /** The commands of the menus, the toolbar and the accelerators. */
+    enum Command : WORD {
+        cmdNew = 100,
+        cmdOpen,
+        cmdSave,
+        cmdSaveAs,
+        cmdPageSetup,
+        cmdPrint,
+        cmdExit,
+        cmdUndo,
+        cmdCut,
+        cmdCopy,
+        cmdPaste,
+        cmdDelete,
+        cmdSelectAll,
+        cmdTimeDate,
+        cmdSetFont,
+        cmdAbout,
+    };
+
+    TfrmMain();
+    ~TfrmMain();
+
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    HWND handle() const { return m_window; }
+
+    /** The windows created after this one at start-up: the About box and the two password prompts. */
+    void setDialogs(TfrmAbout* about, TfrmPwOpen* pwOpen, Tfrmpwsave* pwSave);
+    TfrmAbout* aboutBox() const { return m_about; }
+    TfrmPwOpen* openPrompt() const { return m_pwOpen; }
+    Tfrmpwsave* savePrompt() const { return m_pwSave; }
+
+    /** Shows the window; the first showing starts Document1. */
+    void show(int showCommand);
+
+    /** The clock that Time/Date reads: the system's local time by default; tests set their own. */
+    void setClock(std::function<SYSTEMTIME()> clock);
+
+    /** The open-file dialog: the chosen full path, or nothing when cancelled. */
+    std::optional<std::wstring> runOpenDialog();
+    /** The save-file dialog: the chosen full path, or nothing when cancelled. */
+    std::optional<std::wstring> runSaveDialog();
+
+    /** The pane's whole text. */
+    std::wstring paneText() const;
+
+    // Routines of the document.
+    void UpdateCaption();
+    void NewDocument();
+
+    // Event handlers.
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void mTxtChange();
+    void tbNewFileClick();
+    void tbOpenFileClick();
+    void tbSaveFileClick();
+    void SaveAs1Click();
+    void Exit1Click();
+    void Undo1Click();
+    void SelectAll1Click();
+    void TimeDate1Click();
+    void SetFont1Click();
+    void fdClose(bool confirmed);
+    void About1Click();
+    void tmrUndoTimer();
+
+    // Controls and components.
+    HWND mTxt = nullptr;
+    HWND sbar = nullptr;
+    HWND PageScroller1 = nullptr;
+    HWND ToolBar1 = nullptr;
+    HMENU MainMenu1 = nullptr;
+    HIMAGELIST ImageList1 = nullptr;
+    TDCP_blowfish bf{nullptr};
+    TDCP_sha1 sha{nullptr};
+    TDCP_cast128 c1{nullptr};
+    TDCP_twofish tf{nullptr};
+    TDCP_cast256 c2{nullptr};
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onCommand(int id, int code, HWND control);
+    LRESULT onNotify(const NMHDR& header);
+
+    void createPane();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void createAccelerators();
+    void applyDpi(int dpi);
+    void loadImages();
+    void setPaneFont(const LOGFONTW& font);
+    void layout();
+    void refreshCommandStates();
+    void setCommandEnabled(WORD command, bool enabled);
+    void drawMenuImage(const DRAWITEMSTRUCT& item);
+
+    HWND m_window = nullptr;
+    HACCEL m_accelerators = nullptr;
+    HFONT m_paneFont = nullptr;
+    LOGFONTW m_paneLogFont{};
+    // The font dialog's own font: "MS Sans Serif" at 8 points until Set Font
+    // copies the pane's into it.
+    LOGFONTW m_fdFont{};
+    int m_dpi = 96;
+    int m_imageSize = 18;
+    bool m_shown = false;
+    std::function<SYSTEMTIME()> m_clock;
+
+    TfrmAbout* m_about = nullptr;
+    TfrmPwOpen* m_pwOpen = nullptr;
+    Tfrmpwsave* m_pwSave = nullptr;
+};

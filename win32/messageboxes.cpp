@@ -1,0 +1,165 @@
+// Vorlet — the modal message boxes of the Windows editor.
+// SPDX-License-Identifier: MIT
+#include "win32/messageboxes.h"
+
+#include <exception>
+
+#include "win32/widetext.h"
+
+namespace vorlet::win32 {
+namespace {
+
+// The box being shown by this thread, reached from the hook that sees it
+// appear; boxes nest (an error report above a confirmation), so each call
+// keeps the one it replaced.
+struct BoxSession {
+    HHOOK hook = nullptr;
+    bool confirmation = false;
+    bool closedByFrame = false;
+    WNDPROC originalProc = nullptr;
+    HWND box = nullptr;
+};
+thread_local BoxSession* g_session = nullptr;
+
+void centreOnScreen(HWND window)
+{
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The confirmation box's own procedure, in front of the system's: Escape
+// (which the dialog manager turns into IDCANCEL) answers No, while the
+// title-bar button and Alt+F4 (which close the window) answer neither.
+constexpr wchar_t SESSION_PROPERTY[] = L"Vorlet.BoxSession";
+
+LRESULT CALLBACK confirmationProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* session = static_cast<BoxSession*>(GetPropW(box, SESSION_PROPERTY));
+    if (message == WM_CLOSE) {
+        session->closedByFrame = true;
+        EndDialog(box, IDCANCEL);
+        return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        EndDialog(box, IDNO);
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemovePropW(box, SESSION_PROPERTY);
+    return CallWindowProcW(session->originalProc, box, message, wParam, lParam);
+}
+
+LRESULT CALLBACK boxHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    BoxSession* session = g_session;
+    if (code == HCBT_ACTIVATE && session && !session->box) {
+        const auto box = reinterpret_cast<HWND>(wParam);
+        session->box = box;
+        centreOnScreen(box);
+        if (session->confirmation) {
+            SetDlgItemTextW(box, IDYES, L"&Yes");
+            SetDlgItemTextW(box, IDNO, L"&No");
+            // A Yes/No box comes without a close button; this one closes
+            // by its frame like any window, answering neither.
+            EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+            SetPropW(box, SESSION_PROPERTY, session);
+            session->originalProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(confirmationProc)));
+        }
+    }
+    return CallNextHookEx(session ? session->hook : nullptr, code, wParam, lParam);
+}
+
+// Runs MessageBoxW with the hook in place for this one box.
+int runBox(HWND owner, std::wstring_view text, const wchar_t* caption, UINT type, BoxSession& session)
+{
+    const std::wstring shown(text);
+    BoxSession* outer = g_session;
+    g_session = &session;
+    session.hook = SetWindowsHookExW(WH_CBT, boxHook, nullptr, GetCurrentThreadId());
+    const int result = MessageBoxW(owner, shown.c_str(), caption, type);
+    if (session.hook)
+        UnhookWindowsHookEx(session.hook);
+    g_session = outer;
+    return result;
+}
+
+// The window that a box should keep from input while it is up: the one
+// given, else whichever of ours is active.
+HWND boxOwner(HWND owner)
+{
+    return owner ? owner : GetActiveWindow();
+}
+
+} // namespace
+
+void showError(HWND owner, std::wstring_view text)
+{
+    BoxSession session;
+    runBox(boxOwner(owner), text, L"Error", MB_OK | MB_ICONERROR, session);
+}
+
+BoxAnswer confirm(HWND owner, std::wstring_view text)
+{
+    BoxSession session;
+    session.confirmation = true;
+    const int result = runBox(boxOwner(owner), text, L"Confirm", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1, session);
+    if (session.closedByFrame)
+        return BoxAnswer::None;
+    if (result == IDYES)
+        return BoxAnswer::Yes;
+    if (result == IDNO)
+        return BoxAnswer::No;
+    return BoxAnswer::None;
+}
+
+void showInformation(HWND owner, std::wstring_view text)
+{
+    BoxSession session;
+    runBox(boxOwner(owner), text, L"Information", MB_OK | MB_ICONINFORMATION, session);
+}
+
+std::wstring errorReportText(std::wstring_view text)
+{
+    std::wstring shown(text);
+    if (shown.empty() || shown.back() != L'.')
+        shown.push_back(L'.');
+    return shown;
+}
+
+void showErrorReport(std::wstring_view text) noexcept
+{
+    try {
+        BoxSession session;
+        runBox(boxOwner(nullptr), errorReportText(text), kApplicationTitle, MB_OK | MB_ICONERROR, session);
+    } catch (...) {
+        // Out of memory for the text: the report itself cannot be made.
+        MessageBoxW(nullptr, L"Out of memory.", kApplicationTitle, MB_OK | MB_ICONERROR);
+    }
+}
+
+void reportCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        try {
+            showErrorReport(toWide(error.what()));
+        } catch (...) {
+            showErrorReport(L"Out of memory");
+        }
+    } catch (...) {
+        showErrorReport(L"Unknown error");
+    }
+}
+
+} // namespace vorlet::win32

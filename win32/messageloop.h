@@ -1,0 +1,34 @@
+// Vorlet — the editor's message loops: the main loop, the loops of modal
+// windows, and the processing of pending messages during a long save or
+// open, all handing each message to the same routing.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <windows.h>
+
+namespace vorlet::win32 {
+
+/**
+ * The main window and its keyboard accelerators. While a modal window is up,
+ * its dialog keys (Tab, Enter, Escape) come first and the accelerators of the
+ * disabled main window stay off.
+ */
+void setMainWindow(HWND window, HACCEL accelerators);
+
+/** A modal window takes the dialog keys from now until popModalWindow. */
+void pushModalWindow(HWND window);
+void popModalWindow(HWND window);
+
+/** Translates and dispatches one message as the current loop should. */
+void routeMessage(MSG& message);
+
+/** The program's event loop; returns the exit code of WM_QUIT. */
+int runMessageLoop();
+
+/**
+ * Processes the messages waiting now, then returns. A WM_QUIT among them is
+ * put back for the loop that owns it; true when one was seen.
+ */
+bool processPendingMessages();
+
+} // namespace vorlet::win32

@@ -1,0 +1,31 @@
+// Vorlet — text across the Win32 edge: the editor works in UTF-8, the
+// windows in UTF-16.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorlet::win32 {
+
+/** UTF-8 to UTF-16; a byte that is not part of valid UTF-8 becomes U+FFFD. */
+std::wstring toWide(std::string_view utf8);
+
+/** UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD. */
+std::string toUtf8(std::wstring_view wide);
+
+/**
+ * A file dialog's filter from its written form, pairs of description and
+ * pattern joined by "|" ("Secure Text File|*.stx|All Files|*.*"), to the
+ * form the dialogs take: each part ended by a zero character, and one more
+ * zero at the end.
+ */
+std::wstring fileDialogFilter(std::wstring_view written);
+
+/** The file-name part of a path: the text after the last backslash, slash or colon. */
+std::wstring_view fileNamePart(std::wstring_view path);
+
+/** Overwrites a string's characters with zeros in a way the compiler keeps, then empties it. */
+void wipeWide(std::wstring& text) noexcept;
+
+} // namespace vorlet::win32
