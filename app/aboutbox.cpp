@@ -16,9 +16,11 @@
 #include <QSvgRenderer>
 
 #include "app/messageboxes.h"
-#include "app/productinfo.h"
 #include "app/windowplacement.h"
+#include "editor/productinfo.h"
 #include "integrity/digestformat.h"
+
+namespace product = vorlet::editor::product;
 
 namespace {
 
@@ -76,9 +78,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("logo"));
 
-    Label1 = makeLabel(QStringLiteral("Label1"), vorlet::product::makerAndProduct(), this, false);
-    Label2 = makeLabel(QStringLiteral("Label2"), QLatin1String(vorlet::product::kVersion), this, false);
-    Label3 = makeLabel(QStringLiteral("Label3"), vorlet::product::rightsNotice(), this, true);
+    Label1 = makeLabel(QStringLiteral("Label1"), QString::fromStdString(product::makerAndProduct()), this, false);
+    Label2 = makeLabel(QStringLiteral("Label2"), QLatin1String(product::kVersion), this, false);
+    Label3 = makeLabel(QStringLiteral("Label3"), QString::fromStdString(product::rightsNotice()), this, true);
     Label4 = makeLabel(QStringLiteral("Label4"), QString(), this, true);
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -98,7 +100,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     // then takes Enter for itself. Escape closes the dialog like OK does.
     btOK->setDefault(true);
 
-    Label6 = makeLabel(QStringLiteral("Label6"), vorlet::product::basedOnNote(), this, true);
+    Label6 = makeLabel(QStringLiteral("Label6"), QString::fromStdString(product::basedOnNote()), this, true);
 
     for (QCheckBox* box : {cbi1, cbi2, cbi3, cbi4}) {
         connect(box, &QCheckBox::clicked, this, &TfrmAbout::cbi4Click);
@@ -142,7 +144,7 @@ void TfrmAbout::btIClick()
     const QString value = GetIntegrityValue();
     vorlet::ui::showInformation(this, QStringLiteral("Integrity Check Value: ") + value
                                           + QStringLiteral("\r\nYou may check this value at ")
-                                          + QLatin1String(vorlet::product::kWebAddress));
+                                          + QLatin1String(product::kWebAddress));
 }
 
 std::array<uint8_t, 16> TfrmAbout::GetOwnDigest()

@@ -21,15 +21,15 @@
 #include <QToolButton>
 
 #include "app/aboutbox.h"
-#include "app/documentcommands.h"
-#include "app/documentfiles.h"
 #include "app/editpane.h"
 #include "app/fileprogress.h"
 #include "app/mainwindowtoolkit.h"
 #include "app/timedate.h"
+#include "editor/documentcommands.h"
+#include "editor/documentfiles.h"
 
-using vorlet::ui::DocumentCommands;
-using vorlet::ui::DocumentFiles;
+using vorlet::editor::DocumentCommands;
+using vorlet::editor::DocumentFiles;
 using vorlet::ui::EditPane;
 using vorlet::ui::FileProgress;
 using vorlet::ui::MainWindowToolkit;
@@ -75,9 +75,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     tmrUndo->start();
 
     m_progress = std::make_unique<FileProgress>(sbar);
-    m_files = std::make_unique<DocumentFiles>(this, *mTxt, stx::Ciphers{bf, tf, c1, c2}, sha, *m_progress);
-    m_toolkit = std::make_unique<MainWindowToolkit>(*this);
-    m_commands = std::make_unique<DocumentCommands>(*m_toolkit);
+    m_toolkit = std::make_unique<MainWindowToolkit>(*this, *m_progress);
+    m_files = std::make_unique<DocumentFiles>(*m_toolkit, stx::Ciphers{bf, tf, c1, c2}, sha);
+    m_commands = std::make_unique<DocumentCommands>(*m_toolkit, *m_files);
     connect(mTxt, &QPlainTextEdit::textChanged, this, &TfrmMain::mTxtChange);
 
     tmrUndoTimer();
@@ -303,12 +303,12 @@ void TfrmMain::NewDocument()
 
 bool TfrmMain::SaveDocument()
 {
-    return m_files->save(m_commands->state());
+    return m_files->saveDocument(m_commands->state());
 }
 
 bool TfrmMain::LoadDocument()
 {
-    return m_files->load(m_commands->state());
+    return m_files->loadDocument(m_commands->state());
 }
 
 // ---------------------------------------------------------------------------

@@ -26,9 +26,12 @@ class TfrmAbout;
 class TfrmPwOpen;
 class Tfrmpwsave;
 
-namespace vorlet::ui {
+namespace vorlet::editor {
 class DocumentCommands;
 class DocumentFiles;
+} // namespace vorlet::editor
+
+namespace vorlet::ui {
 class EditPane;
 class FileProgress;
 class MainWindowToolkit;
@@ -37,8 +40,9 @@ class MainWindowToolkit;
 /**
  * The main window (frmMain). Its controls and components carry the names the
  * editor's documentation uses; the document commands behind New, Open, Save,
- * Save As and closing live in DocumentCommands, the file routines in
- * DocumentFiles.
+ * Save As and closing live in the editor's logic (DocumentCommands), the
+ * file routines too (DocumentFiles), which reach these windows through
+ * MainWindowToolkit.
  */
 class TfrmMain final : public QMainWindow {
     Q_OBJECT
@@ -56,7 +60,7 @@ public:
     /** The clock that Time/Date reads: the system's by default; tests set their own. */
     void setClock(std::function<QDateTime()> clock);
 
-    vorlet::ui::DocumentCommands& commands() { return *m_commands; }
+    vorlet::editor::DocumentCommands& commands() { return *m_commands; }
 
     // Routines of the document.
     void UpdateCaption();
@@ -121,7 +125,7 @@ private:
     bool m_shown = false;
 
     std::unique_ptr<vorlet::ui::FileProgress> m_progress;
-    std::unique_ptr<vorlet::ui::DocumentFiles> m_files;
     std::unique_ptr<vorlet::ui::MainWindowToolkit> m_toolkit;
-    std::unique_ptr<vorlet::ui::DocumentCommands> m_commands;
+    std::unique_ptr<vorlet::editor::DocumentFiles> m_files;
+    std::unique_ptr<vorlet::editor::DocumentCommands> m_commands;
 };

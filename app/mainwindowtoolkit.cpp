@@ -1,13 +1,17 @@
-// Vorlet — the document commands' view of the real user interface.
+// Vorlet — the editor logic's view of the Qt windows.
 // SPDX-License-Identifier: MIT
 #include "app/mainwindowtoolkit.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QTextDocument>
 
 #include "app/editpane.h"
+#include "app/fileprogress.h"
 #include "app/mainwindow.h"
+#include "app/messageboxes.h"
+#include "app/panetext.h"
 #include "app/pwopen.h"
 #include "app/pwsave.h"
 #include "app/secretwipe.h"
@@ -15,11 +19,16 @@
 namespace vorlet::ui {
 namespace {
 
-std::optional<QString> runFileDialog(QFileDialog& dialog)
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<std::string> runFileDialog(QFileDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 // Clears the prompt, shows it, and takes what was typed as UTF-8 bytes. The
@@ -40,19 +49,27 @@ std::string askPassword(Prompt& prompt)
 
 } // namespace
 
-MainWindowToolkit::MainWindowToolkit(TfrmMain& window) : m_window(window) {}
-
-Answer MainWindowToolkit::confirm(const QString& text)
+MainWindowToolkit::MainWindowToolkit(TfrmMain& window, FileProgress& progress)
+    : m_window(window), m_progress(progress)
 {
-    return vorlet::ui::confirm(&m_window, text);
 }
 
-std::optional<QString> MainWindowToolkit::runOpenDialog()
+Answer MainWindowToolkit::confirm(const std::string& text)
+{
+    return vorlet::ui::confirm(&m_window, fromUtf8(text));
+}
+
+void MainWindowToolkit::showError(const std::string& text)
+{
+    vorlet::ui::showError(&m_window, fromUtf8(text));
+}
+
+std::optional<std::string> MainWindowToolkit::runOpenDialog()
 {
     return runFileDialog(*m_window.od);
 }
 
-std::optional<QString> MainWindowToolkit::runSaveDialog()
+std::optional<std::string> MainWindowToolkit::runSaveDialog()
 {
     return runFileDialog(*m_window.sd);
 }
@@ -77,29 +94,64 @@ bool MainWindowToolkit::editorIsEmpty() const
     return m_window.mTxt->document()->isEmpty();
 }
 
-void MainWindowToolkit::setCaption(const QString& caption)
+std::string MainWindowToolkit::editorText() const
 {
-    m_window.setWindowTitle(caption);
+    return utf8FromPaneText(m_window.mTxt->rawText());
 }
 
-QString MainWindowToolkit::applicationTitle() const
+void MainWindowToolkit::appendEditorText(std::string_view text)
 {
-    return QGuiApplication::applicationDisplayName();
+    m_window.mTxt->appendText(paneTextFromUtf8(text));
 }
 
-bool MainWindowToolkit::saveDocument(DocumentState&)
+bool MainWindowToolkit::editorIsReadOnly() const
 {
-    return m_window.SaveDocument();
+    return m_window.mTxt->isReadOnly();
 }
 
-bool MainWindowToolkit::loadDocument(DocumentState&)
+void MainWindowToolkit::setEditorReadOnly(bool readOnly)
 {
-    return m_window.LoadDocument();
+    m_window.mTxt->setReadOnly(readOnly);
+}
+
+void MainWindowToolkit::setCaption(const std::string& caption)
+{
+    m_window.setWindowTitle(fromUtf8(caption));
+}
+
+std::string MainWindowToolkit::applicationTitle() const
+{
+    return QGuiApplication::applicationDisplayName().toStdString();
+}
+
+void MainWindowToolkit::processEvents()
+{
+    QCoreApplication::processEvents();
 }
 
 void MainWindowToolkit::requestClose()
 {
     m_window.close();
+}
+
+void MainWindowToolkit::beginProgress(int64_t total)
+{
+    m_progress.start(total);
+}
+
+void MainWindowToolkit::advanceProgress(int64_t done)
+{
+    m_progress.advance(done);
+}
+
+void MainWindowToolkit::repaintProgress()
+{
+    m_progress.repaintIfDue();
+}
+
+void MainWindowToolkit::endProgress()
+{
+    m_progress.finish();
 }
 
 } // namespace vorlet::ui

@@ -1,34 +1,46 @@
-// Vorlet — the document commands' view of the real user interface: the main
-// window, its dialogs, the password prompts and the message boxes.
+// Vorlet — the editor logic's view of the Qt windows: the main window, its
+// pane and dialogs, the password prompts, the message boxes and the progress
+// display. Text crosses between UTF-8 and QString here.
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/documenttoolkit.h"
+#include "editor/documenttoolkit.h"
 
 class TfrmMain;
 
 namespace vorlet::ui {
 
-/** DocumentToolkit over the main window and the windows created with it. */
-class MainWindowToolkit final : public DocumentToolkit {
-public:
-    explicit MainWindowToolkit(TfrmMain& window);
+class FileProgress;
 
-    Answer confirm(const QString& text) override;
-    std::optional<QString> runOpenDialog() override;
-    std::optional<QString> runSaveDialog() override;
+/** DocumentToolkit over the main window and the windows created with it. */
+class MainWindowToolkit final : public vorlet::editor::DocumentToolkit {
+public:
+    MainWindowToolkit(TfrmMain& window, FileProgress& progress);
+
+    vorlet::editor::Answer confirm(const std::string& text) override;
+    void showError(const std::string& text) override;
+    std::optional<std::string> runOpenDialog() override;
+    std::optional<std::string> runSaveDialog() override;
     std::string askOpenPassword() override;
     std::string askSavePassword() override;
     void clearEditor() override;
     bool editorIsEmpty() const override;
-    void setCaption(const QString& caption) override;
-    QString applicationTitle() const override;
-    bool saveDocument(DocumentState& state) override;
-    bool loadDocument(DocumentState& state) override;
+    std::string editorText() const override;
+    void appendEditorText(std::string_view text) override;
+    bool editorIsReadOnly() const override;
+    void setEditorReadOnly(bool readOnly) override;
+    void setCaption(const std::string& caption) override;
+    std::string applicationTitle() const override;
+    void processEvents() override;
     void requestClose() override;
+    void beginProgress(int64_t total) override;
+    void advanceProgress(int64_t done) override;
+    void repaintProgress() override;
+    void endProgress() override;
 
 private:
     TfrmMain& m_window;
+    FileProgress& m_progress;
 };
 
 } // namespace vorlet::ui

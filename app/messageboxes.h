@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "editor/documenttoolkit.h"
+
 class QWidget;
 
 namespace vorlet::ui {
@@ -14,7 +16,7 @@ namespace vorlet::ui {
 enum class BoxKind { Error, Confirmation, Information, ErrorReport };
 
 /** What a confirmation box returned: Yes, No, or neither (closed by its title-bar button). */
-enum class Answer { Yes, No, None };
+using Answer = vorlet::editor::Answer;
 
 /** Error box: caption "Error", error icon, one "OK" button. */
 void showError(QWidget* parent, const QString& text);

@@ -28,11 +28,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/documentcommands.h"
-#include "app/documenttext.h"
 #include "app/editorwindows.h"
 #include "app/editpane.h"
 #include "app/vorletapplication.h"
+#include "editor/documentcommands.h"
+#include "editor/documenttext.h"
 #include "stx/securetextfile.h"
 
 extern char** environ;
@@ -88,7 +88,7 @@ struct Editor {
     void setFile(const QString& path)
     {
         auto& state = main.commands().state();
-        state.FilePath = path;
+        state.FilePath = path.toStdString();
         state.Password = PASSWORD;
     }
 };
@@ -96,7 +96,7 @@ struct Editor {
 struct Fixture {
     QTemporaryDir dir;
     std::string bytes = documentBytes();
-    QString text = vorlet::ui::decodePlaintext(bytes).text;
+    QString text = QString::fromStdString(vorlet::editor::decodePlaintext(bytes).text);
     QString file = dir.filePath(QStringLiteral("document.stx"));
 
     Fixture()

@@ -1,22 +1,29 @@
 // Vorlet — the document commands.
 // SPDX-License-Identifier: MIT
-#include "app/documentcommands.h"
+#include "editor/documentcommands.h"
 
 #include <algorithm>
+#include <type_traits>
 
-#include <QFileInfo>
+#include "editor/messages.h"
+#include "editor/secretwipe.h"
 
-#include "app/secretwipe.h"
+namespace vorlet::editor {
 
-namespace vorlet::ui {
-namespace {
+std::string fileNamePart(const std::string& path)
+{
+#ifdef _WIN32
+    const size_t separator = path.find_last_of("\\/:");
+#else
+    const size_t separator = path.rfind('/');
+#endif
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
 
-const QString CLOSE_AND_NEW_QUESTION = QStringLiteral("Are you sure you want to close this file and open a new file?");
-const QString SAVE_ON_CLOSE_QUESTION = QStringLiteral("Do you want to save this file?");
-
-} // namespace
-
-DocumentCommands::DocumentCommands(DocumentToolkit& toolkit) : m_toolkit(toolkit) {}
+DocumentCommands::DocumentCommands(DocumentToolkit& toolkit, DocumentFileRoutines& files)
+    : m_toolkit(toolkit), m_files(files)
+{
+}
 
 DocumentCommands::~DocumentCommands()
 {
@@ -25,7 +32,7 @@ DocumentCommands::~DocumentCommands()
 
 void DocumentCommands::UpdateCaption()
 {
-    m_toolkit.setCaption(m_state.DocumentName + QStringLiteral(" - ") + m_toolkit.applicationTitle());
+    m_toolkit.setCaption(m_state.DocumentName + " - " + m_toolkit.applicationTitle());
 }
 
 void DocumentCommands::NewDocument()
@@ -40,7 +47,7 @@ void DocumentCommands::NewDocument()
     m_toolkit.clearEditor();
     m_state.Modified = false;
     ++m_state.DocumentCounter;
-    m_state.DocumentName = QStringLiteral("Document") + QString::number(m_state.DocumentCounter);
+    m_state.DocumentName = "Document" + std::to_string(m_state.DocumentCounter);
     UpdateCaption();
 }
 
@@ -145,7 +152,7 @@ bool DocumentCommands::closeQuery()
 
 void DocumentCommands::newCommand()
 {
-    if (!m_state.Saved && m_toolkit.confirm(CLOSE_AND_NEW_QUESTION) == Answer::No)
+    if (!m_state.Saved && m_toolkit.confirm(messages::kCloseAndNewQuestion) == Answer::No)
         return;
     m_toolkit.clearEditor();
     NewDocument();
@@ -153,9 +160,9 @@ void DocumentCommands::newCommand()
 
 void DocumentCommands::openCommand()
 {
-    if (!m_state.Saved && m_toolkit.confirm(CLOSE_AND_NEW_QUESTION) == Answer::No)
+    if (!m_state.Saved && m_toolkit.confirm(messages::kCloseAndNewQuestion) == Answer::No)
         return;
-    const std::optional<QString> path = m_toolkit.runOpenDialog();
+    const std::optional<std::string> path = m_toolkit.runOpenDialog();
     if (!path)
         return;
     std::string password = m_toolkit.askOpenPassword();
@@ -165,7 +172,7 @@ void DocumentCommands::openCommand()
 
     // An I/O error passes through from here, leaving the text read so far
     // and no file to write directly to.
-    const bool loaded = m_toolkit.loadDocument(m_state);
+    const bool loaded = m_files.loadDocument(m_state);
     m_state.Modified = false;
     m_state.Saved = true;
     // After a failed open the editor is empty, so there is nothing to lose
@@ -184,7 +191,7 @@ bool DocumentCommands::saveCommand()
 
 bool DocumentCommands::saveAsCommand()
 {
-    const std::optional<QString> path = m_toolkit.runSaveDialog();
+    const std::optional<std::string> path = m_toolkit.runSaveDialog();
     if (!path)
         return false;
     std::string password = m_toolkit.askSavePassword();
@@ -197,7 +204,7 @@ bool DocumentCommands::closeQuestion()
 {
     if (!m_state.Modified)
         return true;
-    if (m_toolkit.confirm(SAVE_ON_CLOSE_QUESTION) != Answer::Yes)
+    if (m_toolkit.confirm(messages::kSaveOnCloseQuestion) != Answer::Yes)
         return true;
     // The text stays on screen unless the save completed: a cancelled Save
     // As or a failed save keeps the window open.
@@ -210,7 +217,7 @@ bool DocumentCommands::closeQuestion()
 bool DocumentCommands::writeDocument()
 {
     const uint64_t changesBefore = m_changes;
-    if (!m_toolkit.saveDocument(m_state))
+    if (!m_files.saveDocument(m_state))
         return false;
     m_state.HasFile = true;
     if (m_changes == changesBefore) {
@@ -222,12 +229,12 @@ bool DocumentCommands::writeDocument()
 
 // The document now names path; it holds the document only once read from it
 // or written to it.
-void DocumentCommands::setFile(const QString& path)
+void DocumentCommands::setFile(const std::string& path)
 {
     m_state.FilePath = path;
-    m_state.DocumentName = QFileInfo(path).fileName();
+    m_state.DocumentName = fileNamePart(path);
     m_state.HasFile = false;
     UpdateCaption();
 }
 
-} // namespace vorlet::ui
+} // namespace vorlet::editor

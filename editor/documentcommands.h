@@ -8,19 +8,28 @@
 #include <deque>
 #include <string>
 
-#include "app/documentstate.h"
-#include "app/documenttoolkit.h"
+#include "editor/documentfiles.h"
+#include "editor/documentstate.h"
+#include "editor/documenttoolkit.h"
 
-namespace vorlet::ui {
+namespace vorlet::editor {
 
 /**
- * The logic of the file commands over a DocumentToolkit. One command runs at a
+ * The file-name part of a path, which names the document in the caption:
+ * the text after the last '/' (on Windows after the last backslash, '/' or ':'),
+ * the whole path when it holds none.
+ */
+std::string fileNamePart(const std::string& path);
+
+/**
+ * The logic of the file commands over the windows (a DocumentToolkit) and the
+ * file routines (DocumentFiles, or a stand-in). One command runs at a
  * time: a command asked for while another runs (a save or an open lets the
  * user interface process events) waits and runs when that one ends.
  */
 class DocumentCommands final {
 public:
-    explicit DocumentCommands(DocumentToolkit& toolkit);
+    DocumentCommands(DocumentToolkit& toolkit, DocumentFileRoutines& files);
     ~DocumentCommands();
 
     DocumentCommands(const DocumentCommands&) = delete;
@@ -68,9 +77,10 @@ private:
     bool saveAsCommand();
     bool closeQuestion();
     bool writeDocument();
-    void setFile(const QString& path);
+    void setFile(const std::string& path);
 
     DocumentToolkit& m_toolkit;
+    DocumentFileRoutines& m_files;
     DocumentState m_state;
     bool m_running = false;
     std::deque<Command> m_pending;
@@ -79,4 +89,4 @@ private:
     uint64_t m_changes = 0;
 };
 
-} // namespace vorlet::ui
+} // namespace vorlet::editor

@@ -1,129 +1,149 @@
 // Vorlet — the file routines of the main window.
 // SPDX-License-Identifier: MIT
-#include "app/documentfiles.h"
+#include "editor/documentfiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include "editor/documenttext.h"
+#include "editor/messages.h"
+#include "editor/secretwipe.h"
 
-#include "app/documenttext.h"
-#include "app/editpane.h"
-#include "app/fileprogress.h"
-#include "app/messageboxes.h"
-#include "app/secretwipe.h"
-
-namespace vorlet::ui {
+namespace vorlet::editor {
 namespace {
 
-const QString SAVE_AS_UTF8_QUESTION = QStringLiteral(
-    "This document was read as Windows-1252 text, and that code page cannot store some of the characters "
-    "it now holds. Do you want to save it as UTF-8?");
-
-std::string fileSystemPath(const QString& path)
+// The size of the file at a UTF-8 path, 0 when it cannot be told: only the
+// progress display and the reservation of the text depend on it.
+int64_t fileSize(const std::string& path)
 {
-    return QFile::encodeName(path).toStdString();
+    std::error_code error;
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    const std::uintmax_t size = std::filesystem::file_size(name, error);
+    return error ? 0 : static_cast<int64_t>(size);
 }
 
-// Restores the pane's editability and ends the progress display however a
-// routine leaves.
-class BusyPane final {
+// Wipes a buffer of plaintext however the routine leaves.
+class WipedWhenDone final {
 public:
-    BusyPane(EditPane& pane, FileProgress& progress, qint64 total, bool readOnly)
-        : m_pane(pane), m_progress(progress), m_wasReadOnly(pane.isReadOnly())
-    {
-        if (readOnly)
-            m_pane.setReadOnly(true);
-        m_progress.start(total);
-    }
-    ~BusyPane()
-    {
-        m_pane.setReadOnly(m_wasReadOnly);
-        m_progress.finish();
-    }
-    BusyPane(const BusyPane&) = delete;
-    BusyPane& operator=(const BusyPane&) = delete;
+    explicit WipedWhenDone(std::string& text) : m_text(text) {}
+    ~WipedWhenDone() { wipeSecret(m_text); }
+    WipedWhenDone(const WipedWhenDone&) = delete;
+    WipedWhenDone& operator=(const WipedWhenDone&) = delete;
 
 private:
-    EditPane& m_pane;
-    FileProgress& m_progress;
-    bool m_wasReadOnly;
+    std::string& m_text;
 };
+
+// Shows the progress of a file operation and, for a read, keeps the editor
+// read-only, ending both however the routine leaves.
+class BusyEditor final {
+public:
+    BusyEditor(DocumentToolkit& toolkit, int64_t total, bool readOnly)
+        : m_toolkit(toolkit), m_wasReadOnly(toolkit.editorIsReadOnly()), m_readOnly(readOnly && !m_wasReadOnly)
+    {
+        if (m_readOnly)
+            m_toolkit.setEditorReadOnly(true);
+        m_toolkit.beginProgress(total);
+    }
+    ~BusyEditor()
+    {
+        if (m_readOnly)
+            m_toolkit.setEditorReadOnly(false);
+        m_toolkit.endProgress();
+    }
+    BusyEditor(const BusyEditor&) = delete;
+    BusyEditor& operator=(const BusyEditor&) = delete;
+
+private:
+    DocumentToolkit& m_toolkit;
+    bool m_wasReadOnly;
+    bool m_readOnly;
+};
+
+// Hands a text to the editor, which keeps its own copy, and wipes this one.
+void showText(DocumentToolkit& toolkit, std::string&& text)
+{
+    WipedWhenDone wiped(text);
+    toolkit.appendEditorText(text);
+}
 
 } // namespace
 
-DocumentFiles::DocumentFiles(QWidget* window, EditPane& pane, stx::Ciphers ciphers, TDCP_sha1& sha,
-                             FileProgress& progress)
-    : m_window(window), m_pane(pane), m_ciphers(ciphers), m_sha(sha), m_progress(progress)
+DocumentFiles::DocumentFiles(DocumentToolkit& toolkit, stx::Ciphers ciphers, TDCP_sha1& sha)
+    : m_toolkit(toolkit), m_ciphers(ciphers), m_sha(sha)
 {
 }
 
-bool DocumentFiles::save(DocumentState& state)
+bool DocumentFiles::saveDocument(DocumentState& state)
 {
     // The text is taken once, before anything processes events: what the
-    // user types during the save is not in this file.
-    std::optional<std::string> plaintext;
+    // user types during the save is not in this file. In UTF-8 the text is
+    // the plaintext itself, with no copy.
+    std::string plaintext;
+    WipedWhenDone wipedPlaintext(plaintext);
     {
-        const QString raw = m_pane.rawText();
-        plaintext = encodePlaintext(raw, state.Encoding);
-        if (!plaintext) {
-            if (confirm(m_window, SAVE_AS_UTF8_QUESTION) != Answer::Yes)
+        std::string text = m_toolkit.editorText();
+        WipedWhenDone wipedText(text);
+        std::optional<std::string> encoded = encodePlaintext(std::move(text), state.Encoding);
+        if (!encoded) {
+            if (m_toolkit.confirm(messages::kSaveAsUtf8Question) != Answer::Yes)
                 return false;
             state.Encoding = TextEncoding::Utf8;
-            plaintext = encodePlaintext(raw, TextEncoding::Utf8);
+            encoded = encodePlaintext(std::move(text), TextEncoding::Utf8);
         }
+        plaintext = std::move(*encoded);
     }
 
-    const qint64 total = static_cast<qint64>(plaintext->size());
-    qint64 done = 0;
-    BusyPane busy(m_pane, m_progress, total, false);
+    const auto total = static_cast<int64_t>(plaintext.size());
+    int64_t done = 0;
+    BusyEditor busy(m_toolkit, total, false);
     // The core processes events after each chunk it writes.
     const stx::ProcessEvents processEvents = [&] {
-        done = std::min<qint64>(done + stx::kChunkSize, total);
-        m_progress.advance(done);
-        QCoreApplication::processEvents();
+        done = std::min<int64_t>(done + stx::kChunkSize, total);
+        m_toolkit.advanceProgress(done);
+        m_toolkit.processEvents();
     };
     const stx::SaveStatus status =
-        stx::saveDocument(fileSystemPath(state.FilePath), state.Password, *plaintext, m_ciphers, processEvents);
+        stx::saveDocument(state.FilePath, state.Password, plaintext, m_ciphers, processEvents);
     if (status == stx::SaveStatus::CannotCreate) {
-        showError(m_window, QString::fromStdString(stx::cannotSaveMessage(state.FilePath.toStdString())));
+        m_toolkit.showError(messages::cannotSave(state.FilePath));
         return false;
     }
     return true;
 }
 
-bool DocumentFiles::load(DocumentState& state)
+bool DocumentFiles::loadDocument(DocumentState& state)
 {
-    m_pane.clearText();
+    m_toolkit.clearEditor();
     state.Modified = false;
 
     std::vector<std::string> candidates = stx::passwordCandidates(state.Password);
-    const qint64 bodySize = QFileInfo(state.FilePath).size() - stx::kCheckBlockSize;
+    const int64_t bodySize = fileSize(state.FilePath) - stx::kCheckBlockSize;
     std::string body;
     stx::LoadResult result{stx::LoadStatus::CannotOpen};
     {
-        // The pane is about to take the file's text: nothing typed meanwhile
-        // would belong to it.
-        BusyPane busy(m_pane, m_progress, bodySize, true);
+        // The editor is about to take the file's text: nothing typed
+        // meanwhile would belong to it.
+        BusyEditor busy(m_toolkit, bodySize, true);
         if (bodySize > 0)
             body.reserve(static_cast<size_t>(bodySize));
-        // The text is built once, at the end: appending to the pane chunk by
-        // chunk would lay out the growing text again and again.
+        // The text is built once, at the end: appending to the editor chunk
+        // by chunk would lay out the growing text again and again.
         const auto sink = [&](std::string_view chunk) {
             body.append(chunk);
-            m_progress.advance(static_cast<qint64>(body.size()));
-            m_progress.repaintIfDue();
+            m_toolkit.advanceProgress(static_cast<int64_t>(body.size()));
+            m_toolkit.repaintProgress();
         };
         try {
-            result = stx::loadDocument(fileSystemPath(state.FilePath), candidates, m_ciphers, m_sha, sink,
-                                       [] { QCoreApplication::processEvents(); });
+            result = stx::loadDocument(state.FilePath, candidates, m_ciphers, m_sha, sink,
+                                       [this] { m_toolkit.processEvents(); });
         } catch (...) {
             wipeSecret(candidates);
-            // What was read before the failure stays in the pane.
-            m_pane.appendText(decodePlaintext(body).text);
+            // What was read before the failure stays in the editor.
+            showText(m_toolkit, decodePlaintext(std::move(body)).text);
             throw;
         }
     }
@@ -131,11 +151,11 @@ bool DocumentFiles::load(DocumentState& state)
     switch (result.status) {
     case stx::LoadStatus::CannotOpen:
         wipeSecret(candidates);
-        showError(m_window, QString::fromLatin1(stx::kCannotOpenMessage));
+        m_toolkit.showError(messages::kCannotOpen);
         return false;
     case stx::LoadStatus::WrongPassword:
         wipeSecret(candidates);
-        showError(m_window, QString::fromLatin1(stx::kIncorrectPasswordMessage));
+        m_toolkit.showError(messages::kIncorrectPassword);
         return false;
     case stx::LoadStatus::Loaded:
         break;
@@ -146,11 +166,10 @@ bool DocumentFiles::load(DocumentState& state)
     replaceSecret(state.Password, candidates.at(static_cast<size_t>(result.passwordIndex)));
     wipeSecret(candidates);
 
-    DecodedText decoded = decodePlaintext(body);
-    std::string().swap(body);
+    DecodedText decoded = decodePlaintext(std::move(body));
     state.Encoding = decoded.encoding;
-    m_pane.appendText(decoded.text);
+    showText(m_toolkit, std::move(decoded.text));
     return true;
 }
 
-} // namespace vorlet::ui
+} // namespace vorlet::editor

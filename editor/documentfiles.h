@@ -1,49 +1,70 @@
 // Vorlet — saving the editor's text to a Secure Text File and reading one
-// into it: the text's conversion to bytes, the messages, and the user
-// interface's share while the core works.
+// into it: the text's conversion to bytes, the messages, and the windows'
+// share while the core works.
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/documentstate.h"
+#include "editor/documentstate.h"
+#include "editor/documenttoolkit.h"
 #include "stx/securetextfile.h"
 
-class QWidget;
+namespace vorlet::editor {
 
-namespace vorlet::ui {
-
-class EditPane;
-class FileProgress;
-
-/** The file routines of the main window, over the cipher components it owns. */
-class DocumentFiles final {
+/**
+ * The two file routines as the document commands call them, so the commands
+ * run over real files or over a scripted stand-in.
+ */
+class DocumentFileRoutines {
 public:
-    DocumentFiles(QWidget* window, EditPane& pane, stx::Ciphers ciphers, TDCP_sha1& sha, FileProgress& progress);
+    virtual ~DocumentFileRoutines() = default;
 
     /**
-     * Writes the pane's text to state.FilePath under state.Password, in the
-     * document's encoding. A Windows-1252 document holding a character that
-     * code page cannot store is saved as UTF-8 only if the user agrees;
-     * otherwise nothing is written. Lets the user interface process events
-     * after each chunk. Reports a file that cannot be created; throws the
-     * core's I/O error for a failure once it exists. True when written.
+     * Writes the editor's text to state.FilePath under state.Password and
+     * reports a failure itself. True when the file was written. May change
+     * state.Encoding (a document saved as UTF-8 after asking). Throws the
+     * core's I/O error for a failure once the file exists.
      */
-    bool save(DocumentState& state);
-
+    virtual bool saveDocument(DocumentState& state) = 0;
     /**
-     * Empties the pane and reads state.FilePath into it (Modified := false).
-     * Reports a file that cannot be opened and a wrong password, leaving the
-     * pane empty. On success, state.Password becomes the bytes that matched
-     * and state.Encoding the text's. An I/O error leaves the text read so far
-     * in the pane and is thrown on. True when read.
+     * Empties the editor and reads state.FilePath into it, reporting a
+     * failure itself. True when the file was read; then state.Encoding is the
+     * text's and state.Password the bytes that matched. Throws the core's I/O
+     * error, with the text read so far in the editor.
      */
-    bool load(DocumentState& state);
-
-private:
-    QWidget* m_window;
-    EditPane& m_pane;
-    stx::Ciphers m_ciphers;
-    TDCP_sha1& m_sha;
-    FileProgress& m_progress;
+    virtual bool loadDocument(DocumentState& state) = 0;
 };
 
-} // namespace vorlet::ui
+/**
+ * The file routines of the main window, over the cipher components it owns
+ * and the windows it shows.
+ */
+class DocumentFiles final : public DocumentFileRoutines {
+public:
+    DocumentFiles(DocumentToolkit& toolkit, stx::Ciphers ciphers, TDCP_sha1& sha);
+
+    /**
+     * Writes the editor's text to state.FilePath under state.Password, in the
+     * document's encoding. A Windows-1252 document holding a character that
+     * code page cannot store is saved as UTF-8 only if the user agrees;
+     * otherwise nothing is written. Lets the windows process events after
+     * each chunk. Reports a file that cannot be created; throws the core's
+     * I/O error for a failure once it exists. True when written.
+     */
+    bool saveDocument(DocumentState& state) override;
+
+    /**
+     * Empties the editor and reads state.FilePath into it (Modified := false).
+     * Reports a file that cannot be opened and a wrong password, leaving the
+     * editor empty. On success, state.Password becomes the bytes that matched
+     * and state.Encoding the text's. An I/O error leaves the text read so far
+     * in the editor and is thrown on. True when read.
+     */
+    bool loadDocument(DocumentState& state) override;
+
+private:
+    DocumentToolkit& m_toolkit;
+    stx::Ciphers m_ciphers;
+    TDCP_sha1& m_sha;
+};
+
+} // namespace vorlet::editor

@@ -4,11 +4,9 @@
 
 #include <string>
 
-#include <QString>
+#include "editor/documenttext.h"
 
-#include "app/documenttext.h"
-
-namespace vorlet::ui {
+namespace vorlet::editor {
 
 /**
  * The document's name, file, password and change flags. Modified true always
@@ -17,9 +15,9 @@ namespace vorlet::ui {
  */
 struct DocumentState {
     /** "Document<n>" for a new document, the file's name after Open or Save As. */
-    QString DocumentName = QStringLiteral("Document0");
-    /** Full path of the document's file; empty for a new document. */
-    QString FilePath;
+    std::string DocumentName = "Document0";
+    /** Full path of the document's file (UTF-8); empty for a new document. */
+    std::string FilePath;
     /** The password's bytes: as typed (UTF-8), or the bytes that opened the file. */
     std::string Password;
     /** The last change left text in the editor; closing asks whether to save. */
@@ -38,4 +36,4 @@ struct DocumentState {
     TextEncoding Encoding = TextEncoding::Utf8;
 };
 
-} // namespace vorlet::ui
+} // namespace vorlet::editor

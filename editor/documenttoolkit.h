@@ -1,63 +1,111 @@
-// Vorlet — what the document commands need of the user interface, so that the
-// commands run against the real windows or against a scripted stand-in.
+// Vorlet — what the editor's logic needs of the windows, so that the document
+// commands and the file routines run against the Qt windows, the Win32
+// windows or a scripted stand-in.
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include <QString>
+namespace vorlet::editor {
 
-#include "app/documentstate.h"
-#include "app/messageboxes.h"
+/** What a confirmation box returned: Yes, No, or neither (closed by its title-bar button). */
+enum class Answer { Yes, No, None };
 
-namespace vorlet::ui {
-
-/** The user interface as the document commands see it. */
+/**
+ * The windows as the editor's logic sees them. All text is UTF-8; the
+ * editor's text has CR LF line breaks. Every call comes on the user
+ * interface's thread.
+ */
 class DocumentToolkit {
 public:
     virtual ~DocumentToolkit() = default;
 
-    /** Confirmation box ("Confirm", "&Yes" default, "&No"); None when closed by its title-bar button. */
-    virtual Answer confirm(const QString& text) = 0;
+    // --- Message boxes -------------------------------------------------------
 
-    /** The open-file dialog: the chosen full path, or nothing when cancelled. */
-    virtual std::optional<QString> runOpenDialog() = 0;
-    /** The save-file dialog: the chosen full path, or nothing when cancelled. */
-    virtual std::optional<QString> runSaveDialog() = 0;
+    /**
+     * Confirmation box: caption "Confirm", question icon, "&Yes" (default)
+     * and "&No", Escape answers No. Returns the answer, None when the box was
+     * closed by its title-bar button.
+     */
+    virtual Answer confirm(const std::string& text) = 0;
+    /** Error box: caption "Error", error icon, one "OK" button; returns when dismissed. */
+    virtual void showError(const std::string& text) = 0;
+
+    // --- Dialogs ---------------------------------------------------------------
+
+    /**
+     * The open-file dialog (filter Secure Text File *.stx, All Files; the
+     * file must exist): the chosen full path, or nothing when cancelled.
+     */
+    virtual std::optional<std::string> runOpenDialog() = 0;
+    /**
+     * The save-file dialog (the same filter; no extension appended, an
+     * existing file chosen without a question): the chosen full path, or
+     * nothing when cancelled.
+     */
+    virtual std::optional<std::string> runSaveDialog() = 0;
 
     /**
      * The open prompt: clears its field, shows it modally, and returns what
-     * was typed as UTF-8 bytes, clearing the field again.
+     * was typed as UTF-8 bytes, clearing the field again. The caller wipes
+     * the result.
      */
     virtual std::string askOpenPassword() = 0;
     /** The save prompt, the same way; it closes only on two equal entries. */
     virtual std::string askSavePassword() = 0;
 
-    /** Empties the editor and its undo history; a change notification only when it held text. */
+    // --- The editor pane (mTxt) ------------------------------------------------
+
+    /**
+     * Empties the editor and its undo history. The change notification runs
+     * only when it held text.
+     */
     virtual void clearEditor() = 0;
     virtual bool editorIsEmpty() const = 0;
-
-    virtual void setCaption(const QString& caption) = 0;
-    virtual QString applicationTitle() const = 0;
-
+    /** The whole text as it is stored: UTF-8, every line break CR LF. */
+    virtual std::string editorText() const = 0;
     /**
-     * Writes the editor's text to state.FilePath under state.Password and
-     * reports a failure itself. True when the file was written. May change
-     * state.Encoding (a document saved as UTF-8 after asking). Throws the
-     * core's I/O error for a failure once the file exists.
+     * Appends text (UTF-8, line breaks CR LF) at the end as one setting of
+     * the whole text: the change notification runs once when text is not
+     * empty, and the undo history is emptied. Into an empty editor this sets
+     * its whole text.
      */
-    virtual bool saveDocument(DocumentState& state) = 0;
-    /**
-     * Empties the editor and reads state.FilePath into it, reporting a
-     * failure itself. True when the file was read; then state.Encoding is the
-     * text's and state.Password the bytes that matched. Throws the core's I/O
-     * error, with the text read so far in the editor.
-     */
-    virtual bool loadDocument(DocumentState& state) = 0;
+    virtual void appendEditorText(std::string_view text) = 0;
+    virtual bool editorIsReadOnly() const = 0;
+    /** Read-only: the user cannot change the text (while a file is read into it). */
+    virtual void setEditorReadOnly(bool readOnly) = 0;
 
+    // --- The main window and the application ----------------------------------
+
+    /** Sets the main window's caption. */
+    virtual void setCaption(const std::string& caption) = 0;
+    /** The application's title, "Vorlet". */
+    virtual std::string applicationTitle() const = 0;
+    /**
+     * Processes pending events, user input included: the window repaints and
+     * the user may type and invoke commands meanwhile.
+     */
+    virtual void processEvents() = 0;
     /** Asks the main window to close, as its close button does. */
     virtual void requestClose() = 0;
+
+    // --- Progress of a long file operation --------------------------------------
+
+    /** A save or an open of total bytes begins. */
+    virtual void beginProgress(int64_t total) = 0;
+    /** done of the total bytes are through; called for every chunk, so it must be cheap. */
+    virtual void advanceProgress(int64_t done) = 0;
+    /**
+     * Lets the progress display repaint without taking user input (a loop
+     * that does not process events calls it after every chunk); it decides
+     * itself how often that is worth it.
+     */
+    virtual void repaintProgress() = 0;
+    /** The operation has ended, also after a failure. */
+    virtual void endProgress() = 0;
 };
 
-} // namespace vorlet::ui
+} // namespace vorlet::editor

@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
+#include <string>
 
-namespace vorlet::product {
+namespace vorlet::editor::product {
 
 /** The product's name, also the application title. */
 inline constexpr char kName[] = "Vorlet";
@@ -19,25 +19,22 @@ inline constexpr char kVersion[] = "Version 1.0 (Build 328)";
 inline constexpr int kCopyrightYear = 2026;
 
 /** The maker's name followed by the product's name. */
-inline QString makerAndProduct()
+inline std::string makerAndProduct()
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(kMaker), QLatin1String(kName));
+    return std::string(kMaker) + ": " + kName;
 }
 
-/** The rights notice, with the year and the maker's name. */
-inline QString rightsNotice()
+/** The rights notice, with the year and the maker's name (UTF-8: the sign is U+00A9). */
+inline std::string rightsNotice()
 {
-    return QStringLiteral("Copyright \u00A9 %1 %2. Released under the MIT licence.")
-        .arg(kCopyrightYear)
-        .arg(QLatin1String(kMaker));
+    return "Copyright \xC2\xA9 " + std::to_string(kCopyrightYear) + " " + kMaker + ". Released under the MIT licence.";
 }
 
 /** The note on the maker's encryption tool that Vorlet grew out of, with the web address. */
-inline QString basedOnNote()
+inline std::string basedOnNote()
 {
-    return QStringLiteral("%1 is built on the file encryption tool of the %2, which we recommend "
-                          "for protecting files of any kind. Find it at %3")
-        .arg(QLatin1String(kName), QLatin1String(kMaker), QLatin1String(kWebAddress));
+    return std::string(kName) + " is built on the file encryption tool of the " + kMaker +
+           ", which we recommend for protecting files of any kind. Find it at " + kWebAddress;
 }
 
-} // namespace vorlet::product
+} // namespace vorlet::editor::product

@@ -16,8 +16,8 @@
 
 #include "app/aboutbox.h"
 #include "app/messageboxes.h"
-#include "app/productinfo.h"
 #include "app/vorletapplication.h"
+#include "editor/productinfo.h"
 
 using vorlet::ui::Answer;
 using vorlet::ui::BoxKind;
@@ -40,7 +40,7 @@ QString referenceValue(const QByteArray& bytes)
 QString integrityMessage(const QString& value)
 {
     return QStringLiteral("Integrity Check Value: ") + value + QStringLiteral("\r\nYou may check this value at ")
-        + QLatin1String(vorlet::product::kWebAddress);
+        + QLatin1String(vorlet::editor::product::kWebAddress);
 }
 
 } // namespace

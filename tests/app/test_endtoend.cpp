@@ -19,11 +19,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/documentcommands.h"
 #include "app/editorwindows.h"
 #include "app/editpane.h"
 #include "app/messageboxes.h"
 #include "app/vorletapplication.h"
+#include "editor/documentcommands.h"
 
 using namespace vorlet::ui;
 

@@ -15,12 +15,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/documentcommands.h"
 #include "app/editorwindows.h"
 #include "app/editpane.h"
 #include "app/fileprogress.h"
 #include "app/messageboxes.h"
 #include "app/vorletapplication.h"
+#include "editor/documentcommands.h"
 
 using namespace vorlet::ui;
 

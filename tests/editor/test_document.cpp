@@ -2,86 +2,48 @@
 // naming, the change flags, New, Open, Save, Save As and the close question,
 // with the faults they must not have.
 // SPDX-License-Identifier: MIT
-#include <deque>
-#include <functional>
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <stdexcept>
 
-#include <QTest>
+#include "editor/documentcommands.h"
+#include "scripted_toolkit.h"
 
-#include "app/documentcommands.h"
-
-using namespace vorlet::ui;
+using namespace vorlet::editor;
+using testsupport::ScriptedToolkit;
 
 namespace {
 
-const QString CLOSE_AND_NEW = QStringLiteral("Are you sure you want to close this file and open a new file?");
-const QString SAVE_ON_CLOSE = QStringLiteral("Do you want to save this file?");
+const std::string CLOSE_AND_NEW = "Are you sure you want to close this file and open a new file?";
+const std::string SAVE_ON_CLOSE = "Do you want to save this file?";
+using Texts = std::vector<std::string>;
 
 // A file as the scripted file routines keep it.
 struct StoredFile {
     std::string password;
-    QString text;
+    std::string text;
     bool ioErrorAfterText = false; // reading it stops with an I/O error after its text
 };
 
 /**
- * The user interface played from a script: answers, chosen paths and typed
- * passwords are queued by the test; the editor is a string; files live in a
- * map. Saving to a path under /missing/ fails as a file that cannot be
- * created does.
+ * The file routines played from a script: files live in a map. Saving to a
+ * path under /missing/ fails as a file that cannot be created does. Both
+ * let the windows process events, as the real ones do.
  */
-class ScriptedToolkit final : public DocumentToolkit {
+class ScriptedFiles final : public DocumentFileRoutines {
 public:
-    DocumentCommands* commands = nullptr;
+    explicit ScriptedFiles(ScriptedToolkit& ui) : m_ui(ui) {}
 
-    QString text;
-    QString caption;
-    std::deque<Answer> answers;
-    QStringList questions;
-    std::deque<std::optional<QString>> openPaths, savePaths;
-    std::deque<std::string> openPasswords, savePasswords;
-    int openDialogs = 0;
-    int saveDialogs = 0;
+    std::map<std::string, StoredFile> files;
     int writes = 0;
-    int closeRequests = 0;
-    std::map<QString, StoredFile> files;
-    // Runs while a file routine lets the user interface process events.
-    std::function<void()> duringFileRoutine;
-
-    /** The user edits the text: the editor notifies when it differs. */
-    void type(const QString& newText)
-    {
-        if (newText == text)
-            return;
-        text = newText;
-        commands->change();
-    }
-
-    Answer confirm(const QString& question) override
-    {
-        questions << question;
-        if (answers.empty())
-            throw std::logic_error("unexpected question: " + question.toStdString());
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::optional<QString> runOpenDialog() override { return next(openPaths, ++openDialogs); }
-    std::optional<QString> runSaveDialog() override { return next(savePaths, ++saveDialogs); }
-    std::string askOpenPassword() override { return next(openPasswords, 0); }
-    std::string askSavePassword() override { return next(savePasswords, 0); }
-    void clearEditor() override { type(QString()); }
-    bool editorIsEmpty() const override { return text.isEmpty(); }
-    void setCaption(const QString& c) override { caption = c; }
-    QString applicationTitle() const override { return QStringLiteral("Vorlet"); }
 
     bool saveDocument(DocumentState& state) override
     {
-        const QString written = text; // the text is taken before events are processed
-        processEvents();
-        if (state.FilePath.startsWith(QStringLiteral("/missing/")))
+        const std::string written = m_ui.text; // the text is taken before events are processed
+        m_ui.processEvents();
+        if (state.FilePath.starts_with("/missing/"))
             return false;
         files[state.FilePath] = {state.Password, written};
         ++writes;
@@ -90,73 +52,52 @@ public:
 
     bool loadDocument(DocumentState& state) override
     {
-        clearEditor();
+        m_ui.clearEditor();
         const auto file = files.find(state.FilePath);
         if (file == files.end() || file->second.password != state.Password)
             return false;
-        processEvents();
-        type(file->second.text);
+        m_ui.processEvents();
+        m_ui.type(file->second.text);
         if (file->second.ioErrorAfterText)
             throw std::runtime_error("Read beyond end of file");
         return true;
     }
 
-    void requestClose() override
-    {
-        ++closeRequests;
-        if (commands->closeQuery())
-            closed = true;
-    }
-    bool closed = false;
-
 private:
-    void processEvents()
-    {
-        if (duringFileRoutine)
-            std::exchange(duringFileRoutine, nullptr)();
-    }
-
-    template <class T>
-    T next(std::deque<T>& queue, int)
-    {
-        if (queue.empty())
-            throw std::logic_error("unexpected dialog");
-        T value = std::move(queue.front());
-        queue.pop_front();
-        return value;
-    }
+    ScriptedToolkit& m_ui;
 };
 
-} // namespace
-
-class TestDocument : public QObject {
-    Q_OBJECT
-
-private:
+class DocumentCommandsTest : public testing::Test {
+protected:
     std::unique_ptr<ScriptedToolkit> ui;
+    std::unique_ptr<ScriptedFiles> disk;
     std::unique_ptr<DocumentCommands> doc;
+
+    void SetUp() override { startUp(); }
 
     const DocumentState& st() const { return doc->state(); }
 
     // Start-up: the window is shown, Document1 begins.
     void startUp()
     {
+        doc.reset();
         ui = std::make_unique<ScriptedToolkit>();
-        doc = std::make_unique<DocumentCommands>(*ui);
+        disk = std::make_unique<ScriptedFiles>(*ui);
+        doc = std::make_unique<DocumentCommands>(*ui, *disk);
         ui->commands = doc.get();
         doc->NewDocument();
     }
 
     // A file on disk holding text under password, opened through the dialogs.
-    void openFile(const QString& path, const std::string& password, const QString& text)
+    void openFile(const std::string& path, const std::string& password, const std::string& text)
     {
-        ui->files[path] = {password, text};
+        disk->files[path] = {password, text};
         ui->openPaths.push_back(path);
         ui->openPasswords.push_back(password);
         doc->openFile();
     }
 
-    void saveAs(const QString& path, const std::string& password)
+    void saveAs(const std::string& path, const std::string& password)
     {
         ui->savePaths.push_back(path);
         ui->savePasswords.push_back(password);
@@ -165,296 +106,307 @@ private:
 
     void checkFlags(bool modified, bool saved)
     {
-        QCOMPARE(st().Modified, modified);
-        QCOMPARE(st().Saved, saved);
+        EXPECT_EQ(st().Modified, modified);
+        EXPECT_EQ(st().Saved, saved);
     }
+};
 
-private slots:
-    void init() { startUp(); }
+TEST_F(DocumentCommandsTest, NamingAndCaption)
+{
+    EXPECT_EQ(ui->caption, "Document1 - Vorlet");
+    EXPECT_TRUE(st().FilePath.empty());
+    checkFlags(false, true);
 
-    void namingAndCaption()
-    {
-        QCOMPARE(ui->caption, QStringLiteral("Document1 - Vorlet"));
-        QVERIFY(st().FilePath.isEmpty());
-        checkFlags(false, true);
+    openFile("/home/u/notes/a.stx", "pw", "hello");
+    EXPECT_EQ(st().DocumentName, "a.stx");
+    EXPECT_EQ(ui->caption, "a.stx - Vorlet");
 
-        openFile(QStringLiteral("/home/u/notes/a.stx"), "pw", QStringLiteral("hello"));
-        QCOMPARE(st().DocumentName, QStringLiteral("a.stx"));
-        QCOMPARE(ui->caption, QStringLiteral("a.stx - Vorlet"));
+    // The counter goes on whether or not a file was opened in between.
+    doc->newFile();
+    EXPECT_EQ(ui->caption, "Document2 - Vorlet");
+    doc->newFile();
+    EXPECT_EQ(ui->caption, "Document3 - Vorlet");
+    EXPECT_TRUE(ui->questions.empty());
+}
 
-        // The counter goes on whether or not a file was opened in between.
-        doc->newFile();
-        QCOMPARE(ui->caption, QStringLiteral("Document2 - Vorlet"));
-        doc->newFile();
-        QCOMPARE(ui->caption, QStringLiteral("Document3 - Vorlet"));
-        QVERIFY(ui->questions.isEmpty());
-    }
+TEST(FileNamePart, IsTheTextAfterTheLastSeparator)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/home/u/notes/a.stx", "a.stx"},
+        {"/docs/c", "c"},
+        {"a.stx", "a.stx"},
+        {"/", ""},
+        {"/home/u/", ""},
+        {"/home/u/Gr\xC3\xBC\xC3\x9F" "e.stx", "Gr\xC3\xBC\xC3\x9F" "e.stx"},
+#ifdef _WIN32
+        {"C:\\Users\\u\\a.stx", "a.stx"},
+        {"C:a.stx", "a.stx"},
+        {"\\\\server\\share/b.stx", "b.stx"},
+#else
+        // A backslash or a colon is part of a file's name here.
+        {"/home/u/a\\b:c.stx", "a\\b:c.stx"},
+#endif
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(fileNamePart(path), name) << path;
+}
 
-    void changeFlags()
-    {
-        ui->type(QStringLiteral("x"));
-        checkFlags(true, false);
-        // Typing a character and deleting it: nothing to lose on closing, but
-        // New, Open and Save still treat the document as changed.
-        ui->type(QString());
-        checkFlags(false, false);
-        QVERIFY(doc->closeQuery());
-        QVERIFY(ui->questions.isEmpty());
+TEST_F(DocumentCommandsTest, ChangeFlags)
+{
+    ui->type("x");
+    checkFlags(true, false);
+    // Typing a character and deleting it: nothing to lose on closing, but
+    // New, Open and Save still treat the document as changed.
+    ui->type("");
+    checkFlags(false, false);
+    EXPECT_TRUE(doc->closeQuery());
+    EXPECT_TRUE(ui->questions.empty());
 
-        ui->answers.push_back(Answer::No);
-        doc->newFile();
-        QCOMPARE(ui->questions, QStringList{CLOSE_AND_NEW});
-        QCOMPARE(ui->caption, QStringLiteral("Document1 - Vorlet"));
+    ui->answers.push_back(Answer::No);
+    doc->newFile();
+    EXPECT_EQ(ui->questions, Texts{CLOSE_AND_NEW});
+    EXPECT_EQ(ui->caption, "Document1 - Vorlet");
 
-        ui->savePaths.push_back(std::nullopt);
-        doc->save();
-        QCOMPARE(ui->saveDialogs, 1);
-    }
+    ui->savePaths.push_back(std::nullopt);
+    doc->save();
+    EXPECT_EQ(ui->saveDialogs, 1);
+}
 
-    void newAndOpenAskFirst_data()
-    {
-        QTest::addColumn<bool>("open");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("goesOn");
-        for (bool open : {false, true}) {
-            const char* cmd = open ? "open" : "new";
-            QTest::addRow("%s, yes", cmd) << open << int(Answer::Yes) << true;
-            QTest::addRow("%s, no", cmd) << open << int(Answer::No) << false;
-            QTest::addRow("%s, box closed", cmd) << open << int(Answer::None) << true;
-        }
-    }
-
-    void newAndOpenAskFirst()
-    {
-        QFETCH(bool, open);
-        QFETCH(int, answer);
-        QFETCH(bool, goesOn);
-        ui->type(QStringLiteral("unsaved"));
-        ui->answers.push_back(Answer(answer));
-        if (open) {
-            ui->files[QStringLiteral("/f.stx")] = {"pw", QStringLiteral("stored")};
-            if (goesOn) {
-                ui->openPaths.push_back(QStringLiteral("/f.stx"));
+TEST_F(DocumentCommandsTest, NewAndOpenAskFirst)
+{
+    struct Case {
+        bool open;
+        Answer answer;
+        bool goesOn;
+    };
+    for (const Case c : {Case{false, Answer::Yes, true}, Case{false, Answer::No, false},
+                         Case{false, Answer::None, true}, Case{true, Answer::Yes, true},
+                         Case{true, Answer::No, false}, Case{true, Answer::None, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.open ? "open" : "new") << ", answer " << int(c.answer));
+        startUp();
+        ui->type("unsaved");
+        ui->answers.push_back(c.answer);
+        if (c.open) {
+            disk->files["/f.stx"] = {"pw", "stored"};
+            if (c.goesOn) {
+                ui->openPaths.push_back("/f.stx");
                 ui->openPasswords.push_back("pw");
             }
             doc->openFile();
         } else {
             doc->newFile();
         }
-        QCOMPARE(ui->questions, QStringList{CLOSE_AND_NEW});
-        if (!goesOn) {
-            QCOMPARE(ui->text, QStringLiteral("unsaved"));
+        EXPECT_EQ(ui->questions, Texts{CLOSE_AND_NEW});
+        if (!c.goesOn) {
+            EXPECT_EQ(ui->text, "unsaved");
             checkFlags(true, false);
-            QCOMPARE(ui->openDialogs, 0);
-            return;
+            EXPECT_EQ(ui->openDialogs, 0);
+            continue;
         }
-        QCOMPARE(ui->text, open ? QStringLiteral("stored") : QString());
+        EXPECT_EQ(ui->text, c.open ? "stored" : "");
         checkFlags(false, true);
     }
+}
 
-    void cancelledDialogsChangeNothing()
-    {
-        ui->type(QStringLiteral("text"));
-        ui->answers.push_back(Answer::Yes);
-        ui->openPaths.push_back(std::nullopt);
-        doc->openFile();
-        ui->savePaths.push_back(std::nullopt);
-        doc->saveAs();
-        QCOMPARE(ui->text, QStringLiteral("text"));
-        QCOMPARE(ui->caption, QStringLiteral("Document1 - Vorlet"));
-        QVERIFY(st().FilePath.isEmpty());
-        checkFlags(true, false);
-        QCOMPARE(ui->writes, 0);
-    }
+TEST_F(DocumentCommandsTest, CancelledDialogsChangeNothing)
+{
+    ui->type("text");
+    ui->answers.push_back(Answer::Yes);
+    ui->openPaths.push_back(std::nullopt);
+    doc->openFile();
+    ui->savePaths.push_back(std::nullopt);
+    doc->saveAs();
+    EXPECT_EQ(ui->text, "text");
+    EXPECT_EQ(ui->caption, "Document1 - Vorlet");
+    EXPECT_TRUE(st().FilePath.empty());
+    checkFlags(true, false);
+    EXPECT_EQ(disk->writes, 0);
+}
 
-    void saveWritesDirectlyOnlyToItsOwnUnchangedFile()
-    {
-        // A new document has no file yet: Save asks for one.
-        ui->savePaths.push_back(std::nullopt);
-        doc->save();
-        QCOMPARE(ui->saveDialogs, 1);
-        QCOMPARE(ui->writes, 0);
+TEST_F(DocumentCommandsTest, SaveWritesDirectlyOnlyToItsOwnUnchangedFile)
+{
+    // A new document has no file yet: Save asks for one.
+    ui->savePaths.push_back(std::nullopt);
+    doc->save();
+    EXPECT_EQ(ui->saveDialogs, 1);
+    EXPECT_EQ(disk->writes, 0);
 
-        // After a clean Open, Save rewrites the file under its password, asking nothing.
-        openFile(QStringLiteral("/docs/b.stx"), "secret", QStringLiteral("body"));
-        checkFlags(false, true);
-        doc->save();
-        QCOMPARE(ui->saveDialogs, 1);
-        QCOMPARE(ui->writes, 1);
-        QCOMPARE(ui->files[QStringLiteral("/docs/b.stx")].text, QStringLiteral("body"));
-        QCOMPARE(ui->files[QStringLiteral("/docs/b.stx")].password, std::string("secret"));
+    // After a clean Open, Save rewrites the file under its password, asking nothing.
+    openFile("/docs/b.stx", "secret", "body");
+    checkFlags(false, true);
+    doc->save();
+    EXPECT_EQ(ui->saveDialogs, 1);
+    EXPECT_EQ(disk->writes, 1);
+    EXPECT_EQ(disk->files["/docs/b.stx"].text, "body");
+    EXPECT_EQ(disk->files["/docs/b.stx"].password, std::string("secret"));
 
-        // After an edit Save runs Save As; the file then holds the document.
-        ui->type(QStringLiteral("body 2"));
-        ui->savePaths.push_back(QStringLiteral("/docs/c"));
-        ui->savePasswords.push_back("other");
-        doc->save();
-        QCOMPARE(ui->saveDialogs, 2);
-        QCOMPARE(ui->caption, QStringLiteral("c - Vorlet"));
-        QCOMPARE(ui->files[QStringLiteral("/docs/c")].text, QStringLiteral("body 2"));
-        checkFlags(false, true);
-        doc->save();
-        QCOMPARE(ui->saveDialogs, 2);
-        QCOMPARE(ui->writes, 3);
-    }
+    // After an edit Save runs Save As; the file then holds the document.
+    ui->type("body 2");
+    ui->savePaths.push_back("/docs/c");
+    ui->savePasswords.push_back("other");
+    doc->save();
+    EXPECT_EQ(ui->saveDialogs, 2);
+    EXPECT_EQ(ui->caption, "c - Vorlet");
+    EXPECT_EQ(disk->files["/docs/c"].text, "body 2");
+    checkFlags(false, true);
+    doc->save();
+    EXPECT_EQ(ui->saveDialogs, 2);
+    EXPECT_EQ(disk->writes, 3);
+}
 
-    void failedSaveAsNeverMarksSaved()
-    {
-        ui->type(QStringLiteral("precious"));
-        saveAs(QStringLiteral("/missing/x.stx"), "pw");
-        checkFlags(true, false);
-        QCOMPARE(st().FilePath, QStringLiteral("/missing/x.stx"));
-        QCOMPARE(ui->caption, QStringLiteral("x.stx - Vorlet"));
-        // Closing still asks, and a second Save asks for a file again.
-        ui->answers.push_back(Answer::Yes);
-        ui->savePaths.push_back(QStringLiteral("/ok.stx"));
-        ui->savePasswords.push_back("pw");
-        QVERIFY(doc->closeQuery());
-        QCOMPARE(ui->files[QStringLiteral("/ok.stx")].text, QStringLiteral("precious"));
+TEST_F(DocumentCommandsTest, FailedSaveAsNeverMarksSaved)
+{
+    ui->type("precious");
+    saveAs("/missing/x.stx", "pw");
+    checkFlags(true, false);
+    EXPECT_EQ(st().FilePath, "/missing/x.stx");
+    EXPECT_EQ(ui->caption, "x.stx - Vorlet");
+    // Closing still asks, and a second Save asks for a file again.
+    ui->answers.push_back(Answer::Yes);
+    ui->savePaths.push_back("/ok.stx");
+    ui->savePasswords.push_back("pw");
+    EXPECT_TRUE(doc->closeQuery());
+    EXPECT_EQ(disk->files["/ok.stx"].text, "precious");
 
-        // A failed Save As of an unchanged file keeps it saved but no longer
-        // writes directly to the path that failed.
-        saveAs(QStringLiteral("/missing/y.stx"), "pw");
-        checkFlags(false, true);
-        ui->savePaths.push_back(std::nullopt);
-        doc->save();
-        QCOMPARE(ui->saveDialogs, 4);
-    }
+    // A failed Save As of an unchanged file keeps it saved but no longer
+    // writes directly to the path that failed.
+    saveAs("/missing/y.stx", "pw");
+    checkFlags(false, true);
+    ui->savePaths.push_back(std::nullopt);
+    doc->save();
+    EXPECT_EQ(ui->saveDialogs, 4);
+}
 
-    void failedOpenNeverWritesOverTheFile()
-    {
-        ui->files[QStringLiteral("/docs/d.stx")] = {"right", QStringLiteral("stored")};
-        ui->type(QStringLiteral("draft"));
-        ui->answers.push_back(Answer::Yes);
-        ui->openPaths.push_back(QStringLiteral("/docs/d.stx"));
-        ui->openPasswords.push_back("wrong");
-        doc->openFile();
-        QCOMPARE(ui->text, QString());
-        QCOMPARE(ui->caption, QStringLiteral("d.stx - Vorlet"));
-        QCOMPARE(st().Password, std::string("wrong"));
-        checkFlags(false, true);
+TEST_F(DocumentCommandsTest, FailedOpenNeverWritesOverTheFile)
+{
+    disk->files["/docs/d.stx"] = {"right", "stored"};
+    ui->type("draft");
+    ui->answers.push_back(Answer::Yes);
+    ui->openPaths.push_back("/docs/d.stx");
+    ui->openPasswords.push_back("wrong");
+    doc->openFile();
+    EXPECT_EQ(ui->text, "");
+    EXPECT_EQ(ui->caption, "d.stx - Vorlet");
+    EXPECT_EQ(st().Password, std::string("wrong"));
+    checkFlags(false, true);
 
-        // Nothing to lose: opening again asks nothing.
-        ui->openPaths.push_back(std::nullopt);
-        doc->openFile();
-        QCOMPARE(ui->openDialogs, 2);
-        QCOMPARE(ui->questions.size(), 1);
-        // Save runs Save As rather than replace the stored document.
-        ui->savePaths.push_back(std::nullopt);
-        doc->save();
-        QCOMPARE(ui->saveDialogs, 1);
-        QCOMPARE(ui->writes, 0);
-        QCOMPARE(ui->files[QStringLiteral("/docs/d.stx")].text, QStringLiteral("stored"));
-    }
+    // Nothing to lose: opening again asks nothing.
+    ui->openPaths.push_back(std::nullopt);
+    doc->openFile();
+    EXPECT_EQ(ui->openDialogs, 2);
+    EXPECT_EQ(ui->questions.size(), 1u);
+    // Save runs Save As rather than replace the stored document.
+    ui->savePaths.push_back(std::nullopt);
+    doc->save();
+    EXPECT_EQ(ui->saveDialogs, 1);
+    EXPECT_EQ(disk->writes, 0);
+    EXPECT_EQ(disk->files["/docs/d.stx"].text, "stored");
+}
 
-    void ioErrorPassesThrough()
-    {
-        StoredFile broken{"pw", QStringLiteral("first chunks"), true};
-        ui->files[QStringLiteral("/broken.stx")] = broken;
-        ui->openPaths.push_back(QStringLiteral("/broken.stx"));
-        ui->openPasswords.push_back("pw");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, doc->openFile());
-        // The text read so far stays; it is not taken for the file's content.
-        QCOMPARE(ui->text, QStringLiteral("first chunks"));
-        checkFlags(true, false);
-        QVERIFY(!doc->busy());
-        ui->savePaths.push_back(std::nullopt);
-        doc->save();
-        QCOMPARE(ui->saveDialogs, 1);
-    }
+TEST_F(DocumentCommandsTest, IoErrorPassesThrough)
+{
+    StoredFile broken{"pw", "first chunks", true};
+    disk->files["/broken.stx"] = broken;
+    ui->openPaths.push_back("/broken.stx");
+    ui->openPasswords.push_back("pw");
+    EXPECT_THROW(doc->openFile(), std::runtime_error);
+    // The text read so far stays; it is not taken for the file's content.
+    EXPECT_EQ(ui->text, "first chunks");
+    checkFlags(true, false);
+    EXPECT_FALSE(doc->busy());
+    ui->savePaths.push_back(std::nullopt);
+    doc->save();
+    EXPECT_EQ(ui->saveDialogs, 1);
+}
 
-    void closeQuestion_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("savePath"); // empty: the save dialog is cancelled
-        QTest::addColumn<bool>("closes");
-        QTest::addColumn<int>("writes");
-        QTest::newRow("no") << int(Answer::No) << QString() << true << 0;
-        QTest::newRow("box closed") << int(Answer::None) << QString() << true << 0;
-        QTest::newRow("yes, saved") << int(Answer::Yes) << QStringLiteral("/s.stx") << true << 1;
-        QTest::newRow("yes, save as cancelled") << int(Answer::Yes) << QString() << false << 0;
-        QTest::newRow("yes, save failed") << int(Answer::Yes) << QStringLiteral("/missing/s.stx") << false << 0;
-    }
-
-    void closeQuestion()
-    {
-        QFETCH(int, answer);
-        QFETCH(QString, savePath);
-        QFETCH(bool, closes);
-        QFETCH(int, writes);
-        ui->type(QStringLiteral("unsaved"));
-        ui->answers.push_back(Answer(answer));
-        if (answer == int(Answer::Yes)) {
-            ui->savePaths.push_back(savePath.isEmpty() ? std::nullopt : std::optional(savePath));
-            if (!savePath.isEmpty())
+TEST_F(DocumentCommandsTest, CloseQuestion)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::string savePath; // empty: the save dialog is cancelled
+        bool closes;
+        int writes;
+    };
+    const Case cases[] = {
+        {"no", Answer::No, "", true, 0},
+        {"box closed", Answer::None, "", true, 0},
+        {"yes, saved", Answer::Yes, "/s.stx", true, 1},
+        {"yes, save as cancelled", Answer::Yes, "", false, 0},
+        {"yes, save failed", Answer::Yes, "/missing/s.stx", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startUp();
+        ui->type("unsaved");
+        ui->answers.push_back(c.answer);
+        if (c.answer == Answer::Yes) {
+            ui->savePaths.push_back(c.savePath.empty() ? std::nullopt : std::optional(c.savePath));
+            if (!c.savePath.empty())
                 ui->savePasswords.push_back("pw");
         }
-        QCOMPARE(doc->closeQuery(), closes);
-        QCOMPARE(ui->questions, QStringList{SAVE_ON_CLOSE});
-        QCOMPARE(ui->writes, writes);
-        QCOMPARE(ui->text, QStringLiteral("unsaved"));
-        QVERIFY(answers_used());
+        EXPECT_EQ(doc->closeQuery(), c.closes);
+        EXPECT_EQ(ui->questions, Texts{SAVE_ON_CLOSE});
+        EXPECT_EQ(disk->writes, c.writes);
+        EXPECT_EQ(ui->text, "unsaved");
+        EXPECT_TRUE(ui->answers.empty());
     }
+}
 
-    void ioErrorDuringCloseKeepsTheWindow()
-    {
-        ui->type(QStringLiteral("unsaved"));
-        ui->answers.push_back(Answer::Yes);
-        ui->savePaths.push_back(QStringLiteral("/s.stx"));
-        ui->savePasswords.push_back("pw");
-        ui->duringFileRoutine = [] { throw std::runtime_error("Disk full"); };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, doc->closeQuery());
-        checkFlags(true, false);
-        QVERIFY(!doc->busy());
-    }
+TEST_F(DocumentCommandsTest, IoErrorDuringCloseKeepsTheWindow)
+{
+    ui->type("unsaved");
+    ui->answers.push_back(Answer::Yes);
+    ui->savePaths.push_back("/s.stx");
+    ui->savePasswords.push_back("pw");
+    ui->duringEvents = [] { throw std::runtime_error("Disk full"); };
+    EXPECT_THROW(doc->closeQuery(), std::runtime_error);
+    checkFlags(true, false);
+    EXPECT_FALSE(doc->busy());
+}
 
-    void typingDuringSaveLeavesDocumentChanged()
-    {
-        ui->type(QStringLiteral("before"));
-        ui->duringFileRoutine = [this] { ui->type(QStringLiteral("before and after")); };
-        saveAs(QStringLiteral("/t.stx"), "pw");
-        QCOMPARE(ui->files[QStringLiteral("/t.stx")].text, QStringLiteral("before"));
-        checkFlags(true, false);
-        QVERIFY(st().HasFile);
-        // Closing asks, so the edit is not lost.
-        ui->answers.push_back(Answer::No);
-        QVERIFY(doc->closeQuery());
-        QCOMPARE(ui->questions, QStringList{SAVE_ON_CLOSE});
-    }
+TEST_F(DocumentCommandsTest, TypingDuringSaveLeavesDocumentChanged)
+{
+    ui->type("before");
+    ui->duringEvents = [this] { ui->type("before and after"); };
+    saveAs("/t.stx", "pw");
+    EXPECT_EQ(disk->files["/t.stx"].text, "before");
+    checkFlags(true, false);
+    EXPECT_TRUE(st().HasFile);
+    // Closing asks, so the edit is not lost.
+    ui->answers.push_back(Answer::No);
+    EXPECT_TRUE(doc->closeQuery());
+    EXPECT_EQ(ui->questions, Texts{SAVE_ON_CLOSE});
+}
 
-    void commandsWaitForARunningSave()
-    {
-        ui->type(QStringLiteral("a"));
-        ui->files[QStringLiteral("/o.stx")] = {"pw", QStringLiteral("opened")};
-        ui->duringFileRoutine = [this] {
-            // The user asks for Open twice, Save As and close while the save
-            // processes events: none of them may start now.
-            doc->openFile();
-            doc->openFile();
-            doc->saveAs();
-            QVERIFY(!doc->closeQuery());
-            QCOMPARE(ui->openDialogs, 0);
-            QCOMPARE(ui->saveDialogs, 1);
-            QCOMPARE(ui->closeRequests, 0);
-        };
-        ui->savePaths = {QStringLiteral("/first.stx"), std::nullopt}; // the queued Save As is cancelled
-        ui->savePasswords.push_back("pw");
-        ui->openPaths.push_back(QStringLiteral("/o.stx"));
-        ui->openPasswords.push_back("pw");
+TEST_F(DocumentCommandsTest, CommandsWaitForARunningSave)
+{
+    ui->type("a");
+    disk->files["/o.stx"] = {"pw", "opened"};
+    ui->duringEvents = [this] {
+        // The user asks for Open twice, Save As and close while the save
+        // processes events: none of them may start now.
+        doc->openFile();
+        doc->openFile();
         doc->saveAs();
-        // Afterwards they ran in order, each once, and the close followed.
-        QCOMPARE(ui->files[QStringLiteral("/first.stx")].text, QStringLiteral("a"));
-        QCOMPARE(ui->openDialogs, 1);
-        QCOMPARE(ui->saveDialogs, 2);
-        QCOMPARE(ui->text, QStringLiteral("opened"));
-        QCOMPARE(ui->closeRequests, 1);
-        QVERIFY(ui->closed);
-        QVERIFY(!doc->busy());
-    }
+        EXPECT_FALSE(doc->closeQuery());
+        EXPECT_EQ(ui->openDialogs, 0);
+        EXPECT_EQ(ui->saveDialogs, 1);
+        EXPECT_EQ(ui->closeRequests, 0);
+    };
+    ui->savePaths = {"/first.stx", std::nullopt}; // the queued Save As is cancelled
+    ui->savePasswords.push_back("pw");
+    ui->openPaths.push_back("/o.stx");
+    ui->openPasswords.push_back("pw");
+    doc->saveAs();
+    // Afterwards they ran in order, each once, and the close followed.
+    EXPECT_EQ(disk->files["/first.stx"].text, "a");
+    EXPECT_EQ(ui->openDialogs, 1);
+    EXPECT_EQ(ui->saveDialogs, 2);
+    EXPECT_EQ(ui->text, "opened");
+    EXPECT_EQ(ui->closeRequests, 1);
+    EXPECT_TRUE(ui->closed);
+    EXPECT_FALSE(doc->busy());
+}
 
-private:
-    bool answers_used() const { return ui->answers.empty(); }
-};
-
-QTEST_GUILESS_MAIN(TestDocument)
-#include "test_document.moc"
+} // namespace

@@ -1,0 +1,30 @@
+// Vorlet — the questions and messages the editor's logic shows, word for word.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "stx/securetextfile.h"
+
+namespace vorlet::editor::messages {
+
+/** Asked by New and Open while the text is not saved. */
+inline constexpr char kCloseAndNewQuestion[] = "Are you sure you want to close this file and open a new file?";
+/** Asked when the main window closes with text that would be lost. */
+inline constexpr char kSaveOnCloseQuestion[] = "Do you want to save this file?";
+/** Asked by a save of a Windows-1252 document holding a character that code page cannot store. */
+inline constexpr char kSaveAsUtf8Question[] =
+    "This document was read as Windows-1252 text, and that code page cannot store some of the characters "
+    "it now holds. Do you want to save it as UTF-8?";
+
+/** A file that cannot be opened for reading. */
+inline constexpr const char* kCannotOpen = stx::kCannotOpenMessage;
+/** No form of the password matches the file's check block. */
+inline constexpr const char* kIncorrectPassword = stx::kIncorrectPasswordMessage;
+/** "Cannot save to \"<path>\". Please try again later!" */
+inline std::string cannotSave(const std::string& path)
+{
+    return stx::cannotSaveMessage(path);
+}
+
+} // namespace vorlet::editor::messages

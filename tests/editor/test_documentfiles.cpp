@@ -1,0 +1,268 @@
+// Vorlet — tests of the file routines over a scripted user interface and
+// real files: what reaches the file, what reaches the editor, the messages,
+// the password bytes that opened a file, the question before a save as
+// UTF-8, and the editor and progress display left as they were after any
+// ending.
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/documentfiles.h"
+#include "scripted_toolkit.h"
+#include "stx/securetextfile.h"
+#include "testfiles.h"
+
+using namespace vorlet::editor;
+using testsupport::ScriptedToolkit;
+
+namespace {
+
+const std::string UTF8_QUESTION =
+    "This document was read as Windows-1252 text, and that code page cannot store some of the characters "
+    "it now holds. Do you want to save it as UTF-8?";
+using Texts = std::vector<std::string>;
+
+// The bytes of a literal, zero bytes included.
+template <size_t N>
+std::string bytes(const char (&literal)[N])
+{
+    return std::string(literal, N - 1);
+}
+
+class DocumentFilesTest : public testing::Test {
+protected:
+    testdata::TempDir dir{"vorlet-editor"};
+    stx::CipherSet components;
+    ScriptedToolkit ui;
+    DocumentFiles files{ui, components.ciphers, components.sha};
+    DocumentState state;
+
+    // The plaintext of a file, read by the core alone; "<not opened>" or
+    // "<wrong password>" when it cannot be read.
+    std::string plaintextOf(const std::string& path, const std::string& password)
+    {
+        stx::CipherSet own;
+        std::string text;
+        const std::vector<std::string> passwords{password};
+        const stx::LoadResult result = stx::loadDocument(
+            path, passwords, own.ciphers, own.sha, [&](std::string_view chunk) { text.append(chunk); }, {});
+        if (result.status == stx::LoadStatus::CannotOpen)
+            return "<not opened>";
+        if (result.status == stx::LoadStatus::WrongPassword)
+            return "<wrong password>";
+        return text;
+    }
+
+    void writeStx(const std::string& path, const std::string& password, const std::string& plaintext)
+    {
+        stx::CipherSet own;
+        ASSERT_EQ(stx::saveDocument(path, password, plaintext, own.ciphers, {}), stx::SaveStatus::Saved);
+    }
+
+    // After every ending the editor can be edited again and no progress is shown.
+    void expectIdle()
+    {
+        EXPECT_FALSE(ui.readOnly);
+        EXPECT_FALSE(ui.progressRunning);
+    }
+};
+
+// The editor's text is saved in the document's encoding and opens again as
+// the same text, in the same encoding; the editor's text is the plaintext
+// of a UTF-8 document.
+TEST_F(DocumentFilesTest, SaveThenLoadGivesTheTextBack)
+{
+    std::string long_text; // three chunks and a piece, so the text is put together from several
+    for (int i = 0; long_text.size() < 3 * stx::kChunkSize + 100; ++i)
+        long_text += "line " + std::to_string(i) + " \xE6\x97\xA5\xE6\x9C\xAC\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        TextEncoding encoding;
+        std::string plaintext;
+    };
+    const std::vector<Case> cases = {
+        {"utf-8", bytes("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nzero\0byte\r\n"), TextEncoding::Utf8,
+         bytes("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nzero\0byte\r\n")},
+        {"windows-1252", bytes("Caf\xC3\xA9 \xE2\x82\xAC\r\n\xC2\x81\0"), TextEncoding::Windows1252,
+         bytes("Caf\xE9 \x80\r\n\x81\0")},
+        {"empty", "", TextEncoding::Utf8, ""},
+        {"three chunks", long_text, TextEncoding::Utf8, long_text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.path(std::string(c.name) + ".stx");
+        ui.text = c.text;
+        state.FilePath = path;
+        state.Password = "pw";
+        state.Encoding = c.encoding;
+        const int changesBefore = ui.changes;
+        ASSERT_TRUE(files.saveDocument(state));
+        EXPECT_EQ(ui.text, c.text) << "a save never changes the editor";
+        EXPECT_EQ(ui.changes, changesBefore);
+        EXPECT_EQ(state.Encoding, c.encoding);
+        EXPECT_EQ(plaintextOf(path, "pw"), c.plaintext);
+        EXPECT_EQ(ui.progressTotals.back(), static_cast<int64_t>(c.plaintext.size()));
+        if (!c.plaintext.empty()) {
+            EXPECT_EQ(ui.progressValues.back(), static_cast<int64_t>(c.plaintext.size()));
+        }
+        expectIdle();
+
+        ui.text = "to be replaced";
+        state.Modified = true;
+        state.Encoding = TextEncoding::Utf8;
+        // The editor is read-only while the text is on its way.
+        bool readOnlyDuringLoad = false;
+        ui.duringEvents = [&] { readOnlyDuringLoad = ui.readOnly; };
+        ASSERT_TRUE(files.loadDocument(state));
+        EXPECT_TRUE(readOnlyDuringLoad);
+        EXPECT_EQ(ui.text, c.text);
+        EXPECT_EQ(state.Encoding, c.encoding);
+        EXPECT_EQ(state.Password, "pw");
+        EXPECT_FALSE(state.Modified);
+        EXPECT_TRUE(ui.errors.empty());
+        expectIdle();
+    }
+}
+
+// A file written with the Windows-1252 bytes of a password opens with the
+// password typed (as UTF-8), and those bytes are its password from then on.
+TEST_F(DocumentFilesTest, TheBytesThatOpenedAFileAreItsPassword)
+{
+    const std::string path = dir.path("cp.stx");
+    writeStx(path, "p\xE4ssw\xF6rd", "text");
+    state.FilePath = path;
+    state.Password = "p\xC3\xA4ssw\xC3\xB6rd";
+    ASSERT_TRUE(files.loadDocument(state));
+    EXPECT_EQ(ui.text, "text");
+    EXPECT_EQ(state.Password, "p\xE4ssw\xF6rd");
+
+    // A save then writes the file under the same key.
+    ASSERT_TRUE(files.saveDocument(state));
+    EXPECT_EQ(plaintextOf(path, "p\xE4ssw\xF6rd"), "text");
+}
+
+// A file that does not open, and a wrong password: the message, an empty
+// editor, the password as entered, and the file as it was.
+TEST_F(DocumentFilesTest, FailedOpensLeaveTheEditorEmpty)
+{
+    const std::string stored = dir.path("stored.stx");
+    writeStx(stored, "right", "stored text");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {stored, "Incorrect Password - Please open file again!"},
+        {dir.path("missing.stx"), "Can't open file - is it already open?"},
+        {dir.path(""), "Can't open file - is it already open?"}, // a folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ui.errors.clear();
+        ui.text = "draft";
+        state.FilePath = c.path;
+        state.Password = "Right";
+        state.Modified = true;
+        state.Encoding = TextEncoding::Windows1252;
+        EXPECT_FALSE(files.loadDocument(state));
+        EXPECT_EQ(ui.errors, Texts{c.message});
+        EXPECT_EQ(ui.text, "");
+        EXPECT_FALSE(state.Modified);
+        EXPECT_EQ(state.Password, "Right");
+        expectIdle();
+    }
+    EXPECT_EQ(plaintextOf(stored, "right"), "stored text");
+}
+
+// An I/O error once the file is open passes through with the core's text,
+// after the editor and the progress display are set back.
+TEST_F(DocumentFilesTest, IoErrorPassesThroughTheLoad)
+{
+    const std::string path = dir.path("short.stx");
+    testdata::writeFile(path, std::vector<uint8_t>(31, 'x'));
+    ui.text = "draft";
+    state.FilePath = path;
+    state.Password = "any";
+    try {
+        files.loadDocument(state);
+        ADD_FAILURE() << "no I/O error";
+    } catch (const stx::IoError& e) {
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_EQ(ui.text, "");
+    EXPECT_TRUE(ui.errors.empty()) << "the error report shows it, not the routine";
+    expectIdle();
+}
+
+// A file that cannot be created: the message names the path, and nothing is
+// written.
+TEST_F(DocumentFilesTest, CannotSaveReportsThePath)
+{
+    const std::string path = dir.path("no such folder/x.stx");
+    ui.text = "precious";
+    state.FilePath = path;
+    state.Password = "pw";
+    EXPECT_FALSE(files.saveDocument(state));
+    EXPECT_EQ(ui.errors, Texts{"Cannot save to \"" + path + "\". Please try again later!"});
+    EXPECT_FALSE(std::filesystem::exists(dir.path("no such folder")));
+    EXPECT_EQ(ui.text, "precious");
+    expectIdle();
+}
+
+// A Windows-1252 document holding a character that code page cannot store:
+// No writes nothing and keeps the encoding; Yes saves it as UTF-8.
+TEST_F(DocumentFilesTest, AsksBeforeSavingAWindows1252DocumentAsUtf8)
+{
+    const std::string path = dir.path("cp.stx");
+    writeStx(path, "pw", "Caf\xE9");
+    const std::string text = "Caf\xC3\xA9 \xCE\xA9";
+    ui.text = text;
+    state.FilePath = path;
+    state.Password = "pw";
+    state.Encoding = TextEncoding::Windows1252;
+
+    ui.answers = {Answer::No};
+    EXPECT_FALSE(files.saveDocument(state));
+    EXPECT_EQ(ui.questions, Texts{UTF8_QUESTION});
+    EXPECT_EQ(state.Encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(plaintextOf(path, "pw"), "Caf\xE9") << "the file is left as it was";
+    EXPECT_TRUE(ui.progressTotals.empty()) << "nothing was begun";
+
+    ui.answers = {Answer::Yes};
+    EXPECT_TRUE(files.saveDocument(state));
+    EXPECT_EQ(state.Encoding, TextEncoding::Utf8);
+    EXPECT_EQ(plaintextOf(path, "pw"), text);
+    EXPECT_EQ(ui.text, text);
+    EXPECT_TRUE(ui.errors.empty());
+    expectIdle();
+
+    // Storable text in a Windows-1252 document asks nothing.
+    ui.questions.clear();
+    ui.text = "Caf\xC3\xA9!";
+    state.Encoding = TextEncoding::Windows1252;
+    EXPECT_TRUE(files.saveDocument(state));
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(plaintextOf(path, "pw"), "Caf\xE9!");
+}
+
+// The save lets the windows process events after every chunk; what is typed
+// then is not in the file.
+TEST_F(DocumentFilesTest, SaveTakesTheTextBeforeProcessingEvents)
+{
+    const std::string path = dir.path("busy.stx");
+    const std::string text(2 * stx::kChunkSize + 5, 'a');
+    ui.text = text;
+    state.FilePath = path;
+    state.Password = "pw";
+    ui.duringEvents = [&] { ui.type("typed meanwhile"); };
+    ASSERT_TRUE(files.saveDocument(state));
+    EXPECT_GE(ui.eventPasses, 3);
+    EXPECT_EQ(plaintextOf(path, "pw"), text);
+    EXPECT_EQ(ui.text, "typed meanwhile");
+}
+
+} // namespace
