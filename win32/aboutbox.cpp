@@ -4,13 +4,14 @@
 
 #include <algorithm>
 
+#include "editor/productinfo.h"
 #include "integrity/digestformat.h"
 #include "win32/messageboxes.h"
-#include "win32/productinfo.h"
 #include "win32/resource.h"
 #include "win32/widetext.h"
 
 using namespace vorlet::win32;
+namespace product = vorlet::editor::product;
 
 namespace {
 
@@ -45,13 +46,13 @@ TfrmAbout::~TfrmAbout()
 void TfrmAbout::createControls()
 {
     logo = addControl(L"STATIC", L"", SS_ICON | SS_REALSIZECONTROL, -1);
-    Label1 = addControl(L"STATIC", product::makerAndProduct(), SS_LEFT | SS_NOPREFIX, -1);
-    Label2 = addControl(L"STATIC", product::kVersion, SS_LEFT | SS_NOPREFIX, -1);
-    Label3 = addControl(L"STATIC", product::rightsNotice(), SS_LEFT | SS_NOPREFIX, -1);
+    Label1 = addControl(L"STATIC", toWide(product::makerAndProduct()), SS_LEFT | SS_NOPREFIX, -1);
+    Label2 = addControl(L"STATIC", toWide(product::kVersion), SS_LEFT | SS_NOPREFIX, -1);
+    Label3 = addControl(L"STATIC", toWide(product::rightsNotice()), SS_LEFT | SS_NOPREFIX, -1);
     Label4 = addControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, -1);
     Bevel1 = addControl(L"STATIC", L"", SS_ETCHEDHORZ, -1);
     Label5 = addControl(L"STATIC", L"This application includes:", SS_LEFT | SS_NOPREFIX, -1);
-    Label6 = addControl(L"STATIC", product::basedOnNote(), SS_LEFT | SS_NOPREFIX, -1);
+    Label6 = addControl(L"STATIC", toWide(product::basedOnNote()), SS_LEFT | SS_NOPREFIX, -1);
 
     // The check boxes only show the list of ciphers: they are not tab stops,
     // they report clicks and focus (BS_NOTIFY), and they never clear.
@@ -187,7 +188,7 @@ void TfrmAbout::btIClick()
     // on to the top-level error report, and no value is shown.
     const std::wstring value = GetIntegrityValue();
     showInformation(handle(), L"Integrity Check Value: " + value + L"\r\nYou may check this value at " +
-                                  product::kWebAddress);
+                                  toWide(product::kWebAddress));
 }
 
 std::array<uint8_t, 16> TfrmAbout::GetOwnDigest()

@@ -9,8 +9,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "editor/documentcommands.h"
+#include "editor/documentfiles.h"
 #include "win32/aboutbox.h"
 #include "win32/dpi.h"
+#include "win32/fileprogress.h"
+#include "win32/mainwindowtoolkit.h"
 #include "win32/messageboxes.h"
 #include "win32/messageloop.h"
 #include "win32/pwopen.h"
@@ -90,15 +94,6 @@ LOGFONTW makeFont(const wchar_t* face, int height, BYTE charSet)
     return font;
 }
 
-// The interim document state until the shared document commands take over.
-struct Document {
-    std::wstring name = L"Document0";
-    int counter = 0;
-    bool modified = false;
-    bool saved = true;
-};
-Document g_document;
-
 } // namespace
 
 TfrmMain::TfrmMain() : m_clock([] {
@@ -176,8 +171,7 @@ void TfrmMain::createPane()
     // Multi-line, wrapped at the pane's width (no horizontal scrolling), a
     // vertical scroll bar; Tab and Enter go into the text.
     mTxt = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
-                               ES_NOHIDESEL,
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
                            0, 0, 0, 0, m_window, reinterpret_cast<HMENU>(ID_PANE), GetModuleHandleW(nullptr),
                            nullptr);
     if (!mTxt)
@@ -375,6 +369,7 @@ void TfrmMain::layout()
     MoveWindow(PageScroller1, 0, 0, width, pagerHeight, TRUE);
     MoveWindow(sbar, 0, client.bottom - statusHeight, width, statusHeight, TRUE);
     MoveWindow(mTxt, 0, pagerHeight, width, std::max<int>(0, client.bottom - pagerHeight - statusHeight), TRUE);
+    m_progress->layout(m_dpi);
 }
 
 // ---------------------------------------------------------------------------
@@ -407,6 +402,10 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         createToolBar();
         createStatusBar();
         createAccelerators();
+        m_progress = std::make_unique<FileProgress>(m_window, sbar);
+        m_toolkit = std::make_unique<MainWindowToolkit>(*this);
+        m_files = std::make_unique<vorlet::editor::DocumentFiles>(*m_toolkit, stx::Ciphers{bf, tf, c1, c2}, sha);
+        m_commands = std::make_unique<vorlet::editor::DocumentCommands>(*m_toolkit, *m_files);
         m_dpi = static_cast<int>(GetDpiForWindow(m_window));
         if (m_dpi != kBaseDpi) {
             // The outer size and place are given at 96 DPI.
@@ -432,6 +431,13 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         SetFocus(mTxt);
         return 0;
+    case WM_SETCURSOR:
+        // Busy while a long save or open shows its progress.
+        if (m_progress && m_progress->isShown()) {
+            SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+            return TRUE;
+        }
+        break;
     case WM_DPICHANGED: {
         applyDpi(HIWORD(wParam));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -493,7 +499,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void TfrmMain::onCommand(int id, int code, HWND control)
 {
     if (control == mTxt) {
-        if (code == EN_CHANGE)
+        if (code == EN_CHANGE && !m_settingText)
             mTxtChange();
         return;
     }
@@ -631,23 +637,56 @@ std::wstring TfrmMain::paneText() const
     return text;
 }
 
+void TfrmMain::clearPane()
+{
+    const bool heldText = GetWindowTextLengthW(mTxt) != 0;
+    m_settingText = true;
+    SetWindowTextW(mTxt, L"");
+    SendMessageW(mTxt, EM_EMPTYUNDOBUFFER, 0, 0);
+    m_settingText = false;
+    if (heldText)
+        mTxtChange();
+}
+
+void TfrmMain::appendToPane(const std::wstring& text)
+{
+    if (text.empty())
+        return;
+    m_settingText = true;
+    if (GetWindowTextLengthW(mTxt) == 0) {
+        // The whole text in one call: far quicker than a replacement.
+        SetWindowTextW(mTxt, text.c_str());
+    } else {
+        const int end = GetWindowTextLengthW(mTxt);
+        SendMessageW(mTxt, EM_SETSEL, end, end);
+        SendMessageW(mTxt, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessageW(mTxt, EM_EMPTYUNDOBUFFER, 0, 0);
+    m_settingText = false;
+    mTxtChange();
+}
+
 // ---------------------------------------------------------------------------
 // Routines of the document.
 
 void TfrmMain::UpdateCaption()
 {
-    SetWindowTextW(m_window, (g_document.name + L" - " + kApplicationTitle).c_str());
+    m_commands->UpdateCaption();
 }
 
 void TfrmMain::NewDocument()
 {
-    g_document.saved = true;
-    g_document.modified = false;
-    SetWindowTextW(mTxt, L"");
-    g_document.modified = false;
-    ++g_document.counter;
-    g_document.name = L"Document" + std::to_wstring(g_document.counter);
-    UpdateCaption();
+    m_commands->NewDocument();
+}
+
+bool TfrmMain::SaveDocument()
+{
+    return m_files->saveDocument(m_commands->state());
+}
+
+bool TfrmMain::LoadDocument()
+{
+    return m_files->loadDocument(m_commands->state());
 }
 
 // ---------------------------------------------------------------------------
@@ -660,36 +699,32 @@ void TfrmMain::FormShow()
 
 void TfrmMain::FormCloseQuery(bool& canClose)
 {
-    canClose = true;
-    if (g_document.modified && confirm(m_window, L"Do you want to save this file?") == BoxAnswer::Yes)
-        SaveAs1Click();
+    canClose = m_commands->closeQuery();
 }
 
 void TfrmMain::mTxtChange()
 {
-    g_document.modified = GetWindowTextLengthW(mTxt) != 0;
-    g_document.saved = false;
+    m_commands->change();
 }
 
 void TfrmMain::tbNewFileClick()
 {
-    if (!g_document.saved &&
-        confirm(m_window, L"Are you sure you want to close this file and open a new file?") == BoxAnswer::No)
-        return;
-    SetWindowTextW(mTxt, L"");
-    NewDocument();
+    m_commands->newFile();
 }
 
 void TfrmMain::tbOpenFileClick()
 {
+    m_commands->openFile();
 }
 
 void TfrmMain::tbSaveFileClick()
 {
+    m_commands->save();
 }
 
 void TfrmMain::SaveAs1Click()
 {
+    m_commands->saveAs();
 }
 
 void TfrmMain::Exit1Click()

@@ -4,17 +4,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <windows.h>
+#include "win32/systemheaders.h"
+
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-// The system's headers define RotateLeft32 and RotateRight32 as macros for
-// their own rotation intrinsics; the components' bit routines have the same names.
-#undef RotateLeft32
-#undef RotateRight32
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
 #include "crypto/cast256.h"
@@ -25,9 +23,21 @@ class TfrmAbout;
 class TfrmPwOpen;
 class Tfrmpwsave;
 
+namespace vorlet::editor {
+class DocumentCommands;
+class DocumentFiles;
+} // namespace vorlet::editor
+
+namespace vorlet::win32 {
+class FileProgress;
+class MainWindowToolkit;
+} // namespace vorlet::win32
+
 /**
  * The main window (frmMain). Its controls and components carry the names the
- * editor's documentation uses. Each message is handled inside a guard, so an
+ * editor's documentation uses; the document commands behind New, Open, Save,
+ * Save As and closing are the editor library's DocumentCommands, reaching
+ * these windows through a MainWindowToolkit. Each message is handled inside a guard, so an
  * exception that a handler lets through is shown as the error report and
  * never crosses into the system's code.
  */
@@ -80,10 +90,23 @@ public:
 
     /** The pane's whole text. */
     std::wstring paneText() const;
+    /** Empties the pane and its undo buffer; the change handler runs only when it held text. */
+    void clearPane();
+    /**
+     * Appends text (line breaks CR LF) at the end of the pane as one setting
+     * of its text: the change handler runs once when text is not empty, and
+     * the undo buffer is emptied.
+     */
+    void appendToPane(const std::wstring& text);
+
+    vorlet::editor::DocumentCommands& commands() { return *m_commands; }
+    vorlet::win32::FileProgress& progress() { return *m_progress; }
 
     // Routines of the document.
     void UpdateCaption();
     void NewDocument();
+    bool SaveDocument();
+    bool LoadDocument();
 
     // Event handlers.
     void FormShow();
@@ -144,7 +167,15 @@ private:
     int m_dpi = 96;
     int m_imageSize = 18;
     bool m_shown = false;
+    // The pane's text is being set by the program, which runs the change
+    // handler itself, once.
+    bool m_settingText = false;
     std::function<SYSTEMTIME()> m_clock;
+
+    std::unique_ptr<vorlet::win32::FileProgress> m_progress;
+    std::unique_ptr<vorlet::win32::MainWindowToolkit> m_toolkit;
+    std::unique_ptr<vorlet::editor::DocumentFiles> m_files;
+    std::unique_ptr<vorlet::editor::DocumentCommands> m_commands;
 
     TfrmAbout* m_about = nullptr;
     TfrmPwOpen* m_pwOpen = nullptr;

@@ -1,0 +1,150 @@
+// Vorlet — the editor's logic's view of the Windows editor's windows.
+// SPDX-License-Identifier: MIT
+#include "win32/mainwindowtoolkit.h"
+
+#include "win32/fileprogress.h"
+#include "win32/mainwindow.h"
+#include "win32/messageboxes.h"
+#include "win32/messageloop.h"
+#include "win32/pwopen.h"
+#include "win32/pwsave.h"
+#include "win32/widetext.h"
+
+namespace vorlet::win32 {
+namespace {
+
+// Clears the prompt, shows it, and takes what was typed as UTF-8 bytes,
+// clearing the field again before the caller has the only copy.
+template <class Prompt>
+std::string askPassword(Prompt& prompt)
+{
+    prompt.clear();
+    prompt.showModal();
+    std::string typed = prompt.password();
+    prompt.clear();
+    return typed;
+}
+
+std::optional<std::string> chosenPath(const std::optional<std::wstring>& path)
+{
+    if (!path)
+        return std::nullopt;
+    return toUtf8(*path);
+}
+
+} // namespace
+
+MainWindowToolkit::MainWindowToolkit(TfrmMain& window) : m_window(window) {}
+
+vorlet::editor::Answer MainWindowToolkit::confirm(const std::string& text)
+{
+    switch (vorlet::win32::confirm(m_window.handle(), toWide(text))) {
+    case BoxAnswer::Yes: return vorlet::editor::Answer::Yes;
+    case BoxAnswer::No: return vorlet::editor::Answer::No;
+    case BoxAnswer::None: break;
+    }
+    return vorlet::editor::Answer::None;
+}
+
+void MainWindowToolkit::showError(const std::string& text)
+{
+    vorlet::win32::showError(m_window.handle(), toWide(text));
+}
+
+std::optional<std::string> MainWindowToolkit::runOpenDialog()
+{
+    return chosenPath(m_window.runOpenDialog());
+}
+
+std::optional<std::string> MainWindowToolkit::runSaveDialog()
+{
+    return chosenPath(m_window.runSaveDialog());
+}
+
+std::string MainWindowToolkit::askOpenPassword()
+{
+    return askPassword(*m_window.openPrompt());
+}
+
+std::string MainWindowToolkit::askSavePassword()
+{
+    return askPassword(*m_window.savePrompt());
+}
+
+void MainWindowToolkit::clearEditor()
+{
+    m_window.clearPane();
+}
+
+bool MainWindowToolkit::editorIsEmpty() const
+{
+    return GetWindowTextLengthW(m_window.mTxt) == 0;
+}
+
+std::string MainWindowToolkit::editorText() const
+{
+    // The pane keeps each line break as CR LF, as the file stores it.
+    std::wstring text = m_window.paneText();
+    std::string utf8 = toUtf8(text);
+    wipeWide(text);
+    return utf8;
+}
+
+void MainWindowToolkit::appendEditorText(std::string_view text)
+{
+    std::wstring wide = toWide(text);
+    m_window.appendToPane(wide);
+    wipeWide(wide);
+}
+
+bool MainWindowToolkit::editorIsReadOnly() const
+{
+    return (GetWindowLongPtrW(m_window.mTxt, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+void MainWindowToolkit::setEditorReadOnly(bool readOnly)
+{
+    SendMessageW(m_window.mTxt, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
+void MainWindowToolkit::setCaption(const std::string& caption)
+{
+    SetWindowTextW(m_window.handle(), toWide(caption).c_str());
+}
+
+std::string MainWindowToolkit::applicationTitle() const
+{
+    return toUtf8(std::wstring_view(kApplicationTitle));
+}
+
+void MainWindowToolkit::processEvents()
+{
+    processPendingMessages();
+}
+
+void MainWindowToolkit::requestClose()
+{
+    SendMessageW(m_window.handle(), WM_CLOSE, 0, 0);
+}
+
+void MainWindowToolkit::beginProgress(int64_t total)
+{
+    m_window.progress().start(total);
+}
+
+void MainWindowToolkit::advanceProgress(int64_t done)
+{
+    m_window.progress().advance(done);
+}
+
+void MainWindowToolkit::repaintProgress()
+{
+    m_window.progress().repaintIfDue();
+}
+
+void MainWindowToolkit::endProgress()
+{
+    m_window.progress().finish();
+}
+
+} // namespace vorlet::win32
