@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
+// The Windows headers (winnt.h) define these two names as macros; whoever
+// includes them first, here they are the functions below.
+#undef RotateLeft32
+#undef RotateRight32
+
 /** The 32-bit value rotated left by count modulo 32; counts 0 and 32 return it unchanged. */
 inline uint32_t RotateLeft32(uint32_t value, uint8_t count)
 {

@@ -20,4 +20,9 @@ if [ ! -f "$prefix/system.reg" ]; then
         fi
     ) 9>"$prefix.lock"
 fi
+# One server for the whole test run: a server that ends between two tests
+# (after its usual three idle seconds) can drop a test that connects just
+# then ("recvmsg: Connection reset by peer"). This one stays a minute after
+# its last program; while a server runs, the call changes nothing.
+wineserver -p60 >/dev/null 2>&1 || true
 exec wine "$@"

@@ -21,6 +21,8 @@ namespace {
 // so that the temporary name stays within the usual 255-byte limit.
 constexpr size_t MAX_NAME_IN_TEMP = 200;
 
+std::atomic<detail::WriteFault> g_writeFault{nullptr};
+
 } // namespace
 
 namespace detail {
@@ -38,6 +40,17 @@ size_t folderPartLength(const std::string& path)
         return 0;
 #endif
     return separator + 1;
+}
+
+void setWriteFault(WriteFault fault)
+{
+    g_writeFault.store(fault);
+}
+
+int writeFault(size_t size)
+{
+    const WriteFault fault = g_writeFault.load(std::memory_order_relaxed);
+    return fault ? fault(size) : 0;
 }
 
 std::string temporarySibling(const std::string& target)

@@ -176,7 +176,8 @@ private:
     std::string m_target;
     std::string m_tempPath;
     bool m_targetExists = false;
-    // The old file's permission bits and owner (POSIX), given to the new file.
+    // The old file's permission bits and owner (POSIX) or attributes
+    // (Windows), given to the new file.
     uint32_t m_targetMode = 0;
     uint32_t m_targetOwner = 0;
     uint32_t m_targetGroup = 0;

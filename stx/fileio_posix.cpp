@@ -184,6 +184,8 @@ std::optional<uint64_t> FdSource::remainingHint() const
 void FdSink::write(const uint8_t* data, size_t size)
 {
     while (size > 0) {
+        if (const int fault = detail::writeFault(size))
+            throwIoError(fault);
         const ssize_t n = ::write(m_fd, data, size);
         if (n > 0) {
             data += n;

@@ -179,6 +179,8 @@ void FdSink::write(const uint8_t* data, size_t size)
     if (handle == INVALID_HANDLE_VALUE)
         throwIoError(ERROR_INVALID_HANDLE);
     while (size > 0) {
+        if (const int fault = detail::writeFault(size))
+            throwIoError(fault);
         DWORD n = 0;
         if (!::WriteFile(handle, data, static_cast<DWORD>(std::min(size, MAX_TRANSFER)), &n, nullptr))
             throwIoError(static_cast<int>(::GetLastError()));
@@ -231,8 +233,12 @@ int AtomicFile::open(const std::string& path, bool allowStream)
     // whether it may be written: not read-only, not denied, not held by
     // another program that shares it for reading only.
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return ERROR_ACCESS_DENIED; // what Windows says of a folder opened as a file
+    // What Windows says of a folder opened as a file, and of a read-only
+    // file opened for writing (said here too, where the system would let an
+    // administrator write it).
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        return ERROR_ACCESS_DENIED;
     const HANDLE existing = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
@@ -254,6 +260,7 @@ int AtomicFile::open(const std::string& path, bool allowStream)
     } else {
         ::CloseHandle(existing);
         m_targetExists = true;
+        m_targetMode = attributes != INVALID_FILE_ATTRIBUTES ? attributes : 0;
     }
 
     DWORD err = 0;
@@ -309,6 +316,12 @@ void AtomicFile::commit()
             // security. Where it cannot (a file system without it), or where it
             // failed after removing the old file, the new file is moved into
             // place, as a new file always is.
+            // The old file's attributes go to the new one first: not every
+            // ReplaceFileW carries them over (Wine's does not).
+            constexpr DWORD KEPT = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+            if (m_targetExists && (m_targetMode & KEPT) != 0)
+                ::SetFileAttributesW(temp.c_str(), m_targetMode & KEPT);
             DWORD err = 0;
             if (m_targetExists &&
                 ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,

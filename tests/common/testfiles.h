@@ -1,11 +1,19 @@
 // Vorlet tests — files for the tests that write them: a temporary folder of
-// a test's own, and whole-file reads and writes.
+// a test's own, and whole-file reads and writes. Paths are UTF-8 strings on
+// every platform (on Windows they reach the system as UTF-16).
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,42 +26,86 @@
 
 namespace testdata {
 
+/** The path named by a UTF-8 string. */
+inline std::filesystem::path fromUtf8(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+/** A path as a UTF-8 string. */
+inline std::string toUtf8(const std::filesystem::path& path)
+{
+    const std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+inline unsigned processId()
+{
+#ifdef _WIN32
+    return static_cast<unsigned>(::_getpid());
+#else
+    return static_cast<unsigned>(::getpid());
+#endif
+}
+
 /**
- * A fresh folder "<prefix>-XXXXXX" under the system's temporary folder,
- * removed with everything in it.
+ * A fresh folder "<prefix>-<process>-<n>" under the system's temporary
+ * folder, removed with everything in it.
  */
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
+        static std::atomic<unsigned> counter{0};
+        const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = prefix + "-" + std::to_string(processId()) + "-" +
+                                     std::to_string((ticks + static_cast<unsigned long long>(attempt)) % 1000000) +
+                                     "-" + std::to_string(counter.fetch_add(1));
+            std::error_code ec;
+            if (std::filesystem::create_directory(base / name, ec)) {
+                m_path = toUtf8(base / name);
+#ifndef _WIN32
+                ::chmod(m_path.c_str(), 0700);
+#endif
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a temporary folder");
     }
     ~TempDir()
     {
         std::error_code ec;
-        // Folders made read-only by a test must be writable to be emptied.
-        for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+        const std::filesystem::path root = fromUtf8(m_path);
+        // Folders made read-only by a test must be writable to be emptied;
+        // on Windows read-only files must be made writable to be removed.
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+#ifdef _WIN32
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ec);
+#else
             if (it->is_directory(ec))
                 ::chmod(it->path().c_str(), 0700);
+#endif
         }
+#ifndef _WIN32
         ::chmod(m_path.c_str(), 0700);
-        std::filesystem::remove_all(m_path, ec);
+#endif
+        std::filesystem::remove_all(root, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     std::string path(const std::string& name) const { return m_path + "/" + name; }
     const std::string& path() const { return m_path; }
-    /** The names in the folder, sorted. */
+    /** The names in the folder (UTF-8), sorted. */
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(m_path))
-            out.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(fromUtf8(m_path)))
+            out.push_back(toUtf8(e.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -64,13 +116,13 @@ private:
 
 inline std::vector<uint8_t> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(fromUtf8(path), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fromUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 

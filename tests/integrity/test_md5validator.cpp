@@ -1,81 +1,70 @@
 // Vorlet — tests of the MD5 file digest component: RFC 1321's test suite
-// through files, files around the block and read boundaries against OpenSSL,
-// files that cannot be digested, and the MD5 routines themselves.
+// through files, files digested as their bytes are (around the read-ahead
+// boundaries, under a name no ANSI code page holds, the running program's
+// own file), files that cannot be digested, and the MD5 routines. The
+// cross-checks against OpenSSL are in crosscheck_md5validator.cpp.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "crypto/error.h"
 #include "integrity/md5validator.h"
+#include "md5_support.h"
 #include "testdata.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using md5test::ABC_MD5;
+using md5test::EMPTY_MD5;
+using md5test::storedDigest;
 using testdata::Bytes;
 using testdata::fromHex;
 using testdata::randomBytes;
 using testdata::toHex;
 
-std::string openSslMd5(const Bytes& data)
+// The digest of bytes in memory, through the MD5 routines alone.
+std::string digestOfBytes(const Bytes& data)
 {
-    uint8_t out[16];
-    unsigned int len = 0;
-    EXPECT_EQ(EVP_Digest(data.data(), data.size(), out, &len, EVP_md5(), nullptr), 1);
-    return toHex(out, len);
-}
-
-std::string storedDigest(const TMD5Validator& m5v)
-{
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, data.data(), static_cast<uint32_t>(data.size()));
     uint8_t digest[16];
-    m5v.GetDigest(digest);
+    MD5Final(digest, &context);
     return toHex(digest, 16);
 }
 
-const std::string EMPTY_MD5 = "D41D8CD98F00B204E9800998ECF8427E";
-const std::string ABC_MD5 = "900150983CD24FB0D6963F7D28E17F72";
-
-// A folder of its own for each test, removed afterwards.
-class Md5File : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("vorlet-md5-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(m_dir / "unreadable", fs::perms::owner_all, ec);
-        fs::remove_all(m_dir, ec);
-    }
-
-    std::string write(const std::string& name, const Bytes& data)
-    {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        return path.string();
-    }
-
-    fs::path m_dir;
-};
+// The path of the running test program, as UTF-8.
+std::string ownProgramPath()
+{
+#ifdef _WIN32
+    std::wstring path(32768, L'\0');
+    const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(n);
+    return testdata::toUtf8(std::filesystem::path(path));
+#else
+    return std::filesystem::read_symlink("/proc/self/exe").string();
+#endif
+}
 
 } // namespace
 
@@ -94,25 +83,32 @@ TEST_F(Md5File, PublishedTestSuiteThroughFiles)
     EXPECT_EQ(records, 7) << "tests/data/md5.vec not found or changed";
 }
 
-// Sizes around the 56-byte padding boundary, the 64-byte block and the
-// 2048-byte read (a multiple of 2048 ends with a read of 0 bytes), and a few
-// larger random sizes. One component serves all, so each digest must also
-// be free of the ones before it.
-TEST_F(Md5File, SizesAroundBlockAndReadBoundariesMatchOpenSsl)
+// A file's digest is the digest of its bytes, whatever the size: around the
+// 2048-byte pieces and the 128 KiB read-ahead, and under a name with
+// characters outside any ANSI code page (UTF-16 on Windows, never the
+// ANSI code page).
+TEST_F(Md5File, FileDigestIsTheDigestOfItsBytes)
 {
     std::mt19937 rng(1321);
-    std::vector<size_t> sizes = {0,    1,    3,    55,   56,   57,   63,   64,   65,  119,
-                                 120,  128,  2047, 2048, 2049, 2111, 2112, 4095, 4096, 4097,
-                                 6144, 8192, 131072 - 1, 131072, 131072 + 1};
-    for (int i = 0; i < 4; ++i)
-        sizes.push_back(10000 + rng() % (3 << 20));
-
     TMD5Validator m5v(nullptr);
-    for (size_t n : sizes) {
+    for (size_t n : {size_t(0), size_t(2047), size_t(2048), size_t(2049), size_t(131071), size_t(131072),
+                     size_t(131073), size_t(3 * 131072 + 2048)}) {
         const Bytes data = randomBytes(rng, n);
-        m5v.DigestFile(write("sized", data));
-        EXPECT_EQ(storedDigest(m5v), openSslMd5(data)) << "size " << n;
+        m5v.DigestFile(write("Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC.bin", data));
+        EXPECT_EQ(storedDigest(m5v), digestOfBytes(data)) << "size " << n;
     }
+}
+
+// The About box digests the running program's own file, which the system
+// holds open (and, on Windows, mapped) while it runs.
+TEST(Md5Validator, TheRunningProgramsOwnFileDigests)
+{
+    const std::string self = ownProgramPath();
+    ASSERT_FALSE(self.empty());
+    TMD5Validator m5v(nullptr);
+    ASSERT_NO_THROW(m5v.DigestFile(self));
+    EXPECT_EQ(storedDigest(m5v), digestOfBytes(testdata::readFile(self)));
+    EXPECT_NE(storedDigest(m5v), EMPTY_MD5);
 }
 
 TEST(Md5Validator, DigestIsSixteenZeroBytesBeforeAnyDigestFile)
@@ -129,29 +125,40 @@ TEST(Md5Validator, DigestIsSixteenZeroBytesBeforeAnyDigestFile)
 TEST_F(Md5File, PathsThatCannotBeDigestedKeepThePreviousDigest)
 {
     const std::string abc = write("abc", {'a', 'b', 'c'});
-    const fs::path fifo = m_dir / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string unreadable = write("unreadable", {'x'});
-    fs::permissions(unreadable, fs::perms::none);
-
     struct Case {
         const char* what;
         std::string path;
     };
-    const std::vector<Case> cases = {
-        {"missing file", (m_dir / "missing").string()},
-        {"missing folder", (m_dir / "nowhere" / "abc").string()},
+    std::vector<Case> cases = {
+        {"missing file", path("missing")},
+        {"missing folder", path("nowhere/abc")},
         {"empty name", ""},
-        {"folder", m_dir.string()},
-        {"pipe without a writer", fifo.string()},
-        {"device", "/dev/null"},
+        {"folder", m_dir->path()},
         {"name with a zero byte", abc + std::string(1, '\0') + "more"},
-        {"unreadable file", unreadable},
     };
+#ifdef _WIN32
+    // Another program writes the file: it may not be read meanwhile.
+    const std::string busy = write("busy", {'x'});
+    const std::wstring wideBusy = testdata::fromUtf8(busy).wstring();
+    const HANDLE writer = ::CreateFileW(wideBusy.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    cases.push_back({"file open for writing elsewhere", busy});
+    cases.push_back({"device", "NUL"});
+    cases.push_back({"console", "CON"});
+    cases.push_back({"name that is no UTF-8", path("bad\xFF")});
+#else
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string unreadable = write("unreadable", {'x'});
+    ::chmod(unreadable.c_str(), 0);
+    cases.push_back({"pipe without a writer", fifo});
+    cases.push_back({"device", "/dev/null"});
+    if (::geteuid() != 0) // permission bits do not stop the superuser
+        cases.push_back({"unreadable file", unreadable});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.path == unreadable && ::geteuid() == 0)
-            continue; // permission bits do not stop the superuser
         for (bool digestFirst : {true, false}) {
             TMD5Validator m5v(nullptr);
             if (digestFirst)
@@ -166,25 +173,9 @@ TEST_F(Md5File, PathsThatCannotBeDigestedKeepThePreviousDigest)
             EXPECT_EQ(storedDigest(m5v), digestFirst ? ABC_MD5 : std::string(32, '0'));
         }
     }
-}
-
-TEST_F(Md5File, SameFileGivesTheSameDigestEveryTime)
-{
-    std::mt19937 rng(2);
-    const Bytes data = randomBytes(rng, 5000);
-    const std::string first = write("first", data);
-    const std::string other = write("other", randomBytes(rng, 3000));
-
-    TMD5Validator m5v(nullptr);
-    m5v.DigestFile(first);
-    const std::string once = storedDigest(m5v);
-    m5v.DigestFile(first);
-    EXPECT_EQ(storedDigest(m5v), once);
-    m5v.DigestFile(other);
-    EXPECT_NE(storedDigest(m5v), once);
-    m5v.DigestFile(first);
-    EXPECT_EQ(storedDigest(m5v), once);
-    EXPECT_EQ(once, openSslMd5(data));
+#ifdef _WIN32
+    ::CloseHandle(writer);
+#endif
 }
 
 // A read that fails after a successful open ends the digest like the end of
@@ -192,36 +183,14 @@ TEST_F(Md5File, SameFileGivesTheSameDigestEveryTime)
 // 0 fails: nothing is mapped there.
 TEST(Md5Validator, FailingReadEndsTheDigest)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no file whose reads fail after it opens";
+#else
     struct stat info {};
     if (::stat("/proc/self/mem", &info) != 0 || !S_ISREG(info.st_mode))
         GTEST_SKIP() << "no /proc/self/mem to fail a read";
     TMD5Validator m5v(nullptr);
     m5v.DigestFile("/proc/self/mem");
     EXPECT_EQ(storedDigest(m5v), EMPTY_MD5);
-}
-
-// The routines under DigestFile: any split of a message over MD5Update
-// gives the digest of the whole, and MD5Final clears all 88 bytes of the
-// context.
-TEST(Md5Routines, AnySplitGivesTheDigestOfTheWholeAndFinalClearsTheContext)
-{
-    std::mt19937 rng(1992);
-    for (int trial = 0; trial < 200; ++trial) {
-        const Bytes data = randomBytes(rng, rng() % 1000);
-        MD5_CTX context;
-        std::memset(&context, 0x5C, sizeof(context));
-        MD5Init(&context);
-        size_t offset = 0;
-        while (offset < data.size()) {
-            const size_t piece = std::min<size_t>(data.size() - offset, rng() % 140);
-            MD5Update(&context, data.data() + offset, static_cast<uint32_t>(piece));
-            offset += piece;
-        }
-        uint8_t digest[16];
-        MD5Final(digest, &context);
-        ASSERT_EQ(toHex(digest, 16), openSslMd5(data)) << "trial " << trial;
-
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&context);
-        ASSERT_TRUE(std::all_of(bytes, bytes + sizeof(context), [](uint8_t b) { return b == 0; }));
-    }
+#endif
 }

@@ -1,15 +1,13 @@
 // Vorlet tests — an independent implementation of the secure text file
-// format, assembled from Crypto++'s SHA-1 and its Blowfish, Twofish,
-// CAST-128 and CAST-256 block transforms (single blocks only). The chaining,
-// the partial-block rule, the default IVs, the key buffer and the check
-// block are written out here, apart from the project's code.
+// format: the chaining, the partial-block rule, the default IVs, the key
+// buffer and the check block are written out here, apart from the project's
+// code, over single-block transforms and SHA-1 from Crypto++. Where the
+// peer libraries are not built (the Windows build defines
+// VORLET_REFERENCE_WITHOUT_PEERS), the single-block transforms and SHA-1
+// are the project's components, whose known answers crypto_tests checks;
+// everything else stays independent of stx/.
 // SPDX-License-Identifier: MIT
 #pragma once
-
-#include <cryptopp/blowfish.h>
-#include <cryptopp/cast.h>
-#include <cryptopp/sha.h>
-#include <cryptopp/twofish.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +16,68 @@
 #include <string>
 #include <vector>
 
+#ifdef VORLET_REFERENCE_WITHOUT_PEERS
+#include "crypto/blowfish.h"
+#include "crypto/cast128.h"
+#include "crypto/cast256.h"
+#include "crypto/sha1.h"
+#include "crypto/twofish.h"
+#else
+#include <cryptopp/blowfish.h>
+#include <cryptopp/cast.h>
+#include <cryptopp/sha.h>
+#include <cryptopp/twofish.h>
+#endif
+
 namespace reference {
+
+#ifdef VORLET_REFERENCE_WITHOUT_PEERS
+// A component's single-block operations in the shape of Crypto++'s block
+// transforms: keyed once, then one block at a time.
+template <class Component, size_t BlockSize>
+struct ComponentTransform {
+    static constexpr size_t BLOCKSIZE = BlockSize;
+    class Encryption {
+    public:
+        Encryption(const uint8_t* key, size_t length) { m_c.Init(key, static_cast<int32_t>(length * 8), nullptr); }
+        void ProcessBlock(uint8_t* block) { m_c.EncryptECB(block, block); }
+        void ProcessBlock(const uint8_t* in, uint8_t* out) { m_c.EncryptECB(in, out); }
+
+    private:
+        Component m_c{nullptr};
+    };
+    class Decryption {
+    public:
+        Decryption(const uint8_t* key, size_t length) { m_c.Init(key, static_cast<int32_t>(length * 8), nullptr); }
+        void ProcessBlock(uint8_t* block) { m_c.DecryptECB(block, block); }
+
+    private:
+        Component m_c{nullptr};
+    };
+};
+using Blowfish = ComponentTransform<TDCP_blowfish, 8>;
+using Twofish = ComponentTransform<TDCP_twofish, 16>;
+using Cast128 = ComponentTransform<TDCP_cast128, 8>;
+using Cast256 = ComponentTransform<TDCP_cast256, 16>;
+
+inline void sha1(uint8_t* digest, const std::string& bytes)
+{
+    TDCP_sha1 sha(nullptr);
+    sha.Init();
+    sha.UpdateString(bytes);
+    sha.Final(digest);
+}
+#else
+using Blowfish = CryptoPP::Blowfish;
+using Twofish = CryptoPP::Twofish;
+using Cast128 = CryptoPP::CAST128;
+using Cast256 = CryptoPP::CAST256;
+
+inline void sha1(uint8_t* digest, const std::string& bytes)
+{
+    CryptoPP::SHA1().CalculateDigest(digest, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+#endif
 
 using Bytes = std::vector<uint8_t>;
 
@@ -87,18 +146,17 @@ struct Keyed {
     explicit Keyed(const std::string& password) : Keyed(keyBuffer(password)) {}
 
     Bytes check;
-    Layer<CryptoPP::Blowfish> bf;
-    Layer<CryptoPP::Twofish> tf;
-    Layer<CryptoPP::CAST128> c1;
-    Layer<CryptoPP::CAST256> c2;
+    Layer<Blowfish> bf;
+    Layer<Twofish> tf;
+    Layer<Cast128> c1;
+    Layer<Cast256> c2;
 
 private:
     // SHA-1 of the password's bytes, then twelve 0xFF bytes.
     static Bytes keyBuffer(const std::string& password)
     {
         Bytes key(32, 0xFF);
-        CryptoPP::SHA1().CalculateDigest(key.data(), reinterpret_cast<const uint8_t*>(password.data()),
-                                         password.size());
+        sha1(key.data(), password);
         return key;
     }
 

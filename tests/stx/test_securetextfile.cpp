@@ -1,18 +1,32 @@
 // Vorlet tests — the editor's file routines: saving and opening files, the
 // messages and I/O errors, and the faults they mend (a failed save keeps
-// the old file, read-only files open, non-files fail at once).
+// the old file, read-only files open, non-files fail at once), on POSIX
+// systems and on Windows.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 
 #include "reference_stx.h"
+#include "stx/fileio_internal.h"
 #include "test_support.h"
 
 namespace {
@@ -22,19 +36,37 @@ using namespace testsupport;
 constexpr char TEXT_BYTES[] = "Line one\r\nLine two\r\nZero \0 byte";
 const Bytes TEXT = toBytes(std::string_view(TEXT_BYTES, sizeof TEXT_BYTES - 1));
 
+namespace fs = std::filesystem;
+
+// What must not change in a file that a failed save leaves: its bytes, its
+// time of last change and (POSIX) its permission bits and inode, which a
+// replacement would change.
 struct FileState {
     Bytes bytes;
-    mode_t mode;
-    ino_t inode;
+    fs::file_time_type changed;
+    uint64_t mode = 0;
+    uint64_t inode = 0;
     bool operator==(const FileState&) const = default;
 };
 
 FileState stateOf(const std::string& path)
 {
+    FileState state{readFile(path), fs::last_write_time(testdata::fromUtf8(path))};
+#ifndef _WIN32
     struct stat st {};
     ::stat(path.c_str(), &st);
-    return {readFile(path), st.st_mode, st.st_ino};
+    state.mode = st.st_mode;
+    state.inode = st.st_ino;
+#endif
+    return state;
 }
+
+#ifdef _WIN32
+std::wstring wide(const std::string& path)
+{
+    return testdata::fromUtf8(path).wstring();
+}
+#endif
 
 TEST(SaveDocument, WritesTheFormatAndLoadsBack)
 {
@@ -66,6 +98,25 @@ TEST(SaveDocument, EmptyTextIsTheCheckBlockAloneAndOpensEmpty)
     EXPECT_EQ(pieces, 0);
 }
 
+// A name with characters that no ANSI code page holds is written under that
+// very name, listed as it is, and read back.
+TEST(SaveDocument, NameOutsideAnyCodePageIsWrittenListedAndReadBack)
+{
+    TempDir dir;
+    const std::string name = "Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC.stx"; // Grüße 東京.stx
+    ASSERT_EQ(save(dir.path(name), "pw", TEXT), stx::SaveStatus::Saved);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+    EXPECT_EQ(readFile(dir.path(name)), reference::encryptFile("pw", TEXT));
+    Bytes text;
+    EXPECT_EQ(load(dir.path(name), "pw", text).status, stx::LoadStatus::Loaded);
+    EXPECT_EQ(text, TEXT);
+    // Saved again: the old file is replaced under the same name.
+    ASSERT_EQ(save(dir.path(name), "pw", toBytes("again")), stx::SaveStatus::Saved);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+    EXPECT_EQ(readFile(dir.path(name)), reference::encryptFile("pw", toBytes("again")));
+}
+
+#ifndef _WIN32
 TEST(SaveDocument, ReplacesAnOldFileKeepingItsPermissionBitsAndOwner)
 {
     TempDir dir;
@@ -112,24 +163,35 @@ TEST(SaveDocument, FollowsASymbolicLinkAndKeepsIt)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(readFile(dir.path("real.stx")), reference::encryptFile("pw", TEXT));
 }
+#endif
 
 TEST(SaveDocument, PathsThatCannotBeCreatedWriteNothing)
 {
     TempDir dir;
-    ::mkdir(dir.path("folder").c_str(), 0700);
+    fs::create_directory(testdata::fromUtf8(dir.path("folder")));
+#ifdef _WIN32
+    // Devices, and a name that is no UTF-8.
+    const std::vector<std::string> paths = {dir.path("missing/doc.stx"), dir.path("folder"), dir.path("folder/"),
+                                            dir.path("folder\\"), "NUL", "CON", std::string(), dir.path("bad\xFF")};
+    const std::vector<std::string> names = {"folder"};
+#else
     ::mkfifo(dir.path("fifo").c_str(), 0600);
-    for (const std::string& path : {dir.path("missing/doc.stx"), dir.path("folder"), dir.path("folder/"),
-                                    dir.path("fifo"), std::string()}) {
+    const std::vector<std::string> paths = {dir.path("missing/doc.stx"), dir.path("folder"), dir.path("folder/"),
+                                            dir.path("fifo"), std::string()};
+    const std::vector<std::string> names = {"fifo", "folder"};
+#endif
+    for (const std::string& path : paths) {
         Components k;
         EXPECT_EQ(stx::saveDocument(path, "pw", "text", k.ciphers, {}), stx::SaveStatus::CannotCreate) << path;
         EXPECT_TRUE(k.allWiped()) << "components untouched";
     }
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"fifo", "folder"}));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path("folder")));
+    EXPECT_EQ(dir.names(), names);
+    EXPECT_TRUE(fs::is_empty(testdata::fromUtf8(dir.path("folder"))));
     EXPECT_EQ(stx::cannotSaveMessage("/x/missing/doc.stx"),
               "Cannot save to \"/x/missing/doc.stx\". Please try again later!");
 }
 
+#ifndef _WIN32
 // A write that fails part-way (here the file-size limit, as a full disk
 // would) must leave the previous file byte for byte as it was.
 TEST(SaveDocument, FailedWriteKeepsThePreviousFile)
@@ -168,6 +230,49 @@ TEST(SaveDocument, FailedWriteKeepsThePreviousFile)
     EXPECT_TRUE(stateOf(path) == before) << "the previous file was changed";
     EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"}) << "the temporary file must be removed";
 }
+#endif
+
+// A write that fails part-way, on any system, must leave the previous file
+// byte for byte as it was and remove the temporary file. The failure is the
+// system's disk-full error, given to the first write that goes past 300 KiB.
+TEST(SaveDocument, WriteFailingPartWayKeepsThePreviousFile)
+{
+    TempDir dir;
+    const std::string path = dir.path("doc.stx");
+    ASSERT_EQ(save(path, "old password", toBytes("the only copy of the user's document")), stx::SaveStatus::Saved);
+    const FileState before = stateOf(path);
+
+    static std::atomic<size_t> written{0};
+    written = 0;
+    stx::detail::setWriteFault([](size_t size) {
+#ifdef _WIN32
+        constexpr int diskFull = ERROR_DISK_FULL;
+#else
+        constexpr int diskFull = ENOSPC;
+#endif
+        return (written += size) > 300 * 1024 ? diskFull : 0;
+    });
+    std::mt19937 rng(3);
+    const Bytes big = uniformRandomBytes(rng, 1 << 20);
+    Components k;
+    int code = 0;
+    std::string what;
+    try {
+        stx::saveDocument(path, "new", std::string_view(reinterpret_cast<const char*>(big.data()), big.size()),
+                          k.ciphers, {});
+    } catch (const stx::IoError& e) {
+        code = e.code();
+        what = e.what();
+    }
+    stx::detail::setWriteFault(nullptr);
+
+    EXPECT_GT(written.load(), 300u * 1024) << "the save never came to the failing write";
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(what, "Disk full");
+    EXPECT_TRUE(k.allWiped()) << "components wiped after an I/O error";
+    EXPECT_TRUE(stateOf(path) == before) << "the previous file was changed";
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"}) << "the temporary file must be removed";
+}
 
 TEST(SaveDocument, ExceptionFromEventProcessingKeepsThePreviousFile)
 {
@@ -186,6 +291,7 @@ TEST(SaveDocument, ExceptionFromEventProcessingKeepsThePreviousFile)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"});
 }
 
+#ifndef _WIN32
 // Permission bits do not bind root, so these run as an unprivileged user.
 TEST(SaveDocument, ReadOnlyFileIsNotReplaced)
 {
@@ -275,6 +381,109 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     ::close(writer);
     EXPECT_EQ(stx::kCannotOpenMessage, std::string("Can't open file - is it already open?"));
 }
+#endif
+
+#ifdef _WIN32
+// The attributes of a file a save replaces stay (ReplaceFileW keeps them).
+TEST(SaveDocument, ReplacesAnOldFileKeepingItsAttributes)
+{
+    TempDir dir;
+    const std::string path = dir.path("doc.stx");
+    writeFile(path, toBytes("an older, longer document than the new one, still here"));
+    ASSERT_TRUE(::SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_NE(::GetFileAttributesW(wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    ASSERT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::Saved);
+    EXPECT_EQ(readFile(path), reference::encryptFile("pw", toBytes("new")));
+    EXPECT_NE(::GetFileAttributesW(wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"});
+}
+
+// A file held by another program: one that shares it for reading only is
+// refused at once; one that shares it for reading and writing but not for
+// deleting (as this program's own reader does) makes the final replacement
+// fail. Either way the old file stays as it was and no temporary file is left.
+TEST(SaveDocument, FileHeldByAnotherProgramIsNotReplaced)
+{
+    TempDir dir;
+    const std::string path = dir.path("doc.stx");
+    ASSERT_EQ(save(path, "pw", TEXT), stx::SaveStatus::Saved);
+    const FileState before = stateOf(path);
+
+    HANDLE holder = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    stx::AtomicFile file;
+    EXPECT_EQ(file.open(path, false), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::CannotCreate);
+    ::CloseHandle(holder);
+    EXPECT_TRUE(stateOf(path) == before);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"});
+
+    const int reader = stx::openForReading(path);
+    ASSERT_GE(reader, 0);
+    int systemError = 0;
+    try {
+        save(path, "pw", toBytes("new"));
+        ADD_FAILURE() << "a file open elsewhere was replaced";
+    } catch (const stx::IoError& e) {
+        systemError = e.systemError();
+    }
+    stx::closeFile(reader);
+    EXPECT_NE(systemError, 0);
+    EXPECT_TRUE(stateOf(path) == before);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"});
+}
+
+// A read-only file is not saved over (the system's own refusal, as for a
+// file without write permission elsewhere), but it opens.
+TEST(SaveDocument, ReadOnlyFileIsNotReplacedButOpens)
+{
+    TempDir dir;
+    const std::string path = dir.path("readonly.stx");
+    ASSERT_EQ(save(path, "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_TRUE(::SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    const FileState before = stateOf(path);
+    stx::AtomicFile file;
+    EXPECT_EQ(file.open(path, false), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::CannotCreate);
+    EXPECT_TRUE(stateOf(path) == before);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"readonly.stx"});
+
+    Bytes text;
+    EXPECT_EQ(load(path, "pw", text).status, stx::LoadStatus::Loaded);
+    EXPECT_EQ(text, TEXT);
+}
+
+TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
+{
+    TempDir dir;
+    fs::create_directory(testdata::fromUtf8(dir.path("folder")));
+    writeFile(dir.path("locked.stx"), reference::encryptFile("pw", TEXT));
+    // Another program writes the file and shares it with nobody.
+    const HANDLE writer = ::CreateFileW(wide(dir.path("locked.stx")).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const std::vector<std::string> paths = {dir.path("missing.stx"), dir.path("missing/doc.stx"), dir.path("folder"),
+                                            dir.path("locked.stx"), "NUL", "CON", ""};
+    auto allCannotOpen = [&]() -> std::string {
+        for (const auto& path : paths) {
+            Components k;
+            int events = 0;
+            const std::vector<std::string> pw{"pw"};
+            const auto r = stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) {},
+                                             [&] { ++events; });
+            if (r.status != stx::LoadStatus::CannotOpen || events != 0)
+                return "\"" + path + "\" did not fail as a file that cannot be opened";
+        }
+        return "";
+    };
+    // Run with a time limit: the fault shows as a hang (a console read).
+    auto done = std::async(std::launch::async, allCannotOpen);
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the reader hangs";
+    EXPECT_EQ(done.get(), "");
+    ::CloseHandle(writer);
+}
+#endif
 
 TEST(LoadDocument, WrongPasswordLeavesFileUntouchedAndComponentsWiped)
 {
@@ -282,8 +491,6 @@ TEST(LoadDocument, WrongPasswordLeavesFileUntouchedAndComponentsWiped)
     const std::string path = dir.path("doc.stx");
     ASSERT_EQ(save(path, "Secret", TEXT), stx::SaveStatus::Saved);
     const FileState before = stateOf(path);
-    struct stat st0 {};
-    ::stat(path.c_str(), &st0);
 
     for (const char* wrong : {"secret", "SECRET", "Secret ", ""}) {
         Components k;
@@ -295,10 +502,7 @@ TEST(LoadDocument, WrongPasswordLeavesFileUntouchedAndComponentsWiped)
         EXPECT_EQ(pieces + events, 0);
         EXPECT_TRUE(k.allWiped());
     }
-    struct stat st1 {};
-    ::stat(path.c_str(), &st1);
     EXPECT_TRUE(stateOf(path) == before);
-    EXPECT_EQ(st0.st_mtim.tv_nsec, st1.st_mtim.tv_nsec);
     EXPECT_EQ(stx::kIncorrectPasswordMessage, std::string("Incorrect Password - Please open file again!"));
 }
 
@@ -377,6 +581,17 @@ TEST(IoErrors, TextsByCode)
         EXPECT_STREQ(stx::IoError(code).what(), text.c_str());
     }
     // System errors map onto those codes; the rest keep their own number.
+#ifdef _WIN32
+    // The system's own codes: 2 to 5 are those codes already.
+    EXPECT_EQ(stx::ioErrorCode(ERROR_FILE_NOT_FOUND), 2);
+    EXPECT_EQ(stx::ioErrorCode(ERROR_PATH_NOT_FOUND), 3);
+    EXPECT_EQ(stx::ioErrorCode(ERROR_TOO_MANY_OPEN_FILES), 4);
+    EXPECT_EQ(stx::ioErrorCode(ERROR_ACCESS_DENIED), 5);
+    EXPECT_EQ(stx::ioErrorCode(ERROR_DISK_FULL), 101);
+    EXPECT_EQ(stx::ioErrorCode(ERROR_HANDLE_DISK_FULL), 101);
+    EXPECT_EQ(stx::ioErrorCode(ERROR_SHARING_VIOLATION), 32);
+    EXPECT_STREQ(stx::IoError(stx::ioErrorCode(ERROR_LOCK_VIOLATION)).what(), "I/O error 33");
+#else
     EXPECT_EQ(stx::ioErrorCode(ENOENT), 2);
     EXPECT_EQ(stx::ioErrorCode(ENOTDIR), 3);
     EXPECT_EQ(stx::ioErrorCode(EMFILE), 4);
@@ -384,6 +599,7 @@ TEST(IoErrors, TextsByCode)
     EXPECT_EQ(stx::ioErrorCode(ENOSPC), 101);
     EXPECT_EQ(stx::ioErrorCode(EFBIG), 101);
     EXPECT_EQ(stx::ioErrorCode(EIO), 1000 + EIO) << "EIO must not read as access denied";
+#endif
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // Vorlet tests — helpers of the secure text file tests: temporary folders,
-// the cipher components, and running a check in a child process under
-// another user (permission bits mean nothing to root).
+// the cipher components, and (POSIX) running a check in a child process
+// under another user (permission bits mean nothing to root).
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -84,6 +86,7 @@ inline stx::LoadResult load(const std::string& path, const std::string& password
         {});
 }
 
+#ifndef _WIN32
 /** The user id of an unprivileged user, for checks of permission bits. */
 inline uid_t unprivilegedUid()
 {
@@ -135,5 +138,6 @@ inline std::string runUnprivileged(const std::function<std::string()>& check)
         return "child did not end normally";
     return result;
 }
+#endif
 
 } // namespace testsupport
