@@ -151,6 +151,33 @@ TEST(DocumentText, LineBreaksBecomeCrLf)
     }
 }
 
+// Long bodies are checked in words and blocks: a byte that is not UTF-8,
+// a CR LF and a lone CR or LF count wherever they stand in them.
+TEST(DocumentText, EveryPositionInALongBodyCounts)
+{
+    const std::string plain(600, 'x');
+    for (size_t at = 0; at + 2 <= plain.size(); ++at) {
+        SCOPED_TRACE(at);
+        std::string body = plain;
+        body[at] = '\xE9';
+        DecodedText decoded = decodePlaintext(body);
+        EXPECT_EQ(decoded.encoding, TextEncoding::Windows1252);
+        EXPECT_EQ(decoded.text, plain.substr(0, at) + "\xC3\xA9" + plain.substr(at + 1));
+
+        body = plain.substr(0, at) + "\xC3\xA9" + plain.substr(at + 2);
+        EXPECT_EQ(decodePlaintext(body).encoding, TextEncoding::Utf8);
+
+        body = plain.substr(0, at) + "\r\n" + plain.substr(at + 2);
+        EXPECT_EQ(decodePlaintext(body).text, body);
+
+        for (const char lone : {'\r', '\n'}) {
+            body = plain;
+            body[at] = lone;
+            EXPECT_EQ(decodePlaintext(body).text, plain.substr(0, at) + "\r\n" + plain.substr(at + 1));
+        }
+    }
+}
+
 // A zero byte is a character like any other: nothing after it is lost.
 TEST(DocumentText, ZeroBytesAreOrdinaryCharacters)
 {
