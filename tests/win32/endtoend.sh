@@ -2,9 +2,10 @@
 # Vorlet — the Windows editor as a user drives it: vorlet.exe under Wine in
 # the X server this script runs in (xvfb-run), with a window manager, typed
 # at with xdotool (ASCII only). It starts the program fresh, types a text,
-# opens the About box, saves the text with a password, checks the file with
-# vorlet-cli, opens it again, saves it under another password, and closes the
-# window through the close question.
+# opens the About box and its integrity check (also once the program's file
+# is gone, which the error report shows), saves the text with a password,
+# checks the file with vorlet-cli, opens it again, saves it under another
+# password, and closes the window through the close question.
 #   endtoend.sh VORLET_EXE VORLET_CLI WINE_RUN WINEPREFIX
 set -euo pipefail
 exe=$1
@@ -31,12 +32,16 @@ fail() {
     exit 1
 }
 
-# Waits up to $2 seconds (default 60) for a visible window whose title is exactly $1; prints its id.
+# Waits up to $2 seconds (default 60) for a visible window whose title is
+# exactly $1, and for it to settle; prints its id.
 wait_window() {
     local title=$1 seconds=${2:-60} id
     for ((i = 0; i < seconds * 5; ++i)); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
+            # Wine hands the keyboard to the new window a moment after it
+            # shows; keys sent before that are lost.
+            sleep 0.7
             echo "$id"
             return 0
         fi
@@ -54,6 +59,18 @@ wait_gone() {
         sleep 0.2
     done
     fail "window \"$1\" still there after 30 s"
+}
+
+# The caption names the file before the save writes it; a save replaces the
+# file whole, so once the file is there it is complete.
+wait_file() {
+    for ((i = 0; i < 150; ++i)); do
+        if [ -f "$1" ]; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "no file $1 after 30 s"
 }
 
 type_text() {
@@ -80,7 +97,10 @@ openbox >/dev/null 2>&1 &
 wm_pid=$!
 sleep 1
 
-"$wine_run" "$prefix" "$exe" >"$work/vorlet.log" 2>&1 &
+# A copy of its own, so the test can take the program's file away.
+mkdir -p "$work/program"
+cp "$exe" "$work/program/vorlet.exe"
+"$wine_run" "$prefix" "$work/program/vorlet.exe" >"$work/vorlet.log" 2>&1 &
 app_pid=$!
 
 # Start: the first document.
@@ -90,11 +110,26 @@ type_text "First line of the secret"
 xdotool key Return
 type_text "Second line"
 
-# The About box appears over the main window, and Escape closes it.
+# The About box appears over the main window. Tab leads from OK to
+# Integrity Check, which shows the value in an information box.
 xdotool key alt+h
 sleep 0.5
 xdotool key a
 wait_window "About Vorlet" >/dev/null
+xdotool key Tab Return
+wait_window "Information" >/dev/null
+xdotool key Return
+wait_gone "Information"
+# Without the program's file the check fails: the error report, captioned
+# with the application's title, and the About box stays open.
+rm "$work/program/vorlet.exe"
+xdotool key Return
+wait_window "Vorlet" >/dev/null
+xdotool key Return
+wait_gone "Vorlet"
+about=$(wait_window "About Vorlet")
+xdotool windowactivate --sync "$about"
+# Escape closes it.
 xdotool key Escape
 wait_gone "About Vorlet"
 
@@ -118,6 +153,7 @@ xdotool key End shift+Home
 type_text "Kennwort1"
 xdotool key Return
 wait_window "first.stx - Vorlet" >/dev/null
+wait_file "$first"
 
 printf 'Kennwort1\n' >"$work/password1"
 printf 'First line of the secret\r\nSecond line' >"$work/expected1"
@@ -153,6 +189,7 @@ xdotool key Tab Tab
 type_text "other"
 xdotool key Return
 wait_window "second.stx - Vorlet" >/dev/null
+wait_file "$second"
 printf 'other\n' >"$work/password2"
 printf 'First line of the secret\r\nSecond line\r\nThird line' >"$work/expected2"
 "$cli" decrypt --password-file "$work/password2" -o "$work/plain2" "$second" || fail "vorlet-cli cannot decrypt the second file"
