@@ -81,6 +81,7 @@ int describeFile(int fd, FileInfo& info)
     if (handle == INVALID_HANDLE_VALUE)
         return ERROR_INVALID_HANDLE;
     info = FileInfo{};
+    ::SetLastError(NO_ERROR); // FILE_TYPE_UNKNOWN is a failure only with an error
     const DWORD type = ::GetFileType(handle);
     if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR)
         return static_cast<int>(::GetLastError());
