@@ -335,6 +335,8 @@ void TfrmMain::applyDpi(int dpi)
         info.cx = static_cast<WORD>(scalePixels(SEPARATOR_WIDTH, m_dpi));
         SendMessageW(ToolBar1, TB_SETBUTTONINFOW, index, reinterpret_cast<LPARAM>(&info));
     }
+    // The scroller asks the toolbar's width again (PGN_CALCSIZE).
+    SendMessageW(PageScroller1, PGM_RECALCSIZE, 0, 0);
     std::array<int, 2> parts = {scalePixels(100, m_dpi), scalePixels(150, m_dpi)};
     SendMessageW(sbar, SB_SETPARTS, parts.size(), reinterpret_cast<LPARAM>(parts.data()));
 
@@ -367,6 +369,11 @@ void TfrmMain::layout()
     const int pagerHeight = scalePixels(PAGER_HEIGHT, m_dpi);
     const int statusHeight = scalePixels(STATUS_HEIGHT, m_dpi);
     MoveWindow(PageScroller1, 0, 0, width, pagerHeight, TRUE);
+    // A change of position has the scroller show or hide its arrows for the
+    // new width (Wine's updates them only then): one step on and back.
+    const LRESULT position = SendMessageW(PageScroller1, PGM_GETPOS, 0, 0);
+    SendMessageW(PageScroller1, PGM_SETPOS, 0, position + 1);
+    SendMessageW(PageScroller1, PGM_SETPOS, 0, position);
     MoveWindow(sbar, 0, client.bottom - statusHeight, width, statusHeight, TRUE);
     MoveWindow(mTxt, 0, pagerHeight, width, std::max<int>(0, client.bottom - pagerHeight - statusHeight), TRUE);
     m_progress->layout(m_dpi);
