@@ -2,8 +2,8 @@
 # Sets up the machine, builds everything and runs every test: the Windows
 # build's tests under Wine, the release build's tests (the editor's under
 # Xvfb where they need a real X server, vorlet-cli's for the Linux and the
-# Windows program), then the core's tests again built with AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Windows program, the Windows editor's end to end under Wine), then the
+# core's tests again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -12,7 +12,8 @@ jobs=$(nproc)
 "$root/scripts/build-windows.sh"
 (cd "$root/build-windows" && ctest --output-on-failure -j "$jobs" --timeout 900)
 
-"$root/scripts/build.sh" -DVORLET_WINDOWS_CLI="$root/build-windows/bin/vorlet-cli.exe"
+"$root/scripts/build.sh" -DVORLET_WINDOWS_CLI="$root/build-windows/bin/vorlet-cli.exe" \
+    -DVORLET_WINDOWS_EDITOR="$root/build-windows/bin/vorlet.exe"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
