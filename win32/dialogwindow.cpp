@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 
 #include "win32/dpi.h"
@@ -49,6 +50,11 @@ void DialogWindow::create()
     dialog.header.cdit = 0;
     m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialog.header, m_owner, dialogProc,
                                           reinterpret_cast<LPARAM>(this));
+    if (m_createFailure) {
+        if (m_window)
+            DestroyWindow(m_window);
+        std::rethrow_exception(m_createFailure);
+    }
     if (!m_window)
         throw std::runtime_error("Cannot create a window");
     SetWindowTextW(m_window, m_caption);
@@ -223,17 +229,19 @@ INT_PTR CALLBACK DialogWindow::dialogProc(HWND window, UINT message, WPARAM wPar
         auto* self = reinterpret_cast<DialogWindow*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         self->m_window = window;
-        return guarded(
-            [&]() -> INT_PTR {
-                self->m_dpi = static_cast<int>(GetDpiForWindow(window));
-                if (self->m_dpi <= 0)
-                    self->m_dpi = kBaseDpi;
-                self->m_font = createDialogFont(self->m_dpi);
-                self->createControls();
-                self->placeControls();
-                return FALSE;
-            },
-            INT_PTR{FALSE});
+        // A dialog whose controls could not all be made is destroyed again
+        // by create(), which throws what went wrong.
+        try {
+            self->m_dpi = static_cast<int>(GetDpiForWindow(window));
+            if (self->m_dpi <= 0)
+                self->m_dpi = kBaseDpi;
+            self->m_font = createDialogFont(self->m_dpi);
+            self->createControls();
+            self->placeControls();
+        } catch (...) {
+            self->m_createFailure = std::current_exception();
+        }
+        return FALSE;
     }
     auto* self = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!self)

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,7 @@ private:
     INT_PTR handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void applyDpi(int dpi);
 
+    std::exception_ptr m_createFailure;
     HWND m_owner = nullptr;
     DWORD m_style = 0;
     const wchar_t* m_caption = nullptr;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -128,6 +129,8 @@ TfrmMain::TfrmMain() : m_clock([] {
     m_window = CreateWindowExW(0, WINDOW_CLASS, L"Untitled - Vorlet", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                FRAME.left, FRAME.top, FRAME.right - FRAME.left, FRAME.bottom - FRAME.top, nullptr,
                                nullptr, instance, this);
+    if (m_createFailure)
+        std::rethrow_exception(m_createFailure);
     if (!m_window)
         throw std::runtime_error("Cannot create the main window");
     setMainWindow(m_window, m_accelerators);
@@ -396,6 +399,16 @@ LRESULT CALLBACK TfrmMain::windowProc(HWND window, UINT message, WPARAM wParam, 
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->m_window = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_CREATE) {
+        // A window whose controls could not all be made is not created at
+        // all; the constructor throws what went wrong.
+        try {
+            return self->handleMessage(message, wParam, lParam);
+        } catch (...) {
+            self->m_createFailure = std::current_exception();
+            return -1;
+        }
     }
     return guarded([&] { return self->handleMessage(message, wParam, lParam); }, LRESULT{0});
 }

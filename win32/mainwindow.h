@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -171,6 +172,7 @@ private:
     // handler itself, once.
     bool m_settingText = false;
     std::function<SYSTEMTIME()> m_clock;
+    std::exception_ptr m_createFailure;
 
     std::unique_ptr<vorlet::win32::FileProgress> m_progress;
     std::unique_ptr<vorlet::win32::MainWindowToolkit> m_toolkit;
