@@ -108,7 +108,10 @@ main=$(wait_window "Document1 - Vorlet" 120)
 xdotool windowactivate --sync "$main"
 type_text "First line of the secret"
 xdotool key Return
-type_text "Second line"
+# Tab goes into the text.
+type_text "Second"
+xdotool key Tab
+type_text "line"
 
 # The About box appears over the main window. Tab leads from OK to
 # Integrity Check, which shows the value in an information box.
@@ -142,6 +145,10 @@ wait_window "Save As" >/dev/null
 type_text "$(windows_path "$first")"
 xdotool key Return
 wait_window "Enter Password" >/dev/null
+# No way out but two equal entries: Escape does nothing.
+xdotool key Escape
+sleep 0.5
+xdotool search --onlyvisible --name "^Enter Password\$" >/dev/null || fail "Escape closed the save prompt"
 type_text "Kennwort1"
 xdotool key Tab Tab
 type_text "kennwort1"
@@ -156,7 +163,7 @@ wait_window "first.stx - Vorlet" >/dev/null
 wait_file "$first"
 
 printf 'Kennwort1\n' >"$work/password1"
-printf 'First line of the secret\r\nSecond line' >"$work/expected1"
+printf 'First line of the secret\r\nSecond\tline' >"$work/expected1"
 "$cli" decrypt --password-file "$work/password1" -o "$work/plain1" "$first" || fail "vorlet-cli cannot decrypt the saved file"
 cmp "$work/expected1" "$work/plain1" || fail "the saved file does not hold the typed text"
 
@@ -172,10 +179,18 @@ type_text "Kennwort1"
 xdotool key Return
 main=$(wait_window "first.stx - Vorlet")
 
-# An added line, saved under another password and name: the text read by
-# Open is in the new file.
+# A line typed and undone (Edit, Undo), another typed, and the date and
+# time (F5), saved under another password and name: the text read by Open
+# is in the new file, the undone line is not.
 xdotool key ctrl+End Return
-type_text "Third line"
+type_text "Wrong line"
+xdotool key alt+e
+sleep 0.5
+xdotool key u
+sleep 0.5
+xdotool key Return
+type_text "Third line "
+xdotool key F5
 second=$work/second.stx
 xdotool key alt+f
 sleep 0.5
@@ -191,9 +206,13 @@ xdotool key Return
 wait_window "second.stx - Vorlet" >/dev/null
 wait_file "$second"
 printf 'other\n' >"$work/password2"
-printf 'First line of the secret\r\nSecond line\r\nThird line' >"$work/expected2"
 "$cli" decrypt --password-file "$work/password2" -o "$work/plain2" "$second" || fail "vorlet-cli cannot decrypt the second file"
-cmp "$work/expected2" "$work/plain2" || fail "the second file does not hold the opened text and the added line"
+expected2=$(printf 'First line of the secret\r\nSecond\tline\r\nThird line ')
+plain2=$(cat "$work/plain2")
+[ "${plain2:0:${#expected2}}" = "$expected2" ] || fail "the second file does not hold the opened text and the added line"
+# The user's short date and long time follow: the year, and hours, minutes and seconds.
+stamp=${plain2:${#expected2}}
+[[ "$stamp" == *"$(date +%Y)"* && "$stamp" =~ [0-9]:[0-5][0-9]:[0-5][0-9] ]] || fail "no date and time in \"$stamp\""
 
 # Closing with unsaved text asks first; No closes at once.
 type_text "!"
