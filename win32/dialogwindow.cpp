@@ -70,6 +70,10 @@ DialogWindow::~DialogWindow()
 
 void DialogWindow::showModal()
 {
+    // Already up (asked for again while a save processes messages): the
+    // showing under way is the one.
+    if (m_modal)
+        return;
     HWND owner = GetWindow(m_window, GW_OWNER);
     // Laid out afresh for the monitor the window is about to appear on.
     applyDpi(static_cast<int>(GetDpiForWindow(owner ? owner : m_window)));
