@@ -179,9 +179,9 @@ type_text "Kennwort1"
 xdotool key Return
 main=$(wait_window "first.stx - Vorlet")
 
-# A line typed and undone (Edit, Undo), another typed, and the date and
-# time (F5), saved under another password and name: the text read by Open
-# is in the new file, the undone line is not.
+# A line typed and undone (Edit, Undo), another typed, the date and time
+# (F5), the whole text copied and pasted, saved under another password and
+# name: the text read by Open is in the new file twice, the undone line is not.
 xdotool key ctrl+End Return
 type_text "Wrong line"
 xdotool key alt+e
@@ -191,6 +191,14 @@ sleep 0.5
 xdotool key Return
 type_text "Third line "
 xdotool key F5
+# The whole text selected (Ctrl+A), copied (Edit, Copy) and pasted after
+# itself on a line of its own (Ctrl+V).
+xdotool key ctrl+a
+xdotool key alt+e
+sleep 0.5
+xdotool key c
+sleep 0.3
+xdotool key ctrl+End Return ctrl+v
 second=$work/second.stx
 xdotool key alt+f
 sleep 0.5
@@ -209,9 +217,12 @@ printf 'other\n' >"$work/password2"
 "$cli" decrypt --password-file "$work/password2" -o "$work/plain2" "$second" || fail "vorlet-cli cannot decrypt the second file"
 expected2=$(printf 'First line of the secret\r\nSecond\tline\r\nThird line ')
 plain2=$(cat "$work/plain2")
-[ "${plain2:0:${#expected2}}" = "$expected2" ] || fail "the second file does not hold the opened text and the added line"
+half=$(((${#plain2} - 2) / 2))
+copy=${plain2:0:half}
+[ "$plain2" = "$copy"$'\r\n'"$copy" ] || fail "the second file does not hold the text twice"
+[ "${copy:0:${#expected2}}" = "$expected2" ] || fail "the second file does not hold the opened text and the added line"
 # The user's short date and long time follow: the year, and hours, minutes and seconds.
-stamp=${plain2:${#expected2}}
+stamp=${copy:${#expected2}}
 [[ "$stamp" == *"$(date +%Y)"* && "$stamp" =~ [0-9]:[0-5][0-9]:[0-5][0-9] ]] || fail "no date and time in \"$stamp\""
 
 # Closing with unsaved text asks first; No closes at once.
