@@ -1,10 +1,11 @@
 // Vorlet — vorlet-cli decrypt and check: both judge the password by the
 // check block before anything else is read or written.
 // SPDX-License-Identifier: MIT
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/files.h"
 #include "cli/password.h"
 #include "crypto/bitops.h"
@@ -45,7 +46,7 @@ bool openWithPassword(stx::SecureTextReader& reader, const Input& input, const O
         throw Failure(kFailure, "cannot read " + input.name() + ": " + e.what() +
                                     " (it is shorter than the 32-byte check block of a secure text file)");
     }
-    std::fprintf(stderr, "%s\n", stx::kIncorrectPasswordMessage);
+    printError(std::string(stx::kIncorrectPasswordMessage) + "\n");
     return false;
 }
 
@@ -63,6 +64,7 @@ int runDecrypt(const Options& options)
     Output output(options.output);
     output.open(input);
     reader.readBody([&](std::span<const uint8_t> piece) { output.write(piece.data(), piece.size()); });
+    input.close();
     output.commit();
     return kSuccess;
 }

@@ -1,12 +1,11 @@
 // Vorlet — vorlet-cli digest: the integrity value the About box shows, for
 // any file.
 // SPDX-License-Identifier: MIT
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/files.h"
 #include "integrity/digestformat.h"
 #include "integrity/md5validator.h"
@@ -48,11 +47,11 @@ int runDigest(const Options& options)
             line = digestOf(input, buffer.get()) + "  " + path + "\n";
         } catch (const Failure& failure) {
             std::fflush(stdout);
-            std::fprintf(stderr, "vorlet-cli: %s\n", failure.what());
+            printError(std::string("vorlet-cli: ") + failure.what() + "\n");
             status = kFailure;
             continue;
         }
-        if (std::fputs(line.c_str(), stdout) == EOF || std::fflush(stdout) == EOF)
+        if (!printOutput(line))
             throw Failure(kFailure, "cannot write to standard output");
     }
     return status;

@@ -16,6 +16,7 @@ int runEncrypt(const Options& options)
 
     stx::CipherSet components;
     stx::writeSecureText(password.bytes(), input, output, components.ciphers, components.sha);
+    input.close();
     output.commit();
     return kSuccess;
 }

@@ -2,12 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/files.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "cli/cleanup.h"
+#include "cli/console.h"
 #include "cli/options.h"
 #include "stx/securetextfile.h"
 
@@ -16,30 +12,43 @@ namespace cli {
 std::string reasonOf(const std::exception& error)
 {
     if (const auto* io = dynamic_cast<const stx::IoError*>(&error); io && io->systemError() != 0)
-        return std::strerror(io->systemError());
+        return stx::systemErrorText(io->systemError());
     return error.what();
 }
 
 Input::Input(const std::string& path) : m_name(displayName(path))
 {
     if (path == "-") {
-        m_fd = STDIN_FILENO;
+        m_fd = kStdinFd;
     } else {
         m_fd = stx::openForReading(path);
         if (m_fd < 0)
-            throw Failure(kFailure, "cannot open " + m_name + ": " + std::strerror(errno));
+            throw Failure(kFailure, "cannot open " + m_name + ": " + stx::systemErrorText(stx::lastSystemError()));
         m_owned = true;
     }
-    if (::fstat(m_fd, &m_stat) != 0)
-        throw Failure(kFailure, "cannot read " + m_name + ": " + std::strerror(errno));
-    if (S_ISDIR(m_stat.st_mode))
-        throw Failure(kFailure, "cannot read " + m_name + ": " + std::strerror(EISDIR));
+    // Closed by the destructor only once the constructor has succeeded.
+    int error = stx::describeFile(m_fd, m_info);
+    if (error == 0 && m_info.directory)
+        error = kIsDirectoryError;
+    if (error != 0) {
+        if (m_owned)
+            stx::closeFile(m_fd);
+        throw Failure(kFailure, "cannot read " + m_name + ": " + stx::systemErrorText(error));
+    }
 }
 
 Input::~Input()
 {
-    if (m_owned)
-        ::close(m_fd);
+    close();
+}
+
+void Input::close()
+{
+    if (m_owned) {
+        stx::closeFile(m_fd);
+        m_fd = -1;
+        m_owned = false;
+    }
 }
 
 size_t Input::read(uint8_t* buffer, size_t max)
@@ -66,11 +75,11 @@ void Output::open(const Input& input)
     if (m_toStdout)
         return;
     if (const int err = m_file.open(m_path, true))
-        throw Failure(kFailure, "cannot create " + m_name + ": " + std::strerror(err));
+        throw Failure(kFailure, "cannot create " + m_name + ": " + stx::systemErrorText(err));
     // A new file beside the old one may be written while the old one is
     // read, but writing into the input itself (in place, where its folder
     // takes no new file) would destroy what is still to be read.
-    if (m_file.sameFileAs(input.status())) {
+    if (m_file.sameFileAs(input.info())) {
         m_file.discard();
         throw Failure(kFailure, "cannot write " + m_name + " in place: it is also the input");
     }
@@ -82,7 +91,7 @@ void Output::write(const uint8_t* data, size_t size)
 {
     try {
         if (m_toStdout)
-            stx::FdSink(STDOUT_FILENO).write(data, size);
+            stx::FdSink(kStdoutFd).write(data, size);
         else
             m_file.write(data, size);
     } catch (const stx::IoError& e) {
@@ -94,10 +103,10 @@ void Output::commit()
 {
     if (m_toStdout)
         return;
-    // A signal during the final steps is held back until the file is in
+    // An interruption during the final steps is held back until the file is in
     // place, so it neither leaves the temporary file behind nor removes the
     // file after the rename.
-    SignalBlock block;
+    InterruptBlock block;
     forgetTemporaryFile();
     try {
         m_file.commit();

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <sys/stat.h>
+#include <cerrno>
 
 #include <optional>
 #include <string>
@@ -11,6 +11,17 @@
 #include "stx/fileio.h"
 
 namespace cli {
+
+/**
+ * The system error reported for a folder given where a file is to be read:
+ * "Is a directory" on POSIX systems; Windows itself refuses to open a
+ * folder as a file with "access denied", and says the same here.
+ */
+#ifdef _WIN32
+inline constexpr int kIsDirectoryError = 5; // ERROR_ACCESS_DENIED (no <windows.h> here: see cleanup.h)
+#else
+inline constexpr int kIsDirectoryError = EISDIR;
+#endif
 
 /** A readable input: standard input for "-", else the named file, pipe or device (never a folder). */
 class Input final : public stx::ByteSource {
@@ -24,14 +35,20 @@ public:
     /** Reads; a read error becomes a Failure naming the input. */
     size_t read(uint8_t* buffer, size_t max) override;
 
+    /**
+     * Closes the file once it is read: Windows cannot put a new file in
+     * place of one that is still open, and the output may replace the input.
+     */
+    void close();
+
     const std::string& name() const { return m_name; }
-    const struct stat& status() const { return m_stat; }
+    const stx::FileInfo& info() const { return m_info; }
 
 private:
     int m_fd = -1;
     bool m_owned = false;
     std::string m_name;
-    struct stat m_stat {};
+    stx::FileInfo m_info;
 };
 
 /**

@@ -9,7 +9,12 @@
 
 #include "cli/cleanup.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/options.h"
+
+#ifdef _WIN32
+#include "cli/utf16.h"
+#endif
 
 namespace {
 
@@ -20,11 +25,9 @@ int run(const std::vector<std::string>& args)
     const cli::Options options = cli::parseOptions(args);
     switch (options.command) {
     case cli::Command::Help:
-        std::fputs(cli::usageText(), stdout);
-        return cli::kSuccess;
+        return cli::printOutput(cli::usageText()) ? cli::kSuccess : cli::kFailure;
     case cli::Command::Version:
-        std::fputs(VERSION_TEXT, stdout);
-        return cli::kSuccess;
+        return cli::printOutput(VERSION_TEXT) ? cli::kSuccess : cli::kFailure;
     case cli::Command::Encrypt:
         return cli::runEncrypt(options);
     case cli::Command::Decrypt:
@@ -37,25 +40,57 @@ int run(const std::vector<std::string>& args)
     return cli::kUsage;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void reportFailure(const char* message)
 {
-    cli::installSignalHandlers();
+    std::fflush(stdout);
+    cli::printError(std::string("vorlet-cli: ") + message + "\n");
+}
+
+// Runs the command line (without the program's name, as UTF-8) and returns
+// the exit status.
+int runCommandLine(const std::vector<std::string>& args)
+{
+    cli::installInterruptHandlers();
+    cli::prepareStandardStreams();
     try {
-        const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+        const int status = run(args);
         if (std::fflush(stdout) != 0) {
-            std::fputs("vorlet-cli: cannot write to standard output\n", stderr);
+            reportFailure("cannot write to standard output");
             return cli::kFailure;
         }
         return status;
     } catch (const cli::Failure& failure) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "vorlet-cli: %s\n", failure.what());
+        reportFailure(failure.what());
         return failure.exitCode();
     } catch (const std::exception& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "vorlet-cli: %s\n", e.what());
+        reportFailure(e.what());
         return cli::kFailure;
     }
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The command line arrives as UTF-16 and goes on as UTF-8; file names become
+// UTF-16 again only where they are opened, so no code page ever touches them.
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        auto arg = cli::toUtf8(argv[i]);
+        if (!arg) {
+            cli::prepareStandardStreams();
+            cli::printError("vorlet-cli: argument " + std::to_string(i) +
+                            " is not valid Unicode\nTry 'vorlet-cli --help' for more information.\n");
+            return cli::kUsage;
+        }
+        args.push_back(std::move(*arg));
+    }
+    return runCommandLine(args);
+}
+#else
+int main(int argc, char** argv)
+{
+    return runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

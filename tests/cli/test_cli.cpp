@@ -1,7 +1,14 @@
 // Vorlet tests — vorlet-cli end to end, run as a user runs it: round trips
 // checked against an independent implementation of the format, passwords
 // from a file, a descriptor and a terminal, wrong passwords, usage errors,
-// failing inputs and outputs, digests, and bounded memory.
+// failing inputs and outputs, names in any script, digests, and bounded
+// memory.
+//
+// The program under test is the Linux build's, or, when VORLET_CLI_EXE names
+// a Windows vorlet-cli.exe, that one, run under Wine through
+// scripts/wine-run.sh in the prefix VORLET_CLI_WINEPREFIX. The bytes it
+// writes must be the same; where the system's own words differ (error
+// texts), each platform's are expected.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
@@ -39,6 +46,63 @@ using testdata::toBytes;
 using testdata::uniformRandomBytes;
 using testdata::writeFile;
 
+// The command that starts the program under test, and whether it is the
+// Windows one.
+struct Program {
+    std::vector<std::string> command;
+    bool wine = false;
+};
+
+const Program& program()
+{
+    static const Program p = [] {
+        const char* exe = std::getenv("VORLET_CLI_EXE");
+        if (!exe || !*exe)
+            return Program{{VORLET_CLI}, false};
+        const char* prefix = std::getenv("VORLET_CLI_WINEPREFIX");
+        if (!prefix || !*prefix)
+            throw std::runtime_error("VORLET_CLI_EXE needs VORLET_CLI_WINEPREFIX");
+        // The prefix is made on the first run (some 20 s). Then one Wine
+        // server, and the system processes Wine starts with it, run for the
+        // whole suite with their output nowhere: started by a test's run,
+        // they would hold its pipes open, and the run would wait for them to
+        // go. The suite's end stops them (see WineServer).
+        const std::string wine = std::string(VORLET_WINE_RUN) + " '" + prefix + "' '" + exe + "' --version";
+        const std::string setup = wine + " && export WINEPREFIX='" + prefix +
+                                  "' && wineserver -k; wineserver -w; wineserver -p600 && " + wine;
+        if (std::system(("(" + setup + ") </dev/null >/dev/null 2>&1").c_str()) != 0)
+            throw std::runtime_error("cannot start Wine for " + std::string(exe));
+        return Program{{VORLET_WINE_RUN, prefix, exe}, true};
+    }();
+    return p;
+}
+
+bool underWine()
+{
+    return program().wine;
+}
+
+// Stops the suite's Wine server and its processes at the end.
+class WineServer final : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (underWine()) {
+            const std::string stop = std::string("WINEPREFIX='") + std::getenv("VORLET_CLI_WINEPREFIX") + "' wineserver -k";
+            [[maybe_unused]] const int status = std::system((stop + " </dev/null >/dev/null 2>&1").c_str());
+        }
+    }
+};
+[[maybe_unused]] testing::Environment* const g_wineServer = testing::AddGlobalTestEnvironment(new WineServer);
+
+// The system's text for an error as the program under test words it: Linux's
+// strerror(), or Wine's message for the Windows error code (Windows itself
+// words some of them differently).
+std::string systemText(int posixError, const char* wineText)
+{
+    return underWine() ? wineText : std::strerror(posixError);
+}
+
 struct Result {
     int exitCode = -1;
     Bytes out;
@@ -60,11 +124,13 @@ struct RunOptions {
 // In a child process: becomes vorlet-cli with these arguments.
 [[noreturn]] void execCli(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv{const_cast<char*>(VORLET_CLI)};
+    std::vector<char*> argv;
+    for (const auto& word : program().command)
+        argv.push_back(const_cast<char*>(word.c_str()));
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(VORLET_CLI, argv.data());
+    ::execv(argv[0], argv.data());
     ::_exit(127);
 }
 
@@ -230,6 +296,37 @@ TEST_F(Cli, TextPassesUnchanged)
     EXPECT_EQ(dec.out, text);
 }
 
+// Names in any script pass whole: into the files read and written (a new
+// one and a replaced one), the password file, digest's line and a message.
+// The Windows program takes them as UTF-16 from its command line to the
+// file system.
+TEST_F(Cli, NamesInAnyScript)
+{
+    const std::string name = dir.path("Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC"); // "Grüße 東京"
+    const Bytes text = toBytes("Gr\xC3\xBC\xC3\x9F" "e aus T\xC5\x8Dky\xC5\x8D\r\n");
+    writeFile(name + ".txt", text);
+    writeFile(name + ".pw", toBytes("pw\n"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "new files" : "replaced files");
+        Result r = run({"encrypt", "--password-file", name + ".pw", "-o", name + ".stx", name + ".txt"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readFile(name + ".stx"), reference::encryptFile("pw", text));
+        r = run({"decrypt", "--password-file", name + ".pw", "-o", name + ".out", name + ".stx"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readFile(name + ".out"), text);
+    }
+    Result r = run({"check", "--password-file", name + ".pw", name + ".stx"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    r = run({"digest", name + ".txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(std::string(r.out.begin(), r.out.end()), md5Hex(text) + "  " + name + ".txt\n");
+    r = run({"decrypt", "--password-file", name + ".pw", name + " 2.stx"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "vorlet-cli: cannot open \"" + name + " 2.stx\": " + systemText(ENOENT, "File not found.") + "\n");
+    const std::string base = std::filesystem::path(name).filename().string();
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{base + ".out", base + ".pw", base + ".stx", base + ".txt"}));
+}
+
 TEST_F(Cli, PasswordFileAndDescriptorTakeTheFirstLine)
 {
     // File content -> the password it stands for.
@@ -244,9 +341,15 @@ TEST_F(Cli, PasswordFileAndDescriptorTakeTheFirstLine)
         Result r = run({"decrypt", "--password-file", pwFile(content), dir.path("doc.stx")});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, toBytes("secret text"));
-        r = run({"decrypt", "--password-fd", "5", dir.path("doc.stx")}, {.fd5 = content});
+        r = run({"decrypt", "--password-fd", "0", dir.path("doc.stx")}, {.input = toBytes(content)});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, toBytes("secret text"));
+        // Wine hands a Windows program only the three standard descriptors.
+        if (!underWine()) {
+            r = run({"decrypt", "--password-fd", "5", dir.path("doc.stx")}, {.fd5 = content});
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.out, toBytes("secret text"));
+        }
     }
 }
 
@@ -369,35 +472,69 @@ TEST_F(Cli, WrongPasswordWritesNothing)
 }
 
 // A stream that never ends is still judged by its first 32 bytes; a FIFO
-// nobody writes to and a folder end at once.
-TEST_F(Cli, InputsThatAreNotFilesNeverHang)
+// nobody writes to and an empty device end at once.
+TEST_F(Cli, InputsThatAreDevicesOrFifosNeverHang)
 {
     const std::string pw = pwFile("pw\n");
-    ::mkdir(dir.path("folder").c_str(), 0700);
     ::mkfifo(dir.path("fifo").c_str(), 0600);
     struct Case {
         std::vector<std::string> args;
-        int exitCode;
         std::string inError;
     };
     const std::vector<Case> cases = {
-        {{"decrypt", "--password-file", pw, "/dev/zero"}, 1, WRONG},
-        {{"check", "--password-file", pw, "/dev/zero"}, 1, WRONG},
-        {{"decrypt", "--password-file", pw, dir.path("fifo")}, 1, "Read beyond end of file"},
-        {{"decrypt", "--password-file", pw, dir.path("folder")}, 1, "Is a directory"},
-        {{"encrypt", "--password-file", pw, dir.path("folder")}, 1, "Is a directory"},
-        {{"digest", dir.path("folder")}, 1, "Is a directory"},
-        {{"decrypt", "--password-file", pw, dir.path("missing")}, 1, "No such file or directory"},
-        {{"decrypt", "--password-file", dir.path("missing"), "/dev/null"}, 1, "password file"},
-        {{"decrypt", "--password-file", pw, "/dev/null"}, 1, "Read beyond end of file"},
+        {{"decrypt", "--password-file", pw, "/dev/zero"}, WRONG},
+        {{"check", "--password-file", pw, "/dev/zero"}, WRONG},
+        {{"decrypt", "--password-file", pw, dir.path("fifo")}, "Read beyond end of file"},
+        {{"decrypt", "--password-file", pw, "/dev/null"}, "Read beyond end of file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         const Result r = run(c.args, {.timeoutSeconds = 20});
-        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+// A file that cannot be opened or read (missing, behind a name that is no
+// folder, a folder itself, a missing password file) is named in the message
+// with the system's reason, exit status 1, and nothing is written.
+TEST_F(Cli, UnreadableFilesSayWhichAndWhy)
+{
+    const std::string pw = pwFile("pw\n");
+    std::filesystem::create_directory(dir.path("folder"));
+    writeFile(dir.path("plain"), toBytes("text"));
+    const std::string folder = dir.path("folder");
+    const std::string missing = dir.path("missing");
+    const std::string notAFolder = dir.path("plain") + "/inside";
+    const std::string isAFolder = systemText(EISDIR, "Access denied.");
+    const std::string noFile = systemText(ENOENT, "File not found.");
+    const std::string noPath = systemText(ENOTDIR, "Path not found.");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message; // the whole of standard error
+    };
+    const std::vector<Case> cases = {
+        {{"decrypt", "--password-file", pw, folder}, "\"" + folder + "\": " + isAFolder},
+        {{"encrypt", "--password-file", pw, "-o", dir.path("out"), folder}, "\"" + folder + "\": " + isAFolder},
+        {{"digest", folder}, "\"" + folder + "\": " + isAFolder},
+        {{"decrypt", "--password-file", pw, "-o", dir.path("out"), missing}, "cannot open \"" + missing + "\": " + noFile},
+        {{"check", "--password-file", pw, missing}, "cannot open \"" + missing + "\": " + noFile},
+        {{"digest", notAFolder}, "cannot open \"" + notAFolder + "\": " + noPath},
+        {{"encrypt", "--password-file", missing, "-o", dir.path("out"), dir.path("plain")},
+         "cannot open the password file \"" + missing + "\": " + noFile},
+        {{"encrypt", "--password-file", folder, "-o", dir.path("out"), dir.path("plain")},
+         "the password file \"" + folder + "\": " + isAFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Result r = run(c.args, {.timeoutSeconds = 20});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_TRUE(r.err.starts_with("vorlet-cli: cannot ")) << r.err;
+        EXPECT_TRUE(r.err.ends_with(c.message + "\n")) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"folder", "plain", "pw"}));
 }
 
 TEST_F(Cli, ShortFileSaysWhichAndWhy)
@@ -429,20 +566,25 @@ TEST_F(Cli, FailedWriteLeavesTheOldOutputAlone)
     writeFile(dir.path("plain"), uniformRandomBytes(rng, 3 * 1024 * 1024));
     writeFile(dir.path("doc.stx"), toBytes("the previous version"));
     const std::string pw = pwFile("pw");
-    Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")},
-                   {.fileSizeLimit = 1024 * 1024});
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("doc.stx"), std::string::npos) << r.err;
-    EXPECT_EQ(readFile(dir.path("doc.stx")), toBytes("the previous version"));
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "plain", "pw"}));
+    Result r;
+    // The limit would hold for the Wine server that a run may start as well.
+    if (!underWine()) {
+        r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")},
+                {.fileSizeLimit = 1024 * 1024});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("doc.stx"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(dir.path("doc.stx")), toBytes("the previous version"));
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "plain", "pw"}));
 
-    r = run({"encrypt", "--password-file", pw, "-o", "/dev/full"}, {.input = toBytes("text")});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        r = run({"encrypt", "--password-file", pw, "-o", "/dev/full"}, {.input = toBytes("text")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    }
 
     r = run({"encrypt", "--password-file", pw, "-o", dir.path("no/such/folder/x.stx")}, {.input = toBytes("t")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "vorlet-cli: cannot create \"" + dir.path("no/such/folder/x.stx") + "\": " +
+                         systemText(ENOENT, "Path not found.") + "\n");
 }
 
 // Interrupted while writing, it leaves neither a temporary file nor a
@@ -459,9 +601,7 @@ TEST_F(Cli, InterruptLeavesNoTemporaryFile)
         ::dup2(input[0], 0);
         ::close(input[0]);
         ::close(input[1]);
-        ::execl(VORLET_CLI, VORLET_CLI, "encrypt", "--password-file", pw.c_str(), "-o", dir.path("doc.stx").c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
+        execCli({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx")});
     }
     ::close(input[0]);
     // Some input, and the pipe left open: the tool is busy writing OUT.
@@ -477,7 +617,13 @@ TEST_F(Cli, InterruptLeavesNoTemporaryFile)
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(input[1]);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    if (underWine()) {
+        // Wine turns SIGINT into Ctrl+C for a console program, which then
+        // ends with STATUS_CONTROL_C_EXIT (0xC000013A): exit status 0x3A.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0x3A) << status;
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    }
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "pw"}));
     EXPECT_EQ(readFile(dir.path("doc.stx")), toBytes("previous"));
 }

@@ -1,4 +1,4 @@
-// Vorlet — vorlet-cli: undoing on a signal.
+// Vorlet — vorlet-cli: undoing on a signal (POSIX).
 // SPDX-License-Identifier: MIT
 #include "cli/cleanup.h"
 
@@ -45,7 +45,7 @@ sigset_t handledSet()
 
 } // namespace
 
-void installSignalHandlers()
+void installInterruptHandlers()
 {
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -84,13 +84,13 @@ void forgetTemporaryFile()
     g_haveTemporary.store(false);
 }
 
-SignalBlock::SignalBlock()
+InterruptBlock::InterruptBlock()
 {
     const sigset_t set = handledSet();
     ::pthread_sigmask(SIG_BLOCK, &set, &m_previous);
 }
 
-SignalBlock::~SignalBlock()
+InterruptBlock::~InterruptBlock()
 {
     ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }

@@ -1,0 +1,65 @@
+// Vorlet — vorlet-cli: the standard streams (Windows). Data in binary mode,
+// so that no CR is added or taken; a message to a console goes through
+// WriteConsoleW, anything else gets the UTF-8 bytes.
+// SPDX-License-Identifier: MIT
+#include "cli/console.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "cli/utf16.h"
+
+namespace cli {
+
+namespace {
+
+// Writes to the standard stream `which` if it is a console: none if it is
+// not, else whether all was written.
+std::optional<bool> writeConsole(DWORD which, std::string_view text)
+{
+    const HANDLE handle = ::GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !::GetConsoleMode(handle, &mode))
+        return std::nullopt;
+    const std::wstring wide = toUtf16(text);
+    for (size_t at = 0; at < wide.size();) {
+        // Large writes to a console fail on some systems; 8 KiB pieces do not.
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(wide.size() - at, 8192));
+        DWORD written = 0;
+        if (!::WriteConsoleW(handle, wide.data() + at, piece, &written, nullptr) || written == 0)
+            return false;
+        at += written;
+    }
+    return true;
+}
+
+} // namespace
+
+void prepareStandardStreams()
+{
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+void printError(std::string_view text)
+{
+    if (!writeConsole(STD_ERROR_HANDLE, text))
+        std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+bool printOutput(std::string_view text)
+{
+    if (std::fflush(stdout) != 0)
+        return false;
+    if (const auto written = writeConsole(STD_OUTPUT_HANDLE, text))
+        return *written;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+} // namespace cli
