@@ -83,6 +83,9 @@ protected:
 
 namespace vorlet {
 
+// Befriended by the cipher components; see crypto/cipher_internals.h.
+struct CipherInternals;
+
 /**
  * The nine operations of a cipher component, written once over the cipher's
  * block transform. Derived provides, as non-virtual members:

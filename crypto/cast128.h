@@ -20,6 +20,7 @@ public:
 
 private:
     friend class vorlet::BlockCipher<TDCP_cast128, 8>;
+    friend struct vorlet::CipherInternals; // the woven cascade: key tables, chaining value
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
     // CBC decryption runs this many blocks at once through DecryptBlocksCbc,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "crypto/blockcipher_modes.h"
+#include "crypto/cipher_internals.h"
 
 namespace {
 
@@ -414,6 +415,11 @@ template <int N>
 }
 
 } // namespace
+
+const uint32_t (&vorlet::castRoundTables())[4][256]
+{
+    return SBOX;
+}
 
 TDCP_cast256::TDCP_cast256(TComponent* owner)
     : BlockCipher(owner, 15, "Cast256", 256)

@@ -17,6 +17,7 @@ public:
 
 private:
     friend class vorlet::BlockCipher<TDCP_twofish, 16>;
+    friend struct vorlet::CipherInternals; // the woven cascade: key tables, chaining value
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
     // CBC encryption of whole blocks, the chain held in registers.

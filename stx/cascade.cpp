@@ -16,6 +16,7 @@
 
 #include "crypto/bitops.h"
 #include "stx/wipedbuffer.h"
+#include "stx/wovencascade.h"
 
 namespace stx {
 
@@ -40,7 +41,9 @@ constexpr size_t STREAM_RING = 4 * 1024 * 1024;
 } // namespace
 
 Cascade::Cascade(Ciphers& ciphers)
-    : m_ciphers(ciphers), m_threads(std::thread::hardware_concurrency() >= 2 ? 2 : 1)
+    : m_ciphers(ciphers),
+      m_woven(std::make_unique<WovenCascade>(ciphers)),
+      m_threads(std::thread::hardware_concurrency() >= 2 ? 2 : 1)
 {
 }
 
@@ -55,6 +58,7 @@ void Cascade::wipe()
     m_ciphers.tf.Wipe();
     m_ciphers.c1.Wipe();
     m_ciphers.c2.Wipe();
+    m_woven->wipe();
     m_keyed = false;
     m_ended = false;
 }
@@ -91,6 +95,7 @@ void Cascade::key(std::string_view password, TDCP_sha1& sha, std::span<uint8_t, 
         m_ciphers.tf.Reset();
         m_ciphers.c1.Reset();
         m_ciphers.c2.Reset();
+        m_woven->load();
     } catch (...) {
         vorlet::secureFill(keyBuffer, 0xFF);
         vorlet::secureFill(cast128Key, 0xFF);
@@ -122,6 +127,8 @@ void Cascade::transform(bool encrypting, std::span<uint8_t> piece)
         return;
     if (m_threads > 1 && piece.size() >= PIPELINE_MIN)
         runPipeline(encrypting, piece.data(), piece.size());
+    else if (encrypting)
+        m_woven->encrypt(piece.data(), piece.size());
     else
         runLayers(encrypting, BF, C2 + 1, piece.data(), piece.size());
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -13,6 +14,8 @@
 #include "stx/securetextfile.h"
 
 namespace stx {
+
+class WovenCascade;
 
 /** Every piece of a body but the last must be a multiple of this many bytes (the larger block). */
 inline constexpr size_t kPieceGranularity = 16;
@@ -27,10 +30,11 @@ inline constexpr size_t kPieceGranularity = 16;
  * The components are wiped by wipe() and when the cascade is destroyed, on
  * every path.
  *
- * Each layer is one component's own CBC over cache-sized steps. Large
- * pieces and streams run as a pipeline of the four layers on two threads,
- * the layers handed from one thread to the other segment by segment; the
- * output is the same bytes.
+ * On one thread, encryption runs the four layers woven into one pass
+ * (stx/wovencascade.h); decryption runs each layer as its component's own
+ * CBC over cache-sized steps. Large pieces and streams run as a pipeline of
+ * the four layers on two threads, the layers handed from one thread to the
+ * other segment by segment; the output is the same bytes.
  */
 class Cascade {
 public:
@@ -84,6 +88,7 @@ private:
     uint64_t stream(bool encrypting, ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out);
 
     Ciphers& m_ciphers;
+    std::unique_ptr<WovenCascade> m_woven;
     bool m_keyed = false;
     bool m_ended = false; // a piece that was not a multiple of 16 bytes ended the body
     int m_threads;

@@ -1,0 +1,480 @@
+// Vorlet — the woven encryption of the cascade.
+// SPDX-License-Identifier: MIT
+#include "stx/wovencascade.h"
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "crypto/bitops.h"
+#include "crypto/cipher_internals.h"
+
+#if defined(__x86_64__)
+#define VORLET_WOVEN_HAVE_BMI2 1
+#else
+#define VORLET_WOVEN_HAVE_BMI2 0
+#endif
+
+namespace stx {
+
+// All tables and subkeys of the four ciphers, reached from one base
+// register. 12.9 KiB: it stays in the first-level cache beside the data.
+struct alignas(64) WovenKeys {
+    uint32_t castS[4][256]; // S1 to S4 of both CAST ciphers
+    uint32_t bfS[4][256];
+    uint32_t tfS[4][256];
+    uint32_t bfP[18];
+    uint32_t tfK[40];
+    uint32_t c1Km[16];
+    uint32_t c1Kr[16]; // rotation + 16, modulo 32 (see castF)
+    uint32_t c2Km[48]; // quad-round q's subkey j at 4q + j
+    uint32_t c2Kr[48]; // likewise, rotation + 16, modulo 32
+};
+
+namespace {
+
+using u32 = uint32_t;
+
+#define VORLET_WOVEN_INLINE [[gnu::always_inline]] inline
+
+VORLET_WOVEN_INLINE u32 byte0(u32 x)
+{
+    return x & 0xFF;
+}
+VORLET_WOVEN_INLINE u32 byte1(u32 x)
+{
+    return (x >> 8) & 0xFF;
+}
+VORLET_WOVEN_INLINE u32 byte2(u32 x)
+{
+    return (x >> 16) & 0xFF;
+}
+VORLET_WOVEN_INLINE u32 byte3(u32 x)
+{
+    return x >> 24;
+}
+
+// The chaining values of the four layers between blocks: Blowfish's halves,
+// Twofish's four little-endian words, CAST-128's halves, CAST-256's words
+// A to D. In a CBC encryption the block being encrypted replaces its
+// chaining value, so these are also the working words within a block.
+struct State {
+    u32 bl, br;
+    u32 t0, t1, t2, t3;
+    u32 cl, cr;
+    u32 a, b, c, d;
+};
+
+// ---- Blowfish: rounds 1 to 16 of a block, the P words folded in as in the
+// component (l starts as L xor P0; round i ends with the xor of P[i]).
+
+VORLET_WOVEN_INLINE u32 bfF(const WovenKeys& k, u32 x)
+{
+    return ((k.bfS[0][byte3(x)] + k.bfS[1][byte2(x)]) ^ k.bfS[2][byte1(x)]) + k.bfS[3][byte0(x)];
+}
+
+template <int I>
+VORLET_WOVEN_INLINE void bfRound(const WovenKeys& k, State& s)
+{
+    if constexpr (I % 2 == 1)
+        s.br ^= bfF(k, s.bl) ^ k.bfP[I];
+    else
+        s.bl ^= bfF(k, s.br) ^ k.bfP[I];
+}
+
+VORLET_WOVEN_INLINE void bfBegin(const WovenKeys& k, State& s, const uint8_t* p)
+{
+    s.bl ^= vorlet::loadBE32(p) ^ k.bfP[0];
+    s.br ^= vorlet::loadBE32(p + 4);
+}
+
+VORLET_WOVEN_INLINE void bfEnd(const WovenKeys& k, State& s, uint8_t* p)
+{
+    const u32 l = s.br ^ k.bfP[17];
+    s.br = s.bl;
+    s.bl = l;
+    vorlet::storeBE32(p, s.bl);
+    vorlet::storeBE32(p + 4, s.br);
+}
+
+// ---- Twofish: round r's F function of (a, b) modifies (c, d); the pairs
+// trade roles from round to round instead of moving words.
+
+VORLET_WOVEN_INLINE u32 tfG0(const WovenKeys& k, u32 x)
+{
+    return k.tfS[0][byte0(x)] ^ k.tfS[1][byte1(x)] ^ k.tfS[2][byte2(x)] ^ k.tfS[3][byte3(x)];
+}
+
+VORLET_WOVEN_INLINE u32 tfG1(const WovenKeys& k, u32 x)
+{
+    return k.tfS[0][byte3(x)] ^ k.tfS[1][byte0(x)] ^ k.tfS[2][byte1(x)] ^ k.tfS[3][byte2(x)];
+}
+
+template <int R>
+VORLET_WOVEN_INLINE void tfRoundOn(const WovenKeys& k, u32 a, u32 b, u32& c, u32& d)
+{
+    const u32 t1 = tfG1(k, b);
+    const u32 t0 = tfG0(k, a);
+    c = std::rotr(c ^ (t0 + t1 + k.tfK[2 * R + 8]), 1);
+    d = std::rotl(d, 1) ^ (t0 + 2 * t1 + k.tfK[2 * R + 9]);
+}
+
+template <int R>
+VORLET_WOVEN_INLINE void tfRound(const WovenKeys& k, State& s)
+{
+    if constexpr (R % 2 == 0)
+        tfRoundOn<R>(k, s.t0, s.t1, s.t2, s.t3);
+    else
+        tfRoundOn<R>(k, s.t2, s.t3, s.t0, s.t1);
+}
+
+VORLET_WOVEN_INLINE void tfBegin(const WovenKeys& k, State& s, const uint8_t* p)
+{
+    s.t0 ^= vorlet::loadLE32(p) ^ k.tfK[0];
+    s.t1 ^= vorlet::loadLE32(p + 4) ^ k.tfK[1];
+    s.t2 ^= vorlet::loadLE32(p + 8) ^ k.tfK[2];
+    s.t3 ^= vorlet::loadLE32(p + 12) ^ k.tfK[3];
+}
+
+VORLET_WOVEN_INLINE void tfEnd(const WovenKeys& k, State& s, uint8_t* p)
+{
+    const u32 n0 = s.t2 ^ k.tfK[4];
+    const u32 n1 = s.t3 ^ k.tfK[5];
+    const u32 n2 = s.t0 ^ k.tfK[6];
+    const u32 n3 = s.t1 ^ k.tfK[7];
+    s.t0 = n0;
+    s.t1 = n1;
+    s.t2 = n2;
+    s.t3 = n3;
+    vorlet::storeLE32(p, n0);
+    vorlet::storeLE32(p + 4, n1);
+    vorlet::storeLE32(p + 8, n2);
+    vorlet::storeLE32(p + 12, n3);
+}
+
+// ---- The CAST round functions, the same three types in both ciphers.
+// Type 1: I = (km + d) <<< kr, ((S1[Ia] ^ S2[Ib]) - S3[Ic]) + S4[Id]; type
+// 2: km ^ d, ((S1 - S2) + S3) ^ S4; type 3: km - d, ((S1 + S2) ^ S3) - S4.
+// The rotation is by kr + 16, which puts Ia at bits 8-15, Ib at 0-7, Ic at
+// 24-31 and Id at 16-23: the byte that takes most to extract goes to S4,
+// which is combined last.
+
+template <int Type>
+VORLET_WOVEN_INLINE u32 castF(const WovenKeys& k, u32 d, u32 km, u32 kr16)
+{
+    u32 j;
+    if constexpr (Type == 1)
+        j = km + d;
+    else if constexpr (Type == 2)
+        j = km ^ d;
+    else
+        j = km - d;
+    j = std::rotl(j, static_cast<int>(kr16));
+    const u32 a = k.castS[0][byte1(j)];
+    const u32 b = k.castS[1][byte0(j)];
+    const u32 c = k.castS[2][byte3(j)];
+    const u32 e = k.castS[3][byte2(j)];
+    if constexpr (Type == 1)
+        return ((a ^ b) - c) + e;
+    else if constexpr (Type == 2)
+        return ((a - b) + c) ^ e;
+    else
+        return ((a + b) ^ c) - e;
+}
+
+// ---- CAST-128: rounds 0 to 15 of a block, the halves updated in turn.
+
+template <int I>
+VORLET_WOVEN_INLINE void c1Round(const WovenKeys& k, State& s)
+{
+    constexpr int type = I % 3 + 1;
+    if constexpr (I % 2 == 0)
+        s.cl ^= castF<type>(k, s.cr, k.c1Km[I], k.c1Kr[I]);
+    else
+        s.cr ^= castF<type>(k, s.cl, k.c1Km[I], k.c1Kr[I]);
+}
+
+VORLET_WOVEN_INLINE void c1Begin(State& s, const uint8_t* p)
+{
+    s.cl ^= vorlet::loadBE32(p);
+    s.cr ^= vorlet::loadBE32(p + 4);
+}
+
+VORLET_WOVEN_INLINE void c1End(State& s, uint8_t* p)
+{
+    std::swap(s.cl, s.cr);
+    vorlet::storeBE32(p, s.cl);
+    vorlet::storeBE32(p + 4, s.cr);
+}
+
+// ---- CAST-256: round n of 48 is step n % 4 of quad-round n / 4, forward
+// (C ^= f1(D), B ^= f2(C), A ^= f3(B), D ^= f1(A)) for the first six and
+// reversed for the last six.
+
+template <int N>
+VORLET_WOVEN_INLINE void c2Round(const WovenKeys& k, State& s)
+{
+    constexpr int q = N / 4;
+    constexpr int step = q < 6 ? N % 4 : 3 - N % 4;
+    constexpr int i = 4 * q + step;
+    if constexpr (step == 0)
+        s.c ^= castF<1>(k, s.d, k.c2Km[i], k.c2Kr[i]);
+    else if constexpr (step == 1)
+        s.b ^= castF<2>(k, s.c, k.c2Km[i], k.c2Kr[i]);
+    else if constexpr (step == 2)
+        s.a ^= castF<3>(k, s.b, k.c2Km[i], k.c2Kr[i]);
+    else
+        s.d ^= castF<1>(k, s.a, k.c2Km[i], k.c2Kr[i]);
+}
+
+VORLET_WOVEN_INLINE void c2Begin(State& s, const uint8_t* p)
+{
+    s.a ^= vorlet::loadBE32(p);
+    s.b ^= vorlet::loadBE32(p + 4);
+    s.c ^= vorlet::loadBE32(p + 8);
+    s.d ^= vorlet::loadBE32(p + 12);
+}
+
+VORLET_WOVEN_INLINE void c2End(const State& s, uint8_t* p)
+{
+    vorlet::storeBE32(p, s.a);
+    vorlet::storeBE32(p + 4, s.b);
+    vorlet::storeBE32(p + 8, s.c);
+    vorlet::storeBE32(p + 12, s.d);
+}
+
+// ---- The woven step.
+
+enum : unsigned { BF = 1, TF = 2, C1 = 4, C2 = 8 };
+
+// Slot S of 16 for the layers in Mask. The 64-bit ciphers run two blocks
+// per position, eight slots each.
+template <unsigned Mask, int S>
+VORLET_WOVEN_INLINE void slot(const WovenKeys& k, State& s, uint8_t* pBf, uint8_t* pTf, uint8_t* pC1, uint8_t* pC2)
+{
+    constexpr int half = S / 8; // the 8-byte block of the 64-bit ciphers
+    constexpr int r = S % 8;    // its slot
+    if constexpr (Mask & C2) {
+        if constexpr (S == 0)
+            c2Begin(s, pC2);
+        c2Round<3 * S>(k, s);
+        c2Round<3 * S + 1>(k, s);
+        c2Round<3 * S + 2>(k, s);
+    }
+    if constexpr (Mask & C1) {
+        if constexpr (r == 0)
+            c1Begin(s, pC1 + 8 * half);
+        c1Round<2 * r>(k, s);
+        c1Round<2 * r + 1>(k, s);
+    }
+    if constexpr (Mask & BF) {
+        if constexpr (r == 0)
+            bfBegin(k, s, pBf + 8 * half);
+        bfRound<2 * r + 1>(k, s);
+        bfRound<2 * r + 2>(k, s);
+    }
+    if constexpr (Mask & TF) {
+        if constexpr (S == 0)
+            tfBegin(k, s, pTf);
+        tfRound<S>(k, s);
+        if constexpr (S == 15)
+            tfEnd(k, s, pTf);
+    }
+    if constexpr ((Mask & C1) && r == 7)
+        c1End(s, pC1 + 8 * half);
+    if constexpr ((Mask & BF) && r == 7)
+        bfEnd(k, s, pBf + 8 * half);
+    if constexpr ((Mask & C2) && S == 15)
+        c2End(s, pC2);
+}
+
+template <unsigned Mask>
+VORLET_WOVEN_INLINE void step(const WovenKeys& k, State& s, uint8_t* pBf, uint8_t* pTf, uint8_t* pC1, uint8_t* pC2)
+{
+    [&]<int... S>(std::integer_sequence<int, S...>) __attribute__((always_inline))
+    {
+        (slot<Mask, S>(k, s, pBf, pTf, pC1, pC2), ...);
+    }
+    (std::make_integer_sequence<int, 16>{});
+}
+
+// The whole pass over n positions. Step t runs layer j (0 to 3) on position
+// t - j where that lies in the body: the first three and the last three
+// steps fill and drain the pipeline, one layer at a time.
+VORLET_WOVEN_INLINE void pass(const WovenKeys& k, State& io, uint8_t* data, size_t n)
+{
+    State s = io;
+    auto edge = [&](size_t t) __attribute__((always_inline))
+    {
+        auto at = [&](size_t j) { return data + 16 * (t - j); };
+        auto active = [&](size_t j) { return t >= j && t - j < n; };
+        if (active(0))
+            step<BF>(k, s, at(0), nullptr, nullptr, nullptr);
+        if (active(1))
+            step<TF>(k, s, nullptr, at(1), nullptr, nullptr);
+        if (active(2))
+            step<C1>(k, s, nullptr, nullptr, at(2), nullptr);
+        if (active(3))
+            step<C2>(k, s, nullptr, nullptr, nullptr, at(3));
+    };
+    size_t t = 0;
+    for (; t < 3; ++t)
+        edge(t);
+    for (; t < n; ++t) {
+        uint8_t* p = data + 16 * t;
+        step<BF | TF | C1 | C2>(k, s, p, p - 16, p - 32, p - 48);
+    }
+    for (; t < n + 3; ++t)
+        edge(t);
+    io = s;
+}
+
+[[gnu::noinline]] void passPortable(const WovenKeys& k, State& io, uint8_t* data, size_t n)
+{
+    pass(k, io, data, n);
+}
+
+#if VORLET_WOVEN_HAVE_BMI2
+// The same code where the compiler may use the BMI1 and BMI2 instructions:
+// rotations and shifts into a new register and bit-field extracts, fewer
+// instructions per round.
+[[gnu::noinline]] __attribute__((target("bmi,bmi2"))) void passBmi2(const WovenKeys& k, State& io, uint8_t* data,
+                                                                    size_t n)
+{
+    pass(k, io, data, n);
+}
+#endif
+
+} // namespace
+
+WovenCascade::WovenCascade(Ciphers& ciphers)
+    : m_ciphers(ciphers), m_keys(std::make_unique<WovenKeys>()), m_path(bestPath())
+{
+    wipe();
+}
+
+WovenCascade::~WovenCascade()
+{
+    wipe();
+}
+
+bool WovenCascade::available(Path path)
+{
+    if (path == Path::portable)
+        return true;
+#if VORLET_WOVEN_HAVE_BMI2
+    static const bool hasBmi2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("bmi2") != 0;
+    }();
+    return hasBmi2;
+#else
+    return false;
+#endif
+}
+
+WovenCascade::Path WovenCascade::bestPath()
+{
+    return available(Path::bmi2) ? Path::bmi2 : Path::portable;
+}
+
+void WovenCascade::wipe()
+{
+    vorlet::secureFill(*m_keys, 0xFF);
+    m_loaded = false;
+}
+
+void WovenCascade::load()
+{
+    using vorlet::CipherInternals;
+    wipe();
+    // The woven step runs CAST-128's sixteen rounds; a key of 80 bits or
+    // fewer would take twelve (the cascade never keys it so), and then the
+    // layers run one after another.
+    if (!m_ciphers.bf.Initialized() || !m_ciphers.tf.Initialized() || !m_ciphers.c1.Initialized() ||
+        !m_ciphers.c2.Initialized() || m_ciphers.c1.RoundCount() != 16)
+        return;
+    WovenKeys& k = *m_keys;
+    std::memcpy(k.castS, vorlet::castRoundTables(), sizeof k.castS);
+    const auto& bf = CipherInternals::key(m_ciphers.bf);
+    std::memcpy(k.bfS, bf.SBox, sizeof k.bfS);
+    std::memcpy(k.bfP, bf.PBox, sizeof k.bfP);
+    const auto& tf = CipherInternals::key(m_ciphers.tf);
+    std::memcpy(k.tfS, tf.SBox, sizeof k.tfS);
+    std::memcpy(k.tfK, tf.SubKeys, sizeof k.tfK);
+    const auto& c1 = CipherInternals::key(m_ciphers.c1);
+    for (int i = 0; i < 16; ++i) {
+        k.c1Km[i] = c1.Subkeys[i];
+        k.c1Kr[i] = (c1.Subkeys[16 + i] + 16) & 31;
+    }
+    const auto& c2 = CipherInternals::key(m_ciphers.c2);
+    for (int q = 0; q < 12; ++q) {
+        for (int j = 0; j < 4; ++j) {
+            k.c2Km[4 * q + j] = c2.Km[q][j];
+            k.c2Kr[4 * q + j] = (c2.Kr[q][j] + 16) & 31;
+        }
+    }
+    m_loaded = true;
+}
+
+void WovenCascade::runLayers(uint8_t* data, size_t size)
+{
+    // EncryptCBC takes an int32_t count: whole multiples of 16 bytes at a
+    // time, which split a CBC pass without changing it.
+    constexpr size_t kStep = size_t(1) << 30;
+    for (size_t offset = 0; offset < size; offset += kStep) {
+        const auto n = static_cast<int32_t>(std::min(kStep, size - offset));
+        uint8_t* p = data + offset;
+        m_ciphers.bf.EncryptCBC(p, p, n);
+        m_ciphers.tf.EncryptCBC(p, p, n);
+        m_ciphers.c1.EncryptCBC(p, p, n);
+        m_ciphers.c2.EncryptCBC(p, p, n);
+    }
+}
+
+void WovenCascade::encrypt(uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return;
+    if (!m_loaded) {
+        runLayers(data, size);
+        return;
+    }
+    using vorlet::CipherInternals;
+    const size_t n = size / 16;
+    if (n > 0) {
+        uint8_t* cvBf = CipherInternals::chainingValue(m_ciphers.bf);
+        uint8_t* cvTf = CipherInternals::chainingValue(m_ciphers.tf);
+        uint8_t* cvC1 = CipherInternals::chainingValue(m_ciphers.c1);
+        uint8_t* cvC2 = CipherInternals::chainingValue(m_ciphers.c2);
+        State s{vorlet::loadBE32(cvBf), vorlet::loadBE32(cvBf + 4),
+                vorlet::loadLE32(cvTf), vorlet::loadLE32(cvTf + 4),
+                vorlet::loadLE32(cvTf + 8), vorlet::loadLE32(cvTf + 12),
+                vorlet::loadBE32(cvC1), vorlet::loadBE32(cvC1 + 4),
+                vorlet::loadBE32(cvC2), vorlet::loadBE32(cvC2 + 4),
+                vorlet::loadBE32(cvC2 + 8), vorlet::loadBE32(cvC2 + 12)};
+#if VORLET_WOVEN_HAVE_BMI2
+        if (m_path == Path::bmi2)
+            passBmi2(*m_keys, s, data, n);
+        else
+#endif
+            passPortable(*m_keys, s, data, n);
+        vorlet::storeBE32(cvBf, s.bl);
+        vorlet::storeBE32(cvBf + 4, s.br);
+        vorlet::storeLE32(cvTf, s.t0);
+        vorlet::storeLE32(cvTf + 4, s.t1);
+        vorlet::storeLE32(cvTf + 8, s.t2);
+        vorlet::storeLE32(cvTf + 12, s.t3);
+        vorlet::storeBE32(cvC1, s.cl);
+        vorlet::storeBE32(cvC1 + 4, s.cr);
+        vorlet::storeBE32(cvC2, s.a);
+        vorlet::storeBE32(cvC2 + 4, s.b);
+        vorlet::storeBE32(cvC2 + 8, s.c);
+        vorlet::storeBE32(cvC2 + 12, s.d);
+        vorlet::secureFill(s, 0xFF);
+    }
+    if (size % 16 != 0)
+        runLayers(data + 16 * n, size % 16);
+}
+
+} // namespace stx
