@@ -7,6 +7,12 @@
 // Every figure is the best of five runs, the runs of all benchmarks taking
 // turns.
 //
+// Where the build names a Windows vorlet-cli.exe (CMake option
+// VORLET_WINDOWS_CLI), its encrypt and decrypt run beside the Linux
+// program's, under Wine in a prefix of the benchmark's own whose Wine server
+// runs for the whole program: a run's figure is then its start under Wine
+// and its work, not the server's start.
+//
 // The files are made in VORLET_BENCH_DIR (default: the system's temporary
 // folder), so the figures include that file system: its writes and the
 // flush to stable storage before the rename. A table of ratios closes the
@@ -177,9 +183,9 @@ private:
         return true;
     }
 
-    // Runs each requested command line with standard input, output and
-    // error on /dev/null; answers with its exit status, wall time and peak
-    // memory.
+    // Runs each requested command line (the program's path first) with
+    // standard input, output and error on /dev/null; answers with its exit
+    // status, wall time and peak memory.
     static void serve(int in, int out)
     {
         for (;;) {
@@ -201,11 +207,11 @@ private:
                 ::dup2(null, 0);
                 ::dup2(null, 1);
                 ::dup2(null, 2);
-                std::vector<char*> argv{const_cast<char*>(VORLET_CLI)};
+                std::vector<char*> argv;
                 for (auto& a : args)
                     argv.push_back(a.data());
                 argv.push_back(nullptr);
-                ::execv(VORLET_CLI, argv.data());
+                ::execv(argv[0], argv.data());
                 ::_exit(127);
             }
             int status = 0;
@@ -226,10 +232,48 @@ private:
 
 Spawner* g_spawner = nullptr;
 
-Exit runCli(const std::vector<std::string>& args)
+// The command that starts a vorlet-cli: the Linux program, or the Windows
+// one under Wine.
+enum class Program { Linux, Wine };
+
+std::vector<std::string> commandOf(Program program)
 {
-    return g_spawner->run(args);
+#ifdef VORLET_WINDOWS_CLI
+    if (program == Program::Wine)
+        return {VORLET_WINE_RUN, VORLET_WINE_PREFIX, VORLET_WINDOWS_CLI};
+#endif
+    (void)program;
+    return {VORLET_CLI};
 }
+
+Exit runCli(const std::vector<std::string>& args, Program program = Program::Linux)
+{
+    std::vector<std::string> command = commandOf(program);
+    command.insert(command.end(), args.begin(), args.end());
+    return g_spawner->run(command);
+}
+
+#ifdef VORLET_WINDOWS_CLI
+// The Wine prefix is made if need be (some 20 s), then one Wine server is
+// started for the whole program, its output nowhere.
+void startWine()
+{
+    const std::string prefix = std::string("'") + VORLET_WINE_PREFIX + "'";
+    const std::string wine = std::string(VORLET_WINE_RUN) + " " + prefix + " '" + VORLET_WINDOWS_CLI + "' --version";
+    const std::string setup =
+        wine + " && export WINEPREFIX=" + prefix + " && wineserver -k; wineserver -w; wineserver -p600 && " + wine;
+    if (std::system(("(" + setup + ") </dev/null >/dev/null 2>&1").c_str()) != 0) {
+        std::fprintf(stderr, "cannot start Wine for %s\n", VORLET_WINDOWS_CLI);
+        std::exit(1);
+    }
+}
+
+void stopWine()
+{
+    const std::string stop = std::string("WINEPREFIX='") + VORLET_WINE_PREFIX + "' wineserver -k";
+    [[maybe_unused]] const int status = std::system((stop + " </dev/null >/dev/null 2>&1").c_str());
+}
+#endif
 
 void coreEncrypt(benchmark::State& state)
 {
@@ -296,12 +340,12 @@ void opensslMd5(benchmark::State& state)
 }
 
 void cli(benchmark::State& state, const std::vector<std::string>& args, int expectedStatus, size_t bytes,
-         Before before = Before::Nothing, const std::string& out = {})
+         Before before = Before::Nothing, const std::string& out = {}, Program program = Program::Linux)
 {
     long rss = 0;
     for (auto _ : state) {
         prepare(before, out, bytes + 32);
-        const Exit e = runCli(args);
+        const Exit e = runCli(args, program);
         if (e.status != expectedStatus) {
             state.SkipWithError("vorlet-cli failed");
             break;
@@ -386,6 +430,17 @@ int main(int argc, char** argv)
     add("cli/decrypt-to-stdout/" + mib, [&](benchmark::State& st) {
         cli(st, {"decrypt", "--password-file", s.passwordPath, s.filePath}, 0, s.size);
     })->UseManualTime();
+#ifdef VORLET_WINDOWS_CLI
+    startWine();
+    add("wine/encrypt/" + mib, [&](benchmark::State& st) {
+        cli(st, {"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size, Before::NoOutput,
+            out, Program::Wine);
+    })->UseManualTime();
+    add("wine/decrypt/" + mib, [&](benchmark::State& st) {
+        cli(st, {"decrypt", "--password-file", s.passwordPath, "-o", out, s.filePath}, 0, s.size, Before::NoOutput,
+            out, Program::Wine);
+    })->UseManualTime();
+#endif
     add("openssl/md5/" + mib, opensslMd5)->UseRealTime();
     add("cli/digest/" + mib, [&](benchmark::State& st) {
         cli(st, {"digest", s.plainPath}, 0, s.size);
@@ -412,10 +467,19 @@ int main(int argc, char** argv)
                 std::printf("  cli %s%s / core %s: %.2f\n", d, variant, d, cli / core);
         }
     }
+    for (const char* d : {"encrypt", "decrypt"}) {
+        const double native = t(std::string("cli/") + d + "/" + mib);
+        const double wine = t(std::string("wine/") + d + "/" + mib);
+        if (native > 0 && wine > 0)
+            std::printf("  vorlet-cli.exe %s under Wine / vorlet-cli %s: %.2f\n", d, d, wine / native);
+    }
     if (const double md5 = t("openssl/md5/" + mib); md5 > 0)
         std::printf("  cli digest / OpenSSL MD5 in memory: %.2f\n", t("cli/digest/" + mib) / md5);
     std::printf("  wrong password, %s file / 32-byte file: %.2f\n", mib.c_str(),
                 t("cli/wrong-password/" + mib) / std::max(1e-9, t("cli/wrong-password/32B")));
+#ifdef VORLET_WINDOWS_CLI
+    stopWine();
+#endif
     std::filesystem::remove_all(s.dir);
     benchmark::Shutdown();
     return 0;
