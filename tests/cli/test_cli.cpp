@@ -497,8 +497,9 @@ TEST_F(Cli, InputsThatAreDevicesOrFifosNeverHang)
 }
 
 // A file that cannot be opened or read (missing, behind a name that is no
-// folder, a folder itself, a missing password file) is named in the message
-// with the system's reason, exit status 1, and nothing is written.
+// folder, a folder itself, a missing password file, a descriptor that is not
+// open) is named in the message with the system's reason, exit status 1,
+// and nothing is written.
 TEST_F(Cli, UnreadableFilesSayWhichAndWhy)
 {
     const std::string pw = pwFile("pw\n");
@@ -525,6 +526,8 @@ TEST_F(Cli, UnreadableFilesSayWhichAndWhy)
          "cannot open the password file \"" + missing + "\": " + noFile},
         {{"encrypt", "--password-file", folder, "-o", dir.path("out"), dir.path("plain")},
          "the password file \"" + folder + "\": " + isAFolder},
+        {{"decrypt", "--password-fd", "9", "-o", dir.path("out"), dir.path("plain")},
+         "the password from descriptor 9: " + systemText(EBADF, "Invalid handle.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
