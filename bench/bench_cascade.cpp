@@ -7,8 +7,11 @@
 // on) and the fastest per layer and direction is picked. The peer cascade
 // then runs the four layers over each 8 KiB chunk in turn. Ours runs the
 // cascade as the file routines do: stx::Cascade over the whole body, on one
-// thread and on two; and, for reference, the plain loop of the components'
-// CBC layer after layer over 8 KiB chunks. Every cascade is checked to give
+// thread (encryption woven: the four layers in one pass) and on two; the
+// woven pass in its portable form, whatever the processor offers; and, for
+// reference, the plain loop of the components' CBC layer after layer over
+// 8 KiB chunks, which is how one thread encrypted before the woven pass.
+// Every cascade is checked to give
 // the same bytes before it is timed. Each figure is the best of five runs,
 // the runs of all cascades taking turns. A table of ratios closes the run.
 // SPDX-License-Identifier: MIT
@@ -40,6 +43,7 @@
 #include <openssl/cast.h>
 
 #include "stx/cascade.h"
+#include "stx/wovencascade.h"
 
 namespace {
 
@@ -305,6 +309,19 @@ void vorletLayered(Bytes& body, bool encrypt)
     }
 }
 
+// The woven pass alone in the given compiled form (encryption only).
+void vorletWoven(Bytes& body, stx::WovenCascade::Path path)
+{
+    stx::CipherSet c;
+    stx::Cascade cascade(c.ciphers); // keys the components
+    uint8_t check[32];
+    cascade.key(PASSWORD, c.sha, check);
+    stx::WovenCascade woven(c.ciphers);
+    woven.setPath(path);
+    woven.load();
+    woven.encrypt(body.data(), body.size());
+}
+
 using CascadeFn = std::function<void(Bytes&, bool)>;
 
 void runCascade(benchmark::State& state, const CascadeFn& cascade, bool encrypt)
@@ -318,6 +335,12 @@ void runCascade(benchmark::State& state, const CascadeFn& cascade, bool encrypt)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(BODY));
 }
 
+// The woven pass has no decryption.
+bool encryptOnly(const std::string& name)
+{
+    return name.find("woven") != std::string::npos;
+}
+
 // Every cascade must give the reference bytes (ours on one thread) both ways.
 bool sameBytes(const std::map<std::string, CascadeFn>& cascades)
 {
@@ -329,8 +352,11 @@ bool sameBytes(const std::map<std::string, CascadeFn>& cascades)
         Bytes b = plain;
         f(b, true);
         const bool enc = b == expected;
-        f(b, false);
-        const bool dec = b == plain;
+        bool dec = true;
+        if (!encryptOnly(name)) {
+            f(b, false);
+            dec = b == plain;
+        }
         if (!enc || !dec) {
             std::fprintf(stderr, "%s gives other bytes (%s)\n", name.c_str(), enc ? "decrypt" : "encrypt");
             ok = false;
@@ -371,12 +397,15 @@ int main(int argc, char** argv)
         {"vorlet-1-thread", [](Bytes& b, bool e) { vorletCascade(b, e, 1); }},
         {"vorlet-2-threads", [](Bytes& b, bool e) { vorletCascade(b, e, 2); }},
         {"vorlet-plain-loop", vorletLayered},
+        {"vorlet-woven-portable", [](Bytes& b, bool) { vorletWoven(b, stx::WovenCascade::Path::portable); }},
     };
     if (!sameBytes(cascades))
         return 1;
     for (const char* direction : {"encrypt", "decrypt"}) {
         const bool encrypt = std::strcmp(direction, "encrypt") == 0;
         for (const auto& [name, f] : cascades) {
+            if (!encrypt && encryptOnly(name))
+                continue;
             benchmark::RegisterBenchmark(("Cascade64MiB/" + std::string(direction) + "/" + name).c_str(),
                                          [f = f, encrypt](benchmark::State& s) { runCascade(s, f, encrypt); })
                 ->Unit(benchmark::kMillisecond)
@@ -402,6 +431,14 @@ int main(int argc, char** argv)
                     direction, peers, mb(d + "/vorlet-1-thread") / peers, mb(d + "/vorlet-2-threads") / peers,
                     mb(d + "/vorlet-plain-loop") / peers, mb(d + "/vorlet-2-threads") / mb(d + "/vorlet-1-thread"));
     }
+    const double portable = mb("encrypt/vorlet-woven-portable");
+    const double plainLoop = mb("encrypt/vorlet-plain-loop");
+    if (portable > 0 && plainLoop > 0)
+        std::printf("  encrypt, woven against the layers one after another (plain loop): %.2fx as the processor "
+                    "allows (%s), %.2fx portable\n",
+                    mb("encrypt/vorlet-1-thread") / plainLoop,
+                    stx::WovenCascade::bestPath() == stx::WovenCascade::Path::bmi2 ? "BMI2" : "portable",
+                    portable / plainLoop);
     benchmark::Shutdown();
     return 0;
 }

@@ -37,22 +37,35 @@ using u32 = uint32_t;
 
 #define VORLET_WOVEN_INLINE [[gnu::always_inline]] inline
 
-VORLET_WOVEN_INLINE u32 byte0(u32 x)
+// The four bytes of a word as table indices, byte 0 the least significant.
+// Extracting bytes is the largest share of the woven step's instructions.
+// Bytes 0 and 3 take one instruction each (a zero-extension, a shift);
+// bytes 1 and 2 the same from a copy of the word rotated by 16, which the
+// empty asm keeps the compiler from folding back into the shifts and masks
+// it would otherwise use (three or four instructions per middle byte with
+// GCC 12). s24 is 24: a constant on the portable path; in a register on the
+// BMI2 path, where a shift by a register's count (shrx) writes a new
+// register and leaves its source for the next use. Instructions per step
+// in the main loop, GCC 12: 2598 with plain shifts and masks, 2448 with
+// the rotated copy on the BMI2 path, 2234 with shrx as well (2607 on the
+// portable path either way).
+struct Bytes4 {
+    size_t b0, b1, b2, b3;
+};
+
+VORLET_WOVEN_INLINE Bytes4 bytesOf(u32 x, u32 s24)
 {
-    return x & 0xFF;
+    u32 y = std::rotr(x, 16);
+    asm("" : "+r"(y));
+    return {x & 0xFF, y >> s24, y & 0xFF, x >> s24};
 }
-VORLET_WOVEN_INLINE u32 byte1(u32 x)
-{
-    return (x >> 8) & 0xFF;
-}
-VORLET_WOVEN_INLINE u32 byte2(u32 x)
-{
-    return (x >> 16) & 0xFF;
-}
-VORLET_WOVEN_INLINE u32 byte3(u32 x)
-{
-    return x >> 24;
-}
+
+// What every round reads: the tables and subkeys, and the shift count of
+// bytesOf.
+struct Ctx {
+    const WovenKeys& t;
+    u32 s24;
+};
 
 // The chaining values of the four layers between blocks: Blowfish's halves,
 // Twofish's four little-endian words, CAST-128's halves, CAST-256's words
@@ -68,29 +81,30 @@ struct State {
 // ---- Blowfish: rounds 1 to 16 of a block, the P words folded in as in the
 // component (l starts as L xor P0; round i ends with the xor of P[i]).
 
-VORLET_WOVEN_INLINE u32 bfF(const WovenKeys& k, u32 x)
+VORLET_WOVEN_INLINE u32 bfF(const Ctx& k, u32 x)
 {
-    return ((k.bfS[0][byte3(x)] + k.bfS[1][byte2(x)]) ^ k.bfS[2][byte1(x)]) + k.bfS[3][byte0(x)];
+    const Bytes4 i = bytesOf(x, k.s24);
+    return ((k.t.bfS[0][i.b3] + k.t.bfS[1][i.b2]) ^ k.t.bfS[2][i.b1]) + k.t.bfS[3][i.b0];
 }
 
 template <int I>
-VORLET_WOVEN_INLINE void bfRound(const WovenKeys& k, State& s)
+VORLET_WOVEN_INLINE void bfRound(const Ctx& k, State& s)
 {
     if constexpr (I % 2 == 1)
-        s.br ^= bfF(k, s.bl) ^ k.bfP[I];
+        s.br ^= bfF(k, s.bl) ^ k.t.bfP[I];
     else
-        s.bl ^= bfF(k, s.br) ^ k.bfP[I];
+        s.bl ^= bfF(k, s.br) ^ k.t.bfP[I];
 }
 
-VORLET_WOVEN_INLINE void bfBegin(const WovenKeys& k, State& s, const uint8_t* p)
+VORLET_WOVEN_INLINE void bfBegin(const Ctx& k, State& s, const uint8_t* p)
 {
-    s.bl ^= vorlet::loadBE32(p) ^ k.bfP[0];
+    s.bl ^= vorlet::loadBE32(p) ^ k.t.bfP[0];
     s.br ^= vorlet::loadBE32(p + 4);
 }
 
-VORLET_WOVEN_INLINE void bfEnd(const WovenKeys& k, State& s, uint8_t* p)
+VORLET_WOVEN_INLINE void bfEnd(const Ctx& k, State& s, uint8_t* p)
 {
-    const u32 l = s.br ^ k.bfP[17];
+    const u32 l = s.br ^ k.t.bfP[17];
     s.br = s.bl;
     s.bl = l;
     vorlet::storeBE32(p, s.bl);
@@ -100,27 +114,29 @@ VORLET_WOVEN_INLINE void bfEnd(const WovenKeys& k, State& s, uint8_t* p)
 // ---- Twofish: round r's F function of (a, b) modifies (c, d); the pairs
 // trade roles from round to round instead of moving words.
 
-VORLET_WOVEN_INLINE u32 tfG0(const WovenKeys& k, u32 x)
+VORLET_WOVEN_INLINE u32 tfG0(const Ctx& k, u32 x)
 {
-    return k.tfS[0][byte0(x)] ^ k.tfS[1][byte1(x)] ^ k.tfS[2][byte2(x)] ^ k.tfS[3][byte3(x)];
+    const Bytes4 i = bytesOf(x, k.s24);
+    return k.t.tfS[0][i.b0] ^ k.t.tfS[1][i.b1] ^ k.t.tfS[2][i.b2] ^ k.t.tfS[3][i.b3];
 }
 
-VORLET_WOVEN_INLINE u32 tfG1(const WovenKeys& k, u32 x)
+VORLET_WOVEN_INLINE u32 tfG1(const Ctx& k, u32 x)
 {
-    return k.tfS[0][byte3(x)] ^ k.tfS[1][byte0(x)] ^ k.tfS[2][byte1(x)] ^ k.tfS[3][byte2(x)];
+    const Bytes4 i = bytesOf(x, k.s24);
+    return k.t.tfS[0][i.b3] ^ k.t.tfS[1][i.b0] ^ k.t.tfS[2][i.b1] ^ k.t.tfS[3][i.b2];
 }
 
 template <int R>
-VORLET_WOVEN_INLINE void tfRoundOn(const WovenKeys& k, u32 a, u32 b, u32& c, u32& d)
+VORLET_WOVEN_INLINE void tfRoundOn(const Ctx& k, u32 a, u32 b, u32& c, u32& d)
 {
     const u32 t1 = tfG1(k, b);
     const u32 t0 = tfG0(k, a);
-    c = std::rotr(c ^ (t0 + t1 + k.tfK[2 * R + 8]), 1);
-    d = std::rotl(d, 1) ^ (t0 + 2 * t1 + k.tfK[2 * R + 9]);
+    c = std::rotr(c ^ (t0 + t1 + k.t.tfK[2 * R + 8]), 1);
+    d = std::rotl(d, 1) ^ (t0 + 2 * t1 + k.t.tfK[2 * R + 9]);
 }
 
 template <int R>
-VORLET_WOVEN_INLINE void tfRound(const WovenKeys& k, State& s)
+VORLET_WOVEN_INLINE void tfRound(const Ctx& k, State& s)
 {
     if constexpr (R % 2 == 0)
         tfRoundOn<R>(k, s.t0, s.t1, s.t2, s.t3);
@@ -128,20 +144,20 @@ VORLET_WOVEN_INLINE void tfRound(const WovenKeys& k, State& s)
         tfRoundOn<R>(k, s.t2, s.t3, s.t0, s.t1);
 }
 
-VORLET_WOVEN_INLINE void tfBegin(const WovenKeys& k, State& s, const uint8_t* p)
+VORLET_WOVEN_INLINE void tfBegin(const Ctx& k, State& s, const uint8_t* p)
 {
-    s.t0 ^= vorlet::loadLE32(p) ^ k.tfK[0];
-    s.t1 ^= vorlet::loadLE32(p + 4) ^ k.tfK[1];
-    s.t2 ^= vorlet::loadLE32(p + 8) ^ k.tfK[2];
-    s.t3 ^= vorlet::loadLE32(p + 12) ^ k.tfK[3];
+    s.t0 ^= vorlet::loadLE32(p) ^ k.t.tfK[0];
+    s.t1 ^= vorlet::loadLE32(p + 4) ^ k.t.tfK[1];
+    s.t2 ^= vorlet::loadLE32(p + 8) ^ k.t.tfK[2];
+    s.t3 ^= vorlet::loadLE32(p + 12) ^ k.t.tfK[3];
 }
 
-VORLET_WOVEN_INLINE void tfEnd(const WovenKeys& k, State& s, uint8_t* p)
+VORLET_WOVEN_INLINE void tfEnd(const Ctx& k, State& s, uint8_t* p)
 {
-    const u32 n0 = s.t2 ^ k.tfK[4];
-    const u32 n1 = s.t3 ^ k.tfK[5];
-    const u32 n2 = s.t0 ^ k.tfK[6];
-    const u32 n3 = s.t1 ^ k.tfK[7];
+    const u32 n0 = s.t2 ^ k.t.tfK[4];
+    const u32 n1 = s.t3 ^ k.t.tfK[5];
+    const u32 n2 = s.t0 ^ k.t.tfK[6];
+    const u32 n3 = s.t1 ^ k.t.tfK[7];
     s.t0 = n0;
     s.t1 = n1;
     s.t2 = n2;
@@ -160,7 +176,7 @@ VORLET_WOVEN_INLINE void tfEnd(const WovenKeys& k, State& s, uint8_t* p)
 // which is combined last.
 
 template <int Type>
-VORLET_WOVEN_INLINE u32 castF(const WovenKeys& k, u32 d, u32 km, u32 kr16)
+VORLET_WOVEN_INLINE u32 castF(const Ctx& k, u32 d, u32 km, u32 kr16)
 {
     u32 j;
     if constexpr (Type == 1)
@@ -169,11 +185,11 @@ VORLET_WOVEN_INLINE u32 castF(const WovenKeys& k, u32 d, u32 km, u32 kr16)
         j = km ^ d;
     else
         j = km - d;
-    j = std::rotl(j, static_cast<int>(kr16));
-    const u32 a = k.castS[0][byte1(j)];
-    const u32 b = k.castS[1][byte0(j)];
-    const u32 c = k.castS[2][byte3(j)];
-    const u32 e = k.castS[3][byte2(j)];
+    const Bytes4 i = bytesOf(std::rotl(j, static_cast<int>(kr16)), k.s24);
+    const u32 a = k.t.castS[0][i.b1];
+    const u32 b = k.t.castS[1][i.b0];
+    const u32 c = k.t.castS[2][i.b3];
+    const u32 e = k.t.castS[3][i.b2];
     if constexpr (Type == 1)
         return ((a ^ b) - c) + e;
     else if constexpr (Type == 2)
@@ -185,13 +201,13 @@ VORLET_WOVEN_INLINE u32 castF(const WovenKeys& k, u32 d, u32 km, u32 kr16)
 // ---- CAST-128: rounds 0 to 15 of a block, the halves updated in turn.
 
 template <int I>
-VORLET_WOVEN_INLINE void c1Round(const WovenKeys& k, State& s)
+VORLET_WOVEN_INLINE void c1Round(const Ctx& k, State& s)
 {
     constexpr int type = I % 3 + 1;
     if constexpr (I % 2 == 0)
-        s.cl ^= castF<type>(k, s.cr, k.c1Km[I], k.c1Kr[I]);
+        s.cl ^= castF<type>(k, s.cr, k.t.c1Km[I], k.t.c1Kr[I]);
     else
-        s.cr ^= castF<type>(k, s.cl, k.c1Km[I], k.c1Kr[I]);
+        s.cr ^= castF<type>(k, s.cl, k.t.c1Km[I], k.t.c1Kr[I]);
 }
 
 VORLET_WOVEN_INLINE void c1Begin(State& s, const uint8_t* p)
@@ -212,19 +228,19 @@ VORLET_WOVEN_INLINE void c1End(State& s, uint8_t* p)
 // reversed for the last six.
 
 template <int N>
-VORLET_WOVEN_INLINE void c2Round(const WovenKeys& k, State& s)
+VORLET_WOVEN_INLINE void c2Round(const Ctx& k, State& s)
 {
     constexpr int q = N / 4;
     constexpr int step = q < 6 ? N % 4 : 3 - N % 4;
     constexpr int i = 4 * q + step;
     if constexpr (step == 0)
-        s.c ^= castF<1>(k, s.d, k.c2Km[i], k.c2Kr[i]);
+        s.c ^= castF<1>(k, s.d, k.t.c2Km[i], k.t.c2Kr[i]);
     else if constexpr (step == 1)
-        s.b ^= castF<2>(k, s.c, k.c2Km[i], k.c2Kr[i]);
+        s.b ^= castF<2>(k, s.c, k.t.c2Km[i], k.t.c2Kr[i]);
     else if constexpr (step == 2)
-        s.a ^= castF<3>(k, s.b, k.c2Km[i], k.c2Kr[i]);
+        s.a ^= castF<3>(k, s.b, k.t.c2Km[i], k.t.c2Kr[i]);
     else
-        s.d ^= castF<1>(k, s.a, k.c2Km[i], k.c2Kr[i]);
+        s.d ^= castF<1>(k, s.a, k.t.c2Km[i], k.t.c2Kr[i]);
 }
 
 VORLET_WOVEN_INLINE void c2Begin(State& s, const uint8_t* p)
@@ -250,7 +266,7 @@ enum : unsigned { BF = 1, TF = 2, C1 = 4, C2 = 8 };
 // Slot S of 16 for the layers in Mask. The 64-bit ciphers run two blocks
 // per position, eight slots each.
 template <unsigned Mask, int S>
-VORLET_WOVEN_INLINE void slot(const WovenKeys& k, State& s, uint8_t* pBf, uint8_t* pTf, uint8_t* pC1, uint8_t* pC2)
+VORLET_WOVEN_INLINE void slot(const Ctx& k, State& s, uint8_t* pBf, uint8_t* pTf, uint8_t* pC1, uint8_t* pC2)
 {
     constexpr int half = S / 8; // the 8-byte block of the 64-bit ciphers
     constexpr int r = S % 8;    // its slot
@@ -289,7 +305,7 @@ VORLET_WOVEN_INLINE void slot(const WovenKeys& k, State& s, uint8_t* pBf, uint8_
 }
 
 template <unsigned Mask>
-VORLET_WOVEN_INLINE void step(const WovenKeys& k, State& s, uint8_t* pBf, uint8_t* pTf, uint8_t* pC1, uint8_t* pC2)
+VORLET_WOVEN_INLINE void step(const Ctx& k, State& s, uint8_t* pBf, uint8_t* pTf, uint8_t* pC1, uint8_t* pC2)
 {
     [&]<int... S>(std::integer_sequence<int, S...>) __attribute__((always_inline))
     {
@@ -301,8 +317,9 @@ VORLET_WOVEN_INLINE void step(const WovenKeys& k, State& s, uint8_t* pBf, uint8_
 // The whole pass over n positions. Step t runs layer j (0 to 3) on position
 // t - j where that lies in the body: the first three and the last three
 // steps fill and drain the pipeline, one layer at a time.
-VORLET_WOVEN_INLINE void pass(const WovenKeys& k, State& io, uint8_t* data, size_t n)
+VORLET_WOVEN_INLINE void pass(const WovenKeys& keys, u32 s24, State& io, uint8_t* data, size_t n)
 {
+    const Ctx k{keys, s24};
     State s = io;
     auto edge = [&](size_t t) __attribute__((always_inline))
     {
@@ -331,17 +348,20 @@ VORLET_WOVEN_INLINE void pass(const WovenKeys& k, State& io, uint8_t* data, size
 
 [[gnu::noinline]] void passPortable(const WovenKeys& k, State& io, uint8_t* data, size_t n)
 {
-    pass(k, io, data, n);
+    pass(k, 24, io, data, n);
 }
 
 #if VORLET_WOVEN_HAVE_BMI2
-// The same code where the compiler may use the BMI1 and BMI2 instructions:
-// rotations and shifts into a new register and bit-field extracts, fewer
-// instructions per round.
+// The same code where the compiler may use the BMI2 instructions: rotations
+// by a constant and shifts into a new register (rorx, shrx), so that no
+// word is copied before it is taken apart. The shift count is hidden from
+// the compiler, which would otherwise shift by the constant in place.
 [[gnu::noinline]] __attribute__((target("bmi,bmi2"))) void passBmi2(const WovenKeys& k, State& io, uint8_t* data,
                                                                     size_t n)
 {
-    pass(k, io, data, n);
+    u32 s24 = 24;
+    asm("" : "+r"(s24));
+    pass(k, s24, io, data, n);
 }
 #endif
 
