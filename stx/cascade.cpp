@@ -307,7 +307,16 @@ private:
             write(j);
         } else {
             const int layer = m_encrypting ? stage - 1 : C2 - (stage - 1);
-            m_cascade.runLayers(m_encrypting, layer, layer + 1, slot(j), m_sizes[j % m_slots]);
+            if (!m_encrypting) {
+                m_cascade.runLayers(false, layer, layer + 1, slot(j), m_sizes[j % m_slots]);
+            } else if (layer == BF || layer == C1) {
+                // Encryption runs woven in pairs: Blowfish with Twofish, and
+                // the two CAST ciphers; the stages of Twofish and CAST-256
+                // then have nothing left to do but pass the segment on.
+                const unsigned pair = layer == BF ? WovenCascade::kBlowfish | WovenCascade::kTwofish
+                                                  : WovenCascade::kCast128 | WovenCascade::kCast256;
+                m_cascade.m_woven->encryptLayers(pair, slot(j), m_sizes[j % m_slots]);
+            }
             m_done[stage].store(j + 1, std::memory_order_release);
         }
     }

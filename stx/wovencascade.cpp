@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "stx/wovencascade.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -314,41 +315,48 @@ VORLET_WOVEN_INLINE void step(const Ctx& k, State& s, uint8_t* pBf, uint8_t* pTf
     (std::make_integer_sequence<int, 16>{});
 }
 
-// The whole pass over n positions. Step t runs layer j (0 to 3) on position
-// t - j where that lies in the body: the first three and the last three
-// steps fill and drain the pipeline, one layer at a time.
+// The whole pass of the layers in Mask over n positions. Step t runs the
+// i-th of those layers (in layer order) on position t - i where that lies
+// in the body: the first and the last steps fill and drain the pipeline,
+// one layer at a time.
+template <unsigned Mask>
 VORLET_WOVEN_INLINE void pass(const WovenKeys& keys, u32 s24, State& io, uint8_t* data, size_t n)
 {
+    constexpr size_t depth = std::popcount(Mask);
+    constexpr size_t lagTf = std::popcount(Mask & BF);
+    constexpr size_t lagC1 = std::popcount(Mask & (BF | TF));
+    constexpr size_t lagC2 = std::popcount(Mask & (BF | TF | C1));
     const Ctx k{keys, s24};
     State s = io;
     auto edge = [&](size_t t) __attribute__((always_inline))
     {
-        auto at = [&](size_t j) { return data + 16 * (t - j); };
-        auto active = [&](size_t j) { return t >= j && t - j < n; };
-        if (active(0))
+        auto at = [&](size_t lag) { return data + 16 * (t - lag); };
+        auto active = [&](size_t lag) { return t >= lag && t - lag < n; };
+        if ((Mask & BF) && active(0))
             step<BF>(k, s, at(0), nullptr, nullptr, nullptr);
-        if (active(1))
-            step<TF>(k, s, nullptr, at(1), nullptr, nullptr);
-        if (active(2))
-            step<C1>(k, s, nullptr, nullptr, at(2), nullptr);
-        if (active(3))
-            step<C2>(k, s, nullptr, nullptr, nullptr, at(3));
+        if ((Mask & TF) && active(lagTf))
+            step<TF>(k, s, nullptr, at(lagTf), nullptr, nullptr);
+        if ((Mask & C1) && active(lagC1))
+            step<C1>(k, s, nullptr, nullptr, at(lagC1), nullptr);
+        if ((Mask & C2) && active(lagC2))
+            step<C2>(k, s, nullptr, nullptr, nullptr, at(lagC2));
     };
     size_t t = 0;
-    for (; t < 3; ++t)
+    for (; t < depth - 1; ++t)
         edge(t);
     for (; t < n; ++t) {
         uint8_t* p = data + 16 * t;
-        step<BF | TF | C1 | C2>(k, s, p, p - 16, p - 32, p - 48);
+        step<Mask>(k, s, p, p - 16 * lagTf, p - 16 * lagC1, p - 16 * lagC2);
     }
-    for (; t < n + 3; ++t)
+    for (; t < n + depth - 1; ++t)
         edge(t);
     io = s;
 }
 
+template <unsigned Mask>
 [[gnu::noinline]] void passPortable(const WovenKeys& k, State& io, uint8_t* data, size_t n)
 {
-    pass(k, 24, io, data, n);
+    pass<Mask>(k, 24, io, data, n);
 }
 
 #if VORLET_WOVEN_HAVE_BMI2
@@ -356,14 +364,29 @@ VORLET_WOVEN_INLINE void pass(const WovenKeys& keys, u32 s24, State& io, uint8_t
 // by a constant and shifts into a new register (rorx, shrx), so that no
 // word is copied before it is taken apart. The shift count is hidden from
 // the compiler, which would otherwise shift by the constant in place.
+template <unsigned Mask>
 [[gnu::noinline]] __attribute__((target("bmi,bmi2"))) void passBmi2(const WovenKeys& k, State& io, uint8_t* data,
                                                                     size_t n)
 {
     u32 s24 = 24;
     asm("" : "+r"(s24));
-    pass(k, s24, io, data, n);
+    pass<Mask>(k, s24, io, data, n);
 }
 #endif
+
+template <unsigned Mask>
+void runPass(bool bmi2, const WovenKeys& k, State& io, uint8_t* data, size_t n)
+{
+#if VORLET_WOVEN_HAVE_BMI2
+    if (bmi2) {
+        passBmi2<Mask>(k, io, data, n);
+        return;
+    }
+#else
+    (void)bmi2;
+#endif
+    passPortable<Mask>(k, io, data, n);
+}
 
 } // namespace
 
@@ -437,7 +460,7 @@ void WovenCascade::load()
     m_loaded = true;
 }
 
-void WovenCascade::runLayers(uint8_t* data, size_t size)
+void WovenCascade::runLayers(unsigned layers, uint8_t* data, size_t size)
 {
     // EncryptCBC takes an int32_t count: whole multiples of 16 bytes at a
     // time, which split a CBC pass without changing it.
@@ -445,56 +468,91 @@ void WovenCascade::runLayers(uint8_t* data, size_t size)
     for (size_t offset = 0; offset < size; offset += kStep) {
         const auto n = static_cast<int32_t>(std::min(kStep, size - offset));
         uint8_t* p = data + offset;
-        m_ciphers.bf.EncryptCBC(p, p, n);
-        m_ciphers.tf.EncryptCBC(p, p, n);
-        m_ciphers.c1.EncryptCBC(p, p, n);
-        m_ciphers.c2.EncryptCBC(p, p, n);
+        if (layers & kBlowfish)
+            m_ciphers.bf.EncryptCBC(p, p, n);
+        if (layers & kTwofish)
+            m_ciphers.tf.EncryptCBC(p, p, n);
+        if (layers & kCast128)
+            m_ciphers.c1.EncryptCBC(p, p, n);
+        if (layers & kCast256)
+            m_ciphers.c2.EncryptCBC(p, p, n);
     }
 }
 
 void WovenCascade::encrypt(uint8_t* data, size_t size)
 {
+    encryptLayers(kAllLayers, data, size);
+}
+
+void WovenCascade::encryptLayers(unsigned layers, uint8_t* data, size_t size)
+{
     if (size == 0)
         return;
-    if (!m_loaded) {
-        runLayers(data, size);
+    if (!m_loaded || (layers != kAllLayers && layers != (kBlowfish | kTwofish) && layers != (kCast128 | kCast256))) {
+        runLayers(layers, data, size);
         return;
     }
     using vorlet::CipherInternals;
     const size_t n = size / 16;
     if (n > 0) {
+        // Only the chaining values of these layers are read and written:
+        // another thread may be running the others.
         uint8_t* cvBf = CipherInternals::chainingValue(m_ciphers.bf);
         uint8_t* cvTf = CipherInternals::chainingValue(m_ciphers.tf);
         uint8_t* cvC1 = CipherInternals::chainingValue(m_ciphers.c1);
         uint8_t* cvC2 = CipherInternals::chainingValue(m_ciphers.c2);
-        State s{vorlet::loadBE32(cvBf), vorlet::loadBE32(cvBf + 4),
-                vorlet::loadLE32(cvTf), vorlet::loadLE32(cvTf + 4),
-                vorlet::loadLE32(cvTf + 8), vorlet::loadLE32(cvTf + 12),
-                vorlet::loadBE32(cvC1), vorlet::loadBE32(cvC1 + 4),
-                vorlet::loadBE32(cvC2), vorlet::loadBE32(cvC2 + 4),
-                vorlet::loadBE32(cvC2 + 8), vorlet::loadBE32(cvC2 + 12)};
-#if VORLET_WOVEN_HAVE_BMI2
-        if (m_path == Path::bmi2)
-            passBmi2(*m_keys, s, data, n);
+        State s{};
+        if (layers & kBlowfish) {
+            s.bl = vorlet::loadBE32(cvBf);
+            s.br = vorlet::loadBE32(cvBf + 4);
+        }
+        if (layers & kTwofish) {
+            s.t0 = vorlet::loadLE32(cvTf);
+            s.t1 = vorlet::loadLE32(cvTf + 4);
+            s.t2 = vorlet::loadLE32(cvTf + 8);
+            s.t3 = vorlet::loadLE32(cvTf + 12);
+        }
+        if (layers & kCast128) {
+            s.cl = vorlet::loadBE32(cvC1);
+            s.cr = vorlet::loadBE32(cvC1 + 4);
+        }
+        if (layers & kCast256) {
+            s.a = vorlet::loadBE32(cvC2);
+            s.b = vorlet::loadBE32(cvC2 + 4);
+            s.c = vorlet::loadBE32(cvC2 + 8);
+            s.d = vorlet::loadBE32(cvC2 + 12);
+        }
+        const bool bmi2 = m_path == Path::bmi2;
+        if (layers == kAllLayers)
+            runPass<BF | TF | C1 | C2>(bmi2, *m_keys, s, data, n);
+        else if (layers == (kBlowfish | kTwofish))
+            runPass<BF | TF>(bmi2, *m_keys, s, data, n);
         else
-#endif
-            passPortable(*m_keys, s, data, n);
-        vorlet::storeBE32(cvBf, s.bl);
-        vorlet::storeBE32(cvBf + 4, s.br);
-        vorlet::storeLE32(cvTf, s.t0);
-        vorlet::storeLE32(cvTf + 4, s.t1);
-        vorlet::storeLE32(cvTf + 8, s.t2);
-        vorlet::storeLE32(cvTf + 12, s.t3);
-        vorlet::storeBE32(cvC1, s.cl);
-        vorlet::storeBE32(cvC1 + 4, s.cr);
-        vorlet::storeBE32(cvC2, s.a);
-        vorlet::storeBE32(cvC2 + 4, s.b);
-        vorlet::storeBE32(cvC2 + 8, s.c);
-        vorlet::storeBE32(cvC2 + 12, s.d);
+            runPass<C1 | C2>(bmi2, *m_keys, s, data, n);
+        if (layers & kBlowfish) {
+            vorlet::storeBE32(cvBf, s.bl);
+            vorlet::storeBE32(cvBf + 4, s.br);
+        }
+        if (layers & kTwofish) {
+            vorlet::storeLE32(cvTf, s.t0);
+            vorlet::storeLE32(cvTf + 4, s.t1);
+            vorlet::storeLE32(cvTf + 8, s.t2);
+            vorlet::storeLE32(cvTf + 12, s.t3);
+        }
+        if (layers & kCast128) {
+            vorlet::storeBE32(cvC1, s.cl);
+            vorlet::storeBE32(cvC1 + 4, s.cr);
+        }
+        if (layers & kCast256) {
+            vorlet::storeBE32(cvC2, s.a);
+            vorlet::storeBE32(cvC2 + 4, s.b);
+            vorlet::storeBE32(cvC2 + 8, s.c);
+            vorlet::storeBE32(cvC2 + 12, s.d);
+        }
         vorlet::secureFill(s, 0xFF);
     }
     if (size % 16 != 0)
-        runLayers(data + 16 * n, size % 16);
+        runLayers(layers, data + 16 * n, size % 16);
 }
 
 } // namespace stx

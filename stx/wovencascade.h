@@ -57,6 +57,18 @@ public:
      */
     void encrypt(uint8_t* data, size_t size);
 
+    /** The layers, for encryptLayers. */
+    static constexpr unsigned kBlowfish = 1, kTwofish = 2, kCast128 = 4, kCast256 = 8, kAllLayers = 15;
+    /**
+     * Encrypts size bytes in place through the given layers only, as
+     * encrypt() does through all four; reads and writes the chaining
+     * values of these layers' components only, so that two threads may run
+     * disjoint layers at once. Blowfish with Twofish and the two CAST
+     * ciphers run woven (the two halves of the two-thread pipeline); any
+     * other choice runs the components' own CBC.
+     */
+    void encryptLayers(unsigned layers, uint8_t* data, size_t size);
+
     /** Whether this processor can run path. */
     static bool available(Path path);
     /** The path the processor offers, the fastest first. */
@@ -70,7 +82,7 @@ public:
     Path path() const { return m_path; }
 
 private:
-    void runLayers(uint8_t* data, size_t size);
+    void runLayers(unsigned layers, uint8_t* data, size_t size);
 
     Ciphers& m_ciphers;
     std::unique_ptr<WovenKeys> m_keys;

@@ -108,6 +108,46 @@ TEST(WovenCascade, SameBytesAndChainingValuesAsThePlainPath)
     }
 }
 
+// The two-thread pipeline runs the layers in two woven pairs, one thread
+// each; any cutting of the layers into consecutive groups, woven or not,
+// gives the bytes and chaining values of the plain path.
+TEST(WovenCascade, GroupsOfLayersGiveTheSameBytes)
+{
+    using W = stx::WovenCascade;
+    const std::vector<std::vector<unsigned>> groupings = {
+        {W::kBlowfish | W::kTwofish, W::kCast128 | W::kCast256},
+        {W::kBlowfish, W::kTwofish | W::kCast128, W::kCast256},
+        {W::kBlowfish | W::kTwofish | W::kCast128, W::kCast256},
+    };
+    std::mt19937 rng(31);
+    for (Path path : paths()) {
+        for (size_t g = 0; g < groupings.size(); ++g) {
+            for (size_t length : {size_t(0), size_t(7), size_t(16), size_t(33), size_t(48 + 9), size_t(20000 + 15)}) {
+                SCOPED_TRACE(pathName(path) + ", grouping " + std::to_string(g) + ", length " + std::to_string(length));
+                stx::CipherSet plain;
+                stx::CipherSet woven;
+                std::mt19937 r1(static_cast<unsigned>(rng()));
+                std::mt19937 r2 = r1;
+                keyRandomly(plain, r1);
+                keyRandomly(woven, r2);
+                stx::WovenCascade weave(woven.ciphers);
+                weave.setPath(path);
+                weave.load();
+                for (int piece = 0; piece < 2; ++piece) {
+                    // A whole first piece, then one with a tail.
+                    Bytes a = uniformRandomBytes(rng, piece == 0 ? length / 16 * 16 : length);
+                    Bytes b = a;
+                    encryptPlain(plain, a);
+                    for (unsigned layers : groupings[g])
+                        weave.encryptLayers(layers, b.data(), b.size());
+                    ASSERT_EQ(a, b) << "piece " << piece;
+                    ASSERT_EQ(chainingValues(plain), chainingValues(woven)) << "piece " << piece;
+                }
+            }
+        }
+    }
+}
+
 // Keyed from a password as the format keys it, the woven pass gives the
 // bytes of the independent implementation, for every tail length on short
 // and longer bodies, in one piece or cut at random 16-byte boundaries.
