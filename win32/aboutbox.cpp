@@ -206,15 +206,8 @@ std::wstring TfrmAbout::GetIntegrityValue()
     return toWide(FormatDigest(GetOwnDigest()));
 }
 
-void TfrmAbout::setExecutablePath(const std::wstring& path)
+std::wstring TfrmAbout::executablePath()
 {
-    m_executablePath = path;
-}
-
-std::wstring TfrmAbout::executablePath() const
-{
-    if (!m_executablePath.empty())
-        return m_executablePath;
     // The path as the system reports it for the process's main module; the
     // buffer grows for paths beyond the classic 260 characters.
     std::wstring path(MAX_PATH, L'\0');

@@ -35,12 +35,8 @@ public:
     /** The digest as four groups of eight hexadecimal digits (35 characters). */
     std::wstring GetIntegrityValue();
 
-    /**
-     * The file that GetOwnDigest digests: the running program unless a test
-     * sets another path (an empty path restores the running program).
-     */
-    void setExecutablePath(const std::wstring& path);
-    std::wstring executablePath() const;
+    /** The file that GetOwnDigest digests: the running program's, as the system names it. */
+    static std::wstring executablePath();
 
     HWND logo = nullptr;
     HWND Label1 = nullptr;
@@ -67,6 +63,5 @@ protected:
     void onCloseRequest() override;
 
 private:
-    std::wstring m_executablePath;
     HICON m_logo = nullptr;
 };

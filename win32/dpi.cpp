@@ -24,11 +24,6 @@ int scalePixels(int pixels, int dpi)
     return mulDiv(pixels, dpi, kBaseDpi);
 }
 
-int unscalePixels(int pixels, int dpi)
-{
-    return dpi > 0 ? mulDiv(pixels, kBaseDpi, dpi) : pixels;
-}
-
 int fontHeightForPoints(int points, int dpi)
 {
     return -mulDiv(points, dpi, 72);

@@ -11,9 +11,6 @@ inline constexpr int kBaseDpi = 96;
 /** pixels at 96 DPI, at dpi: rounded to the nearest pixel, halves away from zero. */
 int scalePixels(int pixels, int dpi);
 
-/** The reverse: pixels at dpi, at 96 DPI. */
-int unscalePixels(int pixels, int dpi);
-
 /** The height to ask a font for so its characters are points high at dpi (negative: character height). */
 int fontHeightForPoints(int points, int dpi);
 

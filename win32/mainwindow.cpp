@@ -97,11 +97,7 @@ LOGFONTW makeFont(const wchar_t* face, int height, BYTE charSet)
 
 } // namespace
 
-TfrmMain::TfrmMain() : m_clock([] {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return now;
-})
+TfrmMain::TfrmMain()
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -153,11 +149,6 @@ void TfrmMain::setDialogs(TfrmAbout* about, TfrmPwOpen* pwOpen, Tfrmpwsave* pwSa
     m_about = about;
     m_pwOpen = pwOpen;
     m_pwSave = pwSave;
-}
-
-void TfrmMain::setClock(std::function<SYSTEMTIME()> clock)
-{
-    m_clock = std::move(clock);
 }
 
 void TfrmMain::show(int showCommand)
@@ -769,7 +760,9 @@ void TfrmMain::TimeDate1Click()
     // The pane is read-only while it waits for a file's text.
     if (GetWindowLongPtrW(mTxt, GWL_STYLE) & ES_READONLY)
         return;
-    const std::wstring text = timeDateText(m_clock());
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const std::wstring text = timeDateText(now);
     // Not recorded for undo, and the undo buffer is emptied.
     SendMessageW(mTxt, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageW(mTxt, EM_EMPTYUNDOBUFFER, 0, 0);

@@ -9,7 +9,6 @@
 #include <commctrl.h>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,9 +79,6 @@ public:
 
     /** Shows the window; the first showing starts Document1. */
     void show(int showCommand);
-
-    /** The clock that Time/Date reads: the system's local time by default; tests set their own. */
-    void setClock(std::function<SYSTEMTIME()> clock);
 
     /** The open-file dialog: the chosen full path, or nothing when cancelled. */
     std::optional<std::wstring> runOpenDialog();
@@ -171,7 +167,6 @@ private:
     // The pane's text is being set by the program, which runs the change
     // handler itself, once.
     bool m_settingText = false;
-    std::function<SYSTEMTIME()> m_clock;
     std::exception_ptr m_createFailure;
 
     std::unique_ptr<vorlet::win32::FileProgress> m_progress;

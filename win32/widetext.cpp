@@ -54,12 +54,6 @@ std::wstring fileDialogFilter(std::wstring_view written)
     return filter;
 }
 
-std::wstring_view fileNamePart(std::wstring_view path)
-{
-    const size_t separator = path.find_last_of(L"\\/:");
-    return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
-}
-
 void wipeWide(std::wstring& text) noexcept
 {
     SecureZeroMemory(text.data(), text.size() * sizeof(wchar_t));

@@ -22,9 +22,6 @@ std::string toUtf8(std::wstring_view wide);
  */
 std::wstring fileDialogFilter(std::wstring_view written);
 
-/** The file-name part of a path: the text after the last backslash, slash or colon. */
-std::wstring_view fileNamePart(std::wstring_view path);
-
 /** Overwrites a string's characters with zeros in a way the compiler keeps, then empties it. */
 void wipeWide(std::wstring& text) noexcept;
 

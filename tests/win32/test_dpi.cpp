@@ -33,16 +33,6 @@ TEST(Dpi, PixelsScaleToTheMonitorRoundedHalfAwayFromZero)
         EXPECT_EQ(scalePixels(c.pixels, c.dpi), c.expected) << c.pixels << " px at " << c.dpi << " DPI";
 }
 
-TEST(Dpi, UnscalingReturnsThe96DpiSize)
-{
-    EXPECT_EQ(unscalePixels(870, 120), 696);
-    EXPECT_EQ(unscalePixels(720, 144), 480);
-    EXPECT_EQ(unscalePixels(24, 120), 19);
-    for (int dpi : {96, 120, 144, 168, 192, 240})
-        for (int pixels : {1, 8, 19, 25, 29, 338, 696})
-            EXPECT_EQ(unscalePixels(scalePixels(pixels, dpi), dpi), pixels) << pixels << " px at " << dpi;
-}
-
 TEST(Dpi, FontHeightsAreCharacterHeightsAtTheMonitorsDpi)
 {
     // "MS Sans Serif" 8 pt is 11 pixels high at 96 DPI; Fixedsys 12 pixels.

@@ -1,5 +1,5 @@
 // Vorlet — tests of the text that crosses the Win32 edge: UTF-8 and UTF-16,
-// the file dialogs' filter, and the file-name part of a path.
+// and the file dialogs' filter.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
@@ -44,24 +44,6 @@ TEST(WideText, FileDialogFilterEndsEachPartAndTheList)
 {
     EXPECT_EQ(fileDialogFilter(L"Secure Text File|*.stx|All Files|*.*"),
               L"Secure Text File\0*.stx\0All Files\0*.*\0\0"s);
-}
-
-TEST(WideText, FileNamePartIsWhatFollowsTheLastSeparator)
-{
-    struct Case {
-        std::wstring path;
-        std::wstring name;
-    };
-    const Case cases[] = {
-        {L"C:\\Users\\me\\a.stx", L"a.stx"},
-        {L"Z:/tmp/notes.stx", L"notes.stx"},
-        {L"C:a.stx", L"a.stx"},
-        {L"\\\\server\\share\\b", L"b"},
-        {L"a.stx", L"a.stx"},
-        {L"C:\\folder\\", L""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(fileNamePart(c.path), c.name);
 }
 
 TEST(WideText, WipeEmptiesTheString)
