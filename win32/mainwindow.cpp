@@ -579,8 +579,14 @@ void TfrmMain::drawMenuImage(const DRAWITEMSTRUCT& item)
 
 void TfrmMain::setCommandEnabled(WORD command, bool enabled)
 {
-    EnableMenuItem(MainMenu1, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-    SendMessageW(ToolBar1, TB_ENABLEBUTTON, command, MAKELPARAM(enabled ? TRUE : FALSE, 0));
+    // Called ten times a second: a state is set only when it changes, so the
+    // toolbar does not repaint its buttons for nothing.
+    const bool menuEnabled = (GetMenuState(MainMenu1, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+    if (menuEnabled != enabled)
+        EnableMenuItem(MainMenu1, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    const bool buttonEnabled = SendMessageW(ToolBar1, TB_ISBUTTONENABLED, command, 0) != 0;
+    if (buttonEnabled != enabled)
+        SendMessageW(ToolBar1, TB_ENABLEBUTTON, command, MAKELPARAM(enabled ? TRUE : FALSE, 0));
 }
 
 void TfrmMain::refreshCommandStates()
