@@ -32,6 +32,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reference_stx.h"
@@ -368,12 +369,30 @@ TEST_F(Cli, UnicodePasswordAlsoOpensAWindows1252File)
     EXPECT_EQ(r.out, toBytes("old file"));
 }
 
-// The password typed on a terminal (a pseudo-terminal here): no echo,
-// asked twice for encrypt, two different entries refused.
+// The password typed on a terminal (a pseudo-terminal here, which Wine
+// makes the Windows program's console): no echo, asked twice for encrypt,
+// two different entries refused.
 struct TerminalRun {
     int exitCode = -1;
     std::string screen;
 };
+
+// The text a terminal shows, without its control sequences (Wine's console
+// draws each character between sequences that hide and show the cursor, and
+// a space as "erase, move right").
+std::string withoutControlSequences(const std::string& screen)
+{
+    std::string text;
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] != '\x1B') {
+            text += screen[i];
+        } else if (i + 1 < screen.size() && screen[i + 1] == '[') {
+            for (i += 2; i < screen.size() && !(screen[i] >= '@' && screen[i] <= '~'); ++i) {
+            }
+        }
+    }
+    return text;
+}
 
 TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::vector<std::string>& answers)
 {
@@ -383,6 +402,7 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::vecto
         execCli(args);
     }
     TerminalRun result;
+    std::string raw;
     size_t answered = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
@@ -395,16 +415,22 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::vecto
         const ssize_t n = ::read(master, buffer, sizeof buffer);
         if (n <= 0)
             break; // EIO once the child has gone
-        result.screen.append(buffer, static_cast<size_t>(n));
-        // Answer each prompt once it is on the screen.
+        raw.append(buffer, static_cast<size_t>(n));
+        result.screen = withoutControlSequences(raw);
+        // Answer each prompt once it is on the screen, a moment later as a
+        // person would: Wine's console takes the terminal over (no echo, raw
+        // keys) just after it shows the prompt, and what comes before that
+        // the terminal itself would echo.
         const size_t prompts = [&] {
             size_t count = 0;
-            for (size_t at = 0; (at = result.screen.find("assword: ", at)) != std::string::npos; ++at)
+            for (size_t at = 0; (at = result.screen.find("assword:", at)) != std::string::npos; ++at)
                 ++count;
             return count;
         }();
         while (answered < prompts && answered < answers.size()) {
-            const std::string line = answers[answered++] + "\n";
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Enter sends CR, as on a real terminal.
+            const std::string line = answers[answered++] + "\r";
             [[maybe_unused]] auto w = ::write(master, line.data(), line.size());
         }
     }
@@ -422,7 +448,7 @@ TEST_F(Cli, PasswordFromTheTerminalWithoutEcho)
                                   {"s3cret typed", "s3cret typed"});
     ASSERT_EQ(t.exitCode, 0) << t.screen;
     EXPECT_EQ(t.screen.find("s3cret"), std::string::npos) << "the password was echoed: " << t.screen;
-    EXPECT_NE(t.screen.find("Repeat password: "), std::string::npos) << t.screen;
+    EXPECT_NE(t.screen.find("Repeat password:"), std::string::npos) << t.screen;
     EXPECT_EQ(readFile(dir.path("doc.stx")), reference::encryptFile("s3cret typed", toBytes("typed")));
 
     t = runOnTerminal({"decrypt", "-o", dir.path("back"), dir.path("doc.stx")}, {"s3cret typed"});
