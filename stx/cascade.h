@@ -33,8 +33,10 @@ inline constexpr size_t kPieceGranularity = 16;
  * On one thread, encryption runs the four layers woven into one pass
  * (stx/wovencascade.h); decryption runs each layer as its component's own
  * CBC over cache-sized steps. Large pieces and streams run as a pipeline of
- * the four layers on two threads, the layers handed from one thread to the
- * other segment by segment; the output is the same bytes.
+ * the layers on two threads, handed from one thread to the other segment by
+ * segment: to encrypt, Blowfish woven with Twofish and CAST-128 with
+ * CAST-256; to decrypt, the four layers one by one. The output is the same
+ * bytes.
  */
 class Cascade {
 public:
