@@ -19,7 +19,7 @@
 namespace stx {
 
 // All tables and subkeys of the four ciphers, reached from one base
-// register. 12.9 KiB: it stays in the first-level cache beside the data.
+// register. 12.8 KiB: it stays in the first-level cache beside the data.
 struct alignas(64) WovenKeys {
     uint32_t castS[4][256]; // S1 to S4 of both CAST ciphers
     uint32_t bfS[4][256];
