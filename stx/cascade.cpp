@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -24,8 +25,8 @@ namespace {
 
 // The two-thread pipeline hands the piece from layer to layer in segments
 // of this size. Small enough that filling and draining the pipeline (three
-// segments) costs little, large enough that handing a segment over (an
-// atomic count and a wake-up) costs nothing measurable.
+// segments) costs little, large enough that handing a segment over (a
+// count and a wake-up) costs nothing measurable.
 constexpr size_t PIPELINE_STEP = 32 * 1024;
 // Below this a piece is not worth a second thread.
 constexpr size_t PIPELINE_MIN = 16 * PIPELINE_STEP;
@@ -181,6 +182,42 @@ void Cascade::runLayers(bool encrypting, int first, int last, uint8_t* data, siz
 // it, so the bytes are those of one thread. Writing runs on the calling
 // thread only: it may be the only one allowed to hand the text on (a
 // window's thread).
+namespace {
+
+// A count of the steps taken, which a thread with nothing to do waits on to
+// change. A mutex and a condition variable rather than std::atomic's own
+// wait: the Windows build's atomic wait (mingw-w64's GCC 12) missed
+// wake-ups under Wine, leaving a thread asleep with work to do (a
+// two-thread ping-pong hung in 4 of 5 runs), and the lock is taken once per
+// 32 KiB segment, which costs nothing measurable.
+class Progress final {
+public:
+    uint32_t seen() const { return m_count.load(std::memory_order_acquire); }
+
+    void advance()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_count.fetch_add(1, std::memory_order_acq_rel);
+        }
+        m_changed.notify_all();
+    }
+
+    /** Returns once the count differs from seen. */
+    void waitPast(uint32_t seen)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_count.load(std::memory_order_acquire) != seen; });
+    }
+
+private:
+    std::atomic<uint32_t> m_count{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
+
+} // namespace
+
 class Cascade::Flow {
 public:
     static constexpr size_t UNKNOWN = std::numeric_limits<size_t>::max();
@@ -260,7 +297,7 @@ private:
     {
         try {
             for (;;) {
-                const uint32_t seen = m_progress.load(std::memory_order_acquire);
+                const uint32_t seen = m_progress.seen();
                 if (m_failed.load(std::memory_order_acquire) || finished())
                     return;
                 bool ran = false;
@@ -278,13 +315,12 @@ private:
                     m_busy[stage].store(false, std::memory_order_release);
                 }
                 if (ran) {
-                    m_progress.fetch_add(1, std::memory_order_acq_rel);
-                    m_progress.notify_all();
+                    m_progress.advance();
                 } else {
                     // Whatever the other thread finishes or lets go after
                     // `seen` was read changes m_progress, so this wait
                     // cannot miss it.
-                    m_progress.wait(seen, std::memory_order_acquire);
+                    m_progress.waitPast(seen);
                 }
             }
         } catch (...) {
@@ -294,8 +330,7 @@ private:
                     m_failure = std::current_exception();
             }
             m_failed.store(true, std::memory_order_release);
-            m_progress.fetch_add(1, std::memory_order_acq_rel);
-            m_progress.notify_all();
+            m_progress.advance();
         }
     }
 
@@ -366,7 +401,7 @@ private:
     std::atomic<size_t> m_done[6] = {0, 0, 0, 0, 0, 0};
     std::atomic<bool> m_busy[6] = {false, false, false, false, false, false};
     std::atomic<size_t> m_total{UNKNOWN};
-    std::atomic<uint32_t> m_progress{0};
+    Progress m_progress;
     std::atomic<bool> m_failed{false};
     std::mutex m_failureMutex;
     std::exception_ptr m_failure;
