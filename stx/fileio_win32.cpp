@@ -269,8 +269,10 @@ int AtomicFile::open(const std::string& path, bool allowStream)
         m_tempPath = detail::temporarySibling(m_target);
         std::wstring wideTemp;
         widePath(m_tempPath, wideTemp);
-        const HANDLE handle = ::CreateFileW(wideTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for deletion, so that an interrupted program (vorlet-cli's
+        // Ctrl+C handler) can remove it while it is still open.
+        const HANDLE handle = ::CreateFileW(wideTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             m_fd = descriptorFor(handle, _O_WRONLY);
             if (m_fd < 0) {
