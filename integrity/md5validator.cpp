@@ -59,7 +59,9 @@ constexpr uint32_t READ_SIZE = 2048;
 // on the stack is really cleared.
 inline void copyBytes(void* output, const void* input, uint32_t len)
 {
-    std::memcpy(output, input, len);
+    // An empty update may come with no buffer at all, which memcpy must not see.
+    if (len != 0)
+        std::memcpy(output, input, len);
 }
 
 inline void fillBytes(void* output, uint8_t value, uint32_t len)
