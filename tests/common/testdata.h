@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -104,11 +105,12 @@ inline Bytes uniformRandomBytes(std::mt19937& rng, size_t n)
 
 /**
  * One record of a known-answer file made of "Name = value" lines: the group
- * it stands in (the text between the brackets of the last "[group]" line
+ * it stands in and that group's source (from the last "[group] source" line
  * before it), the line it starts on, and its fields in the order given.
  */
 struct Record {
     std::string group;
+    std::string source;
     int line = 0;
     std::vector<std::pair<std::string, std::string>> fields;
 
@@ -133,14 +135,16 @@ struct Record {
 
 /**
  * Reads tests/data/file made of "Name = value" records: blank lines end a
- * record, "[group]" ends one and starts a group, "#" starts a comment. A
- * file that cannot be read, or any other line, throws.
+ * record, "[group] source" ends one and starts a group (the source, where
+ * its records come from, may be left out), "#" starts a comment. A file that
+ * cannot be read, or any other line, throws.
  */
 inline std::vector<Record> readRecords(const std::string& file)
 {
     std::ifstream in = openData(file);
     std::vector<Record> records;
     std::string group;
+    std::string source;
     Record current;
     const auto flush = [&] {
         if (!current.fields.empty())
@@ -155,13 +159,18 @@ inline std::vector<Record> readRecords(const std::string& file)
             flush();
         } else if (line[0] == '[') {
             flush();
-            group = line.substr(1, line.find(']') - 1);
+            const auto close = line.find(']');
+            if (close == std::string::npos)
+                throw std::runtime_error(file + ":" + std::to_string(number) + ": bad line: " + line);
+            group = line.substr(1, close - 1);
+            source = line.substr(std::min(line.size(), close + 2));
         } else if (line[0] != '#') {
             const auto eq = line.find(" = ");
             if (eq == std::string::npos)
                 throw std::runtime_error(file + ":" + std::to_string(number) + ": bad line: " + line);
             if (current.fields.empty()) {
                 current.group = group;
+                current.source = source;
                 current.line = number;
             }
             current.fields.emplace_back(line.substr(0, eq), line.substr(eq + 3));

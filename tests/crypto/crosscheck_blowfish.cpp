@@ -137,3 +137,8 @@ TEST_P(BlowfishTransforms, CbcMatchesReferences)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Blowfish, BlowfishTransforms, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Portable" : "Selected";
+                         });

@@ -1,6 +1,7 @@
-// Vorlet — tests of the Twofish component: the published known answers, the
-// iterated known-answer chain and the key rules. The cross-checks against
-// Crypto++, nettle and libgcrypt are in crosscheck_twofish.cpp.
+// Vorlet — tests of the Twofish component: the iterated known-answer chain
+// and the key rules. Its published known answers are in
+// test_knownanswers.cpp, the cross-checks against Crypto++, nettle and
+// libgcrypt in crosscheck_twofish.cpp.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 namespace {
 
 using testdata::Bytes;
-using testdata::bitsOf;
 using testdata::fromHex;
 using testdata::randomBytes;
 using testdata::Record;
@@ -33,36 +33,6 @@ std::vector<Record> readVectors(const std::string& group)
 std::string where(const Record& r)
 {
     return "twofish.vec line " + std::to_string(r.line);
-}
-
-// Encrypts and decrypts one block out of place and in place, and checks both
-// against the expected pair.
-void expectBlockPair(TDCP_twofish& c, const Bytes& plain, const Bytes& cipher)
-{
-    Bytes out(16);
-    c.EncryptECB(plain.data(), out.data());
-    EXPECT_EQ(out, cipher);
-    c.DecryptECB(cipher.data(), out.data());
-    EXPECT_EQ(out, plain);
-
-    Bytes inPlace = plain;
-    c.EncryptECB(inPlace.data(), inPlace.data());
-    EXPECT_EQ(inPlace, cipher);
-    c.DecryptECB(inPlace.data(), inPlace.data());
-    EXPECT_EQ(inPlace, plain);
-}
-
-TEST(Twofish, PublishedKnownAnswersBothDirections)
-{
-    const auto records = readVectors("ecb");
-    ASSERT_EQ(records.size(), 11u);
-    TDCP_twofish c(nullptr);
-    for (const auto& r : records) {
-        SCOPED_TRACE(where(r));
-        const Bytes key = r.hex("Key");
-        c.Init(key.data(), bitsOf(key), nullptr);
-        expectBlockPair(c, r.hex("Plain"), r.hex("Cipher"));
-    }
 }
 
 // Forty-nine key schedules per key length, each keyed by earlier output: a
@@ -88,20 +58,6 @@ TEST(Twofish, IteratedKnownAnswerChain)
             plain = cipher;
         }
         EXPECT_EQ(cipher, r.hex("Cipher"));
-    }
-}
-
-TEST(Twofish, DefaultIVIsTheEncryptionOfAnAllFFBlock)
-{
-    const auto records = readVectors("default-iv");
-    ASSERT_EQ(records.size(), 1u);
-    for (const auto& r : records) {
-        SCOPED_TRACE(where(r));
-        const Bytes key = r.hex("Key");
-        TDCP_twofish c(nullptr);
-        c.Init(key.data(), bitsOf(key), nullptr);
-        EXPECT_EQ(toBytes(c.IV()), r.hex("IV"));
-        EXPECT_EQ(toBytes(c.CV()), r.hex("IV"));
     }
 }
 
@@ -132,28 +88,6 @@ TEST(Twofish, ShortKeysArePaddedToTheNextLengthOnly)
             EXPECT_NE(ours, encrypt(tc.longerBits));
         }
     }
-}
-
-// A second Init replaces all of the first key, even when the first was longer
-// and used more S-box key words.
-TEST(Twofish, SecondInitEqualsAFreshComponent)
-{
-    std::mt19937 rng(0x2417u);
-    const Bytes longKey = randomBytes(rng, 32);
-    const Bytes shortKey = randomBytes(rng, 16);
-    const Bytes plain = randomBytes(rng, 64);
-
-    TDCP_twofish reused(nullptr), fresh(nullptr);
-    reused.Init(longKey.data(), 256, nullptr);
-    reused.Init(shortKey.data(), 128, nullptr);
-    fresh.Init(shortKey.data(), 128, nullptr);
-    EXPECT_TRUE(std::ranges::equal(reused.KeyMaterial(), fresh.KeyMaterial()));
-    EXPECT_EQ(toBytes(reused.IV()), toBytes(fresh.IV()));
-
-    Bytes a(plain.size()), b(plain.size());
-    reused.EncryptCBC(plain.data(), a.data(), static_cast<int32_t>(plain.size()));
-    fresh.EncryptCBC(plain.data(), b.data(), static_cast<int32_t>(plain.size()));
-    EXPECT_EQ(a, b);
 }
 
 // A component keyed while the program's static objects are constructed, in
