@@ -74,12 +74,12 @@ std::optional<std::string> MainWindowToolkit::runSaveDialog()
     return runFileDialog(*m_window.sd);
 }
 
-std::string MainWindowToolkit::askOpenPassword()
+std::optional<std::string> MainWindowToolkit::askOpenPassword()
 {
     return askPassword(*m_window.openPrompt());
 }
 
-std::string MainWindowToolkit::askSavePassword()
+std::optional<std::string> MainWindowToolkit::askSavePassword()
 {
     return askPassword(*m_window.savePrompt());
 }

@@ -21,8 +21,8 @@ public:
     void showError(const std::string& text) override;
     std::optional<std::string> runOpenDialog() override;
     std::optional<std::string> runSaveDialog() override;
-    std::string askOpenPassword() override;
-    std::string askSavePassword() override;
+    std::optional<std::string> askOpenPassword() override;
+    std::optional<std::string> askSavePassword() override;
     void clearEditor() override;
     bool editorIsEmpty() const override;
     std::string editorText() const override;

@@ -3,6 +3,8 @@
 #include "editor/documentcommands.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <type_traits>
 
 #include "editor/messages.h"
@@ -18,6 +20,17 @@ std::string fileNamePart(const std::string& path)
     const size_t separator = path.rfind('/');
 #endif
     return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string absolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    if (error)
+        return path;
+    const std::u8string utf8 = absolute.u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 DocumentCommands::DocumentCommands(DocumentToolkit& toolkit, DocumentFileRoutines& files)
@@ -64,12 +77,13 @@ void DocumentCommands::change()
 // components in the middle of the first one's stream; a command asked for
 // meanwhile is kept (once) and runs when the running one has ended.
 
-bool DocumentCommands::deferred(Command command)
+bool DocumentCommands::deferred(Command command, const std::string& path)
 {
     if (!m_running)
         return false;
-    if (std::find(m_pending.begin(), m_pending.end(), command) == m_pending.end())
-        m_pending.push_back(command);
+    const PendingCommand pending{command, path};
+    if (std::find(m_pending.begin(), m_pending.end(), pending) == m_pending.end())
+        m_pending.push_back(pending);
     return true;
 }
 
@@ -101,11 +115,12 @@ auto DocumentCommands::runNow(Body body)
 void DocumentCommands::runPending()
 {
     while (!m_running && !m_pending.empty()) {
-        const Command command = m_pending.front();
+        const PendingCommand pending = std::move(m_pending.front());
         m_pending.pop_front();
-        switch (command) {
+        switch (pending.command) {
         case Command::New: newFile(); break;
         case Command::Open: openFile(); break;
+        case Command::OpenPath: openPath(pending.path); break;
         case Command::Save: save(); break;
         case Command::SaveAs: saveAs(); break;
         case Command::Close: m_toolkit.requestClose(); break;
@@ -123,6 +138,12 @@ void DocumentCommands::openFile()
 {
     if (!deferred(Command::Open))
         runNow([this] { openCommand(); });
+}
+
+void DocumentCommands::openPath(const std::string& path)
+{
+    if (!deferred(Command::OpenPath, path))
+        runNow([this, &path] { openPathCommand(path); });
 }
 
 void DocumentCommands::save()
@@ -165,9 +186,26 @@ void DocumentCommands::openCommand()
     const std::optional<std::string> path = m_toolkit.runOpenDialog();
     if (!path)
         return;
-    std::string password = m_toolkit.askOpenPassword();
-    replaceSecret(m_state.Password, password);
-    setFile(*path);
+    openChosenFile(*path);
+}
+
+void DocumentCommands::openPathCommand(const std::string& path)
+{
+    if (!m_state.Saved && m_toolkit.confirm(messages::kCloseAndNewQuestion) == Answer::No)
+        return;
+    openChosenFile(absolutePath(path));
+}
+
+// Open once the file is known: its password, then its text.
+void DocumentCommands::openChosenFile(const std::string& path)
+{
+    std::optional<std::string> password = m_toolkit.askOpenPassword();
+    // A prompt closed other than by OK cancels the Open: the editor keeps
+    // its text, its file and its password.
+    if (!password)
+        return;
+    replaceSecret(m_state.Password, *password);
+    setFile(path);
     m_state.Encoding = TextEncoding::Utf8;
 
     // An I/O error passes through from here, leaving the text read so far
@@ -194,8 +232,12 @@ bool DocumentCommands::saveAsCommand()
     const std::optional<std::string> path = m_toolkit.runSaveDialog();
     if (!path)
         return false;
-    std::string password = m_toolkit.askSavePassword();
-    replaceSecret(m_state.Password, password);
+    std::optional<std::string> password = m_toolkit.askSavePassword();
+    // A prompt closed other than by OK cancels the save, as a cancelled
+    // file dialog does: nothing is written and nothing changes.
+    if (!password)
+        return false;
+    replaceSecret(m_state.Password, *password);
     setFile(*path);
     return writeDocument();
 }

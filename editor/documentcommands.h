@@ -21,6 +21,9 @@ namespace vorlet::editor {
  */
 std::string fileNamePart(const std::string& path);
 
+/** A UTF-8 path made absolute against the working folder; as given when that fails. */
+std::string absolutePath(const std::string& path);
+
 /**
  * The logic of the file commands over the windows (a DocumentToolkit) and the
  * file routines (DocumentFiles, or a stand-in). One command runs at a
@@ -49,6 +52,13 @@ public:
     void newFile();
     /** Open: asks before dropping unsaved changes, then a file and its password. */
     void openFile();
+    /**
+     * Opens the file at path (UTF-8; a relative path is taken from the
+     * working folder) as Open does with a chosen file: asks before dropping
+     * unsaved changes, then for the password. For a file named on the
+     * command line or dropped on the window.
+     */
+    void openPath(const std::string& path);
     /** Save: writes directly while the document is unchanged in its own file, else Save As. */
     void save();
     /** Save As: a file name and a password, then writes. */
@@ -64,15 +74,22 @@ public:
     bool busy() const { return m_running; }
 
 private:
-    enum class Command { New, Open, Save, SaveAs, Close };
+    enum class Command { New, Open, OpenPath, Save, SaveAs, Close };
+    struct PendingCommand {
+        Command command;
+        std::string path; // the file of OpenPath
+        bool operator==(const PendingCommand&) const = default;
+    };
 
-    bool deferred(Command command);
+    bool deferred(Command command, const std::string& path = {});
     template <class Body>
     auto runNow(Body body);
     void runPending();
 
     void newCommand();
     void openCommand();
+    void openPathCommand(const std::string& path);
+    void openChosenFile(const std::string& path);
     bool saveCommand();
     bool saveAsCommand();
     bool closeQuestion();
@@ -83,7 +100,7 @@ private:
     DocumentFileRoutines& m_files;
     DocumentState m_state;
     bool m_running = false;
-    std::deque<Command> m_pending;
+    std::deque<PendingCommand> m_pending;
     // Counts changes of the text, so a save can tell whether the user typed
     // while it processed events: those edits are not in the file.
     uint64_t m_changes = 0;

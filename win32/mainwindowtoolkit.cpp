@@ -61,12 +61,12 @@ std::optional<std::string> MainWindowToolkit::runSaveDialog()
     return chosenPath(m_window.runSaveDialog());
 }
 
-std::string MainWindowToolkit::askOpenPassword()
+std::optional<std::string> MainWindowToolkit::askOpenPassword()
 {
     return askPassword(*m_window.openPrompt());
 }
 
-std::string MainWindowToolkit::askSavePassword()
+std::optional<std::string> MainWindowToolkit::askSavePassword()
 {
     return askPassword(*m_window.savePrompt());
 }

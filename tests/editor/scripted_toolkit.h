@@ -33,9 +33,12 @@ public:
     std::vector<std::string> questions;
     std::vector<std::string> errors;
     std::deque<std::optional<std::string>> openPaths, savePaths;
-    std::deque<std::string> openPasswords, savePasswords;
+    /** Typed passwords; nothing: the prompt is cancelled. */
+    std::deque<std::optional<std::string>> openPasswords, savePasswords;
     int openDialogs = 0;
     int saveDialogs = 0;
+    int openPrompts = 0;
+    int savePrompts = 0;
     int closeRequests = 0;
     bool closed = false;
     /** Change notifications of the editor. */
@@ -82,8 +85,16 @@ public:
         ++saveDialogs;
         return next(savePaths);
     }
-    std::string askOpenPassword() override { return next(openPasswords); }
-    std::string askSavePassword() override { return next(savePasswords); }
+    std::optional<std::string> askOpenPassword() override
+    {
+        ++openPrompts;
+        return next(openPasswords);
+    }
+    std::optional<std::string> askSavePassword() override
+    {
+        ++savePrompts;
+        return next(savePasswords);
+    }
 
     void clearEditor() override { type(std::string()); }
     bool editorIsEmpty() const override { return text.empty(); }

@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -407,6 +408,130 @@ TEST_F(DocumentCommandsTest, CommandsWaitForARunningSave)
     EXPECT_EQ(ui->closeRequests, 1);
     EXPECT_TRUE(ui->closed);
     EXPECT_FALSE(doc->busy());
+}
+
+TEST_F(DocumentCommandsTest, OpenPathOpensAsOpenDoes)
+{
+    // Unchanged: no question and no dialog, only the password.
+    disk->files["/docs/a.stx"] = {"pw", "stored a"};
+    ui->openPasswords.push_back("pw");
+    doc->openPath("/docs/a.stx");
+    EXPECT_EQ(ui->text, "stored a");
+    EXPECT_EQ(ui->caption, "a.stx - Vorlet");
+    EXPECT_EQ(st().FilePath, "/docs/a.stx");
+    EXPECT_TRUE(st().HasFile);
+    checkFlags(false, true);
+    EXPECT_EQ(ui->openDialogs, 0);
+    EXPECT_TRUE(ui->questions.empty());
+
+    // Changed text: the question first; No keeps everything.
+    ui->type("draft");
+    ui->answers.push_back(Answer::No);
+    doc->openPath("/docs/a.stx");
+    EXPECT_EQ(ui->questions, Texts{CLOSE_AND_NEW});
+    EXPECT_EQ(ui->openPrompts, 1);
+    EXPECT_EQ(ui->text, "draft");
+    checkFlags(true, false);
+
+    // Yes, then a wrong password: an empty editor named after the file that
+    // Save does not write over.
+    ui->answers.push_back(Answer::Yes);
+    ui->openPasswords.push_back("wrong");
+    doc->openPath("/docs/a.stx");
+    EXPECT_EQ(ui->text, "");
+    EXPECT_EQ(ui->caption, "a.stx - Vorlet");
+    EXPECT_FALSE(st().HasFile);
+
+    // A missing file, the same way.
+    ui->openPasswords.push_back("pw");
+    doc->openPath("/docs/none.stx");
+    EXPECT_EQ(ui->caption, "none.stx - Vorlet");
+    EXPECT_FALSE(st().HasFile);
+    EXPECT_EQ(ui->questions.size(), 2u);
+}
+
+TEST_F(DocumentCommandsTest, OpenPathTakesARelativePathFromTheWorkingFolder)
+{
+    const std::u8string absolute = (std::filesystem::current_path() / "rel" / "b.stx").u8string();
+    const std::string expected(absolute.begin(), absolute.end());
+    ASSERT_TRUE(std::filesystem::path(expected).is_absolute());
+    disk->files[expected] = {"pw", "relative"};
+    ui->openPasswords.push_back("pw");
+    doc->openPath((std::filesystem::path("rel") / "b.stx").string());
+    EXPECT_EQ(st().FilePath, expected);
+    EXPECT_EQ(ui->text, "relative");
+    EXPECT_EQ(ui->caption, "b.stx - Vorlet");
+}
+
+TEST_F(DocumentCommandsTest, CancelledOpenPromptKeepsTheDocument)
+{
+    openFile("/docs/own.stx", "own pw", "own text");
+    ui->type("own text, edited");
+    for (const bool fromPath : {false, true}) {
+        SCOPED_TRACE(fromPath ? "open path" : "open");
+        disk->files["/docs/other.stx"] = {"pw", "other"};
+        ui->answers.push_back(Answer::Yes);
+        ui->openPasswords.push_back(std::nullopt);
+        if (fromPath) {
+            doc->openPath("/docs/other.stx");
+        } else {
+            ui->openPaths.push_back("/docs/other.stx");
+            doc->openFile();
+        }
+        EXPECT_EQ(ui->text, "own text, edited");
+        EXPECT_EQ(ui->caption, "own.stx - Vorlet");
+        EXPECT_EQ(st().FilePath, "/docs/own.stx");
+        EXPECT_EQ(st().Password, std::string("own pw"));
+        EXPECT_TRUE(st().HasFile);
+        checkFlags(true, false);
+    }
+    EXPECT_EQ(disk->writes, 0);
+}
+
+TEST_F(DocumentCommandsTest, CancelledSavePromptWritesNothing)
+{
+    openFile("/docs/own.stx", "own pw", "own text");
+    ui->type("edited");
+    ui->savePaths.push_back("/docs/new.stx");
+    ui->savePasswords.push_back(std::nullopt);
+    doc->saveAs();
+    EXPECT_EQ(disk->writes, 0);
+    EXPECT_EQ(disk->files.count("/docs/new.stx"), 0u);
+    EXPECT_EQ(ui->caption, "own.stx - Vorlet");
+    EXPECT_EQ(st().FilePath, "/docs/own.stx");
+    EXPECT_EQ(st().Password, std::string("own pw"));
+    checkFlags(true, false);
+
+    // Save of the changed text runs Save As; cancelling its prompt on
+    // closing keeps the window open.
+    ui->answers.push_back(Answer::Yes);
+    ui->savePaths.push_back("/docs/new.stx");
+    ui->savePasswords.push_back(std::nullopt);
+    EXPECT_FALSE(doc->closeQuery());
+    EXPECT_EQ(disk->writes, 0);
+    EXPECT_EQ(ui->text, "edited");
+}
+
+TEST_F(DocumentCommandsTest, OpenPathWaitsForARunningSave)
+{
+    ui->type("a");
+    disk->files["/o1.stx"] = {"pw1", "one"};
+    disk->files["/o2.stx"] = {"pw2", "two"};
+    ui->duringEvents = [this] {
+        // Two files dropped while the save processes events, one of them twice.
+        doc->openPath("/o1.stx");
+        doc->openPath("/o2.stx");
+        doc->openPath("/o1.stx");
+        EXPECT_EQ(ui->openPrompts, 0);
+    };
+    ui->savePaths.push_back("/first.stx");
+    ui->savePasswords.push_back("pw");
+    ui->openPasswords = {"pw1", "pw2"};
+    doc->saveAs();
+    EXPECT_EQ(ui->openPrompts, 2);
+    EXPECT_EQ(ui->text, "two");
+    EXPECT_EQ(ui->caption, "o2.stx - Vorlet");
+    EXPECT_TRUE(ui->questions.empty());
 }
 
 } // namespace
