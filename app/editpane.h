@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+class QMimeData;
+
 namespace vorlet::ui {
 
 /**
@@ -43,7 +45,17 @@ public:
     /** The whole text with each line break as U+2029 and every other character as stored. */
     QString rawText() const;
 
+    /** The first local file a drag carries; empty when it carries none. */
+    static QString droppedFile(const QMimeData* data);
+
+signals:
+    /** A file was dropped on the pane; its text is left as it was. */
+    void fileDropped(const QString& path);
+
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -79,6 +81,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     m_files = std::make_unique<DocumentFiles>(*m_toolkit, stx::Ciphers{bf, tf, c1, c2}, sha);
     m_commands = std::make_unique<DocumentCommands>(*m_toolkit, *m_files);
     connect(mTxt, &QPlainTextEdit::textChanged, this, &TfrmMain::mTxtChange);
+    // Files dropped on the pane, the toolbar or the status bar open.
+    setAcceptDrops(true);
+    connect(mTxt, &EditPane::fileDropped, this, &TfrmMain::FormDropFile);
 
     tmrUndoTimer();
 }
@@ -336,6 +341,21 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->accept();
 }
 
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!EditPane::droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event)
+{
+    const QString file = EditPane::droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    FormDropFile(file);
+}
+
 void TfrmMain::FormShow()
 {
     NewDocument();
@@ -410,6 +430,13 @@ void TfrmMain::fdClose(int result)
 void TfrmMain::About1Click()
 {
     m_about->exec();
+}
+
+void TfrmMain::FormDropFile(const QString& path)
+{
+    // The question and the password prompt wait until the drop has ended,
+    // so the program the file came from is not held up by them.
+    QTimer::singleShot(0, this, [this, file = path.toStdString()] { m_commands->openPath(file); });
 }
 
 void TfrmMain::tmrUndoTimer()

@@ -84,6 +84,8 @@ public:
     void fdClose(int result);
     void About1Click();
     void tmrUndoTimer();
+    /** A file dropped on the window: opened as Open opens a chosen file, once the drop has ended. */
+    void FormDropFile(const QString& path);
 
     // Controls and components.
     vorlet::ui::EditPane* mTxt;
@@ -102,6 +104,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createPane();

@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/editorwindows.h"
 #include "app/editpane.h"
@@ -446,6 +448,67 @@ private slots:
         // The "!" typed during the save is not in the file: the document stays changed.
         QVERIFY(main().commands().state().Modified);
         QVERIFY(!main().commands().state().Saved);
+    }
+
+    void droppedFileOpensAsOpenDoes()
+    {
+        const QString file = path(QStringLiteral("dropped.stx"));
+        cli({QStringLiteral("encrypt"), QStringLiteral("-o"), file}, "pw", "dropped text");
+        typeText(&pane(), QStringLiteral("draft"));
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        data.setText(file);
+        const auto drop = [&] {
+            QWidget* target = pane().viewport();
+            const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &dropped);
+            QVERIFY(dropped.isAccepted());
+        };
+
+        // No to the question: the draft stays, and the file's name was not typed into it.
+        confirmAnswer = Answer::No;
+        drop();
+        QTRY_COMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.front().text, QStringLiteral("Are you sure you want to close this file and open a new file?"));
+        QCOMPARE(pane().toPlainText(), QStringLiteral("draft"));
+        QVERIFY(!main().commands().busy());
+
+        confirmAnswer = Answer::Yes;
+        script->openPrompt(QStringLiteral("pw"));
+        drop();
+        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(pane().toPlainText(), QStringLiteral("dropped text"));
+        QCOMPARE(main().windowTitle(), QStringLiteral("dropped.stx - Vorlet"));
+    }
+
+    void commandLineHelpVersionAndErrors()
+    {
+        const auto run = [](const QStringList& args, int expectedExit) {
+            QProcess p;
+            p.start(QStringLiteral(VORLET_BIN_DIR "/vorlet"), args);
+            if (!p.waitForFinished(30000))
+                qFatal("vorlet did not finish");
+            if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != expectedExit)
+                qFatal("vorlet %s exited with %d", qPrintable(args.join(u' ')), p.exitCode());
+            return std::pair(p.readAllStandardOutput(), p.readAllStandardError());
+        };
+        // No display is needed for these: they answer before any window exists.
+        const auto [version, versionErr] = run({QStringLiteral("--version")}, 0);
+        QCOMPARE(version, QByteArray("Vorlet 1.0 (Build 328)\n"));
+        QVERIFY(versionErr.isEmpty());
+        const auto [help, helpErr] = run({QStringLiteral("--help")}, 0);
+        QVERIFY(help.startsWith("Usage: vorlet [OPTION] [FILE]\n"));
+        QVERIFY(helpErr.isEmpty());
+        const auto [none, error] = run({QStringLiteral("--bogus")}, 2);
+        QVERIFY(none.isEmpty());
+        // The platform may warn on standard error before the answer.
+        QVERIFY(error.contains("vorlet: unknown option '--bogus'\n"));
     }
 };
 
