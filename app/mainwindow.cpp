@@ -277,8 +277,9 @@ void TfrmMain::createDialogs()
     sd = new QFileDialog(this);
     sd->setObjectName(QStringLiteral("sd"));
     sd->setOption(QFileDialog::DontUseNativeDialog);
-    // Choosing an existing file replaces it without a question, and a name
-    // typed without an extension is used as it is.
+    // The editor's logic asks before an existing file is replaced, and only
+    // when it is not the document's own; the extension is added after the
+    // dialog, for the Secure Text File filter only.
     sd->setOption(QFileDialog::DontConfirmOverwrite);
     sd->setAcceptMode(QFileDialog::AcceptSave);
     sd->setFileMode(QFileDialog::AnyFile);

@@ -3,6 +3,7 @@
 #include "app/mainwindowtoolkit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -15,6 +16,7 @@
 #include "app/pwopen.h"
 #include "app/pwsave.h"
 #include "app/secretwipe.h"
+#include "editor/documentcommands.h"
 
 namespace vorlet::ui {
 namespace {
@@ -31,13 +33,17 @@ std::optional<std::string> runFileDialog(QFileDialog& dialog)
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-// Clears the prompt, shows it, and takes what was typed as UTF-8 bytes. The
-// field is cleared before the copy is wiped, so that copy is the last one.
+// Clears the prompt, shows it, and takes what was typed as UTF-8 bytes;
+// nothing when it was cancelled. The field is cleared before the copy is
+// wiped, so that copy is the last one.
 template <class Prompt>
-std::string askPassword(Prompt& prompt)
+std::optional<std::string> askPassword(Prompt& prompt)
 {
     prompt.clear();
-    prompt.exec();
+    if (prompt.exec() != QDialog::Accepted) {
+        prompt.clear();
+        return std::nullopt;
+    }
     QString typed = prompt.password();
     prompt.clear();
     QByteArray utf8 = typed.toUtf8();
@@ -69,9 +75,16 @@ std::optional<std::string> MainWindowToolkit::runOpenDialog()
     return runFileDialog(*m_window.od);
 }
 
-std::optional<std::string> MainWindowToolkit::runSaveDialog()
+std::optional<std::string> MainWindowToolkit::runSaveDialog(const std::string& folder, const std::string& name)
 {
-    return runFileDialog(*m_window.sd);
+    QFileDialog& dialog = *m_window.sd;
+    dialog.setDirectory(folder.empty() ? QDir::homePath() : fromUtf8(folder));
+    dialog.selectFile(fromUtf8(name));
+    std::optional<std::string> path = runFileDialog(dialog);
+    // The first filter is the Secure Text File's.
+    if (path && dialog.selectedNameFilter() == dialog.nameFilters().constFirst())
+        path = vorlet::editor::withStxExtension(*path);
+    return path;
 }
 
 std::optional<std::string> MainWindowToolkit::askOpenPassword()

@@ -20,7 +20,7 @@ public:
     vorlet::editor::Answer confirm(const std::string& text) override;
     void showError(const std::string& text) override;
     std::optional<std::string> runOpenDialog() override;
-    std::optional<std::string> runSaveDialog() override;
+    std::optional<std::string> runSaveDialog(const std::string& folder, const std::string& name) override;
     std::optional<std::string> askOpenPassword() override;
     std::optional<std::string> askSavePassword() override;
     void clearEditor() override;

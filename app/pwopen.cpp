@@ -3,8 +3,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/pwopen.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,27 +69,7 @@ QString TfrmPwOpen::password() const
 
 void TfrmPwOpen::Button1Click()
 {
-    close();
-}
-
-void TfrmPwOpen::reject()
-{
-}
-
-void TfrmPwOpen::keyPressEvent(QKeyEvent* event)
-{
-    // Escape would reject the dialog; this prompt has no way to cancel.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfrmPwOpen::closeEvent(QCloseEvent* event)
-{
-    // Any request closes the prompt; the caller reads edPw whatever it holds.
-    event->accept();
+    accept();
 }
 
 void TfrmPwOpen::showEvent(QShowEvent* event)

@@ -11,9 +11,9 @@ class QPushButton;
 
 /**
  * The open prompt (frmPwOpen). Created once and reused: the caller clears it,
- * shows it modally with exec(), reads password() and clears it again. Any
- * close request (OK, Enter, the title-bar button) closes it; Escape does
- * nothing. The result of exec() carries no meaning.
+ * shows it modally with exec(), reads password() and clears it again. OK and
+ * Enter accept it; Escape, the title-bar close button and Alt+F4 cancel it
+ * (exec() returns Rejected), which cancels the Open.
  */
 class TfrmPwOpen final : public QDialog {
     Q_OBJECT
@@ -26,17 +26,11 @@ public:
     /** The text of edPw. */
     QString password() const;
 
-    /** OK: asks the prompt to close. */
+    /** OK: accepts the prompt. */
     void Button1Click();
-
-public slots:
-    /** There is no way to cancel: Escape and any other reject do nothing. */
-    void reject() override;
 
 protected:
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -3,8 +3,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/pwsave.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,9 +33,10 @@ using vorlet::ui::makeLabel;
 using vorlet::ui::makePasswordField;
 
 Tfrmpwsave::Tfrmpwsave(QWidget* parent)
-    // A title and nothing else: no system menu, no close, minimise or
-    // maximise button.
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // A title, the system menu and a close button, which cancels; no
+    // minimise or maximise button.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmpwsave"));
     setWindowTitle(QStringLiteral("Enter Password"));
@@ -87,7 +86,7 @@ QString Tfrmpwsave::password() const
 
 void Tfrmpwsave::Button1Click()
 {
-    close();
+    accept();
 }
 
 void Tfrmpwsave::FormCloseQuery(bool& canClose)
@@ -102,45 +101,17 @@ void Tfrmpwsave::FormCloseQuery(bool& canClose)
     canClose = true;
 }
 
-void Tfrmpwsave::reject()
-{
-}
-
 void Tfrmpwsave::done(int result)
 {
-    // Whoever ends the dialog, the entries must match first.
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose)
-        QDialog::done(result);
-}
-
-void Tfrmpwsave::keyPressEvent(QKeyEvent* event)
-{
-    // Escape would reject the dialog; this prompt has no way to cancel.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
+    // An accept needs matching entries; a cancel (Escape, the close button,
+    // Alt+F4) ends the prompt whatever they hold, and the save stops.
+    if (result == QDialog::Accepted) {
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        if (!canClose)
+            return;
     }
-    QDialog::keyPressEvent(event);
-}
-
-void Tfrmpwsave::closeEvent(QCloseEvent* event)
-{
-    // OK, Enter, and a close offered by the window manager despite the
-    // missing button all arrive here. A hidden prompt has nothing to refuse.
-    bool canClose = true;
-    if (!isVisible()) {
-        event->accept();
-        return;
-    }
-    FormCloseQuery(canClose);
-    if (!canClose) {
-        event->ignore();
-        return;
-    }
-    setResult(QDialog::Accepted);
-    event->accept();
+    QDialog::done(result);
 }
 
 void Tfrmpwsave::showEvent(QShowEvent* event)

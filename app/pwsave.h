@@ -11,10 +11,10 @@ class QPushButton;
 
 /**
  * The save prompt (frmpwsave). Created once and reused: the caller clears it,
- * shows it modally with exec(), reads password() and clears it again. It has
- * no title-bar buttons and no cancel: every close request passes through
- * FormCloseQuery, which grants it only when edPw and edPw2 hold exactly the
- * same text. Escape does nothing.
+ * shows it modally with exec(), reads password() and clears it again. OK and
+ * Enter accept it only when edPw and edPw2 hold exactly the same text
+ * (FormCloseQuery); Escape, the title-bar close button and Alt+F4 cancel it
+ * whatever the entries hold (exec() returns Rejected), which cancels the save.
  */
 class Tfrmpwsave final : public QDialog {
     Q_OBJECT
@@ -27,25 +27,21 @@ public:
     /** The text of edPw. */
     QString password() const;
 
-    /** OK: asks the prompt to close. */
+    /** OK: accepts the prompt when the entries match. */
     void Button1Click();
     /**
-     * Decides a close request: refuses it with the error box
+     * Decides an accept: refuses it with the error box
      * "Passwords do not match!" unless both entries are equal.
      */
     void FormCloseQuery(bool& canClose);
 
 public slots:
-    /** There is no way to cancel: Escape and any other reject do nothing. */
-    void reject() override;
-    /** Ends the dialog only when the entries match, like any other close request. */
+    /** Accepts only when the entries match; a cancel always ends the prompt. */
     void done(int result) override;
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void placeControls();

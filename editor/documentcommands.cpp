@@ -22,6 +22,21 @@ std::string fileNamePart(const std::string& path)
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+std::string withStxExtension(const std::string& path)
+{
+    const std::string name = fileNamePart(path);
+    if (name.empty() || name.find('.', 1) != std::string::npos)
+        return path;
+    return path + ".stx";
+}
+
+std::string folderPart(const std::string& path)
+{
+    const std::u8string folder =
+        std::filesystem::path(std::u8string(path.begin(), path.end())).parent_path().u8string();
+    return std::string(folder.begin(), folder.end());
+}
+
 std::string absolutePath(const std::string& path)
 {
     std::error_code error;
@@ -186,6 +201,7 @@ void DocumentCommands::openCommand()
     const std::optional<std::string> path = m_toolkit.runOpenDialog();
     if (!path)
         return;
+    chosen(*path);
     openChosenFile(*path);
 }
 
@@ -229,7 +245,7 @@ bool DocumentCommands::saveCommand()
 
 bool DocumentCommands::saveAsCommand()
 {
-    const std::optional<std::string> path = m_toolkit.runSaveDialog();
+    const std::optional<std::string> path = chooseSaveFile();
     if (!path)
         return false;
     std::optional<std::string> password = m_toolkit.askSavePassword();
@@ -240,6 +256,28 @@ bool DocumentCommands::saveAsCommand()
     replaceSecret(m_state.Password, *password);
     setFile(*path);
     return writeDocument();
+}
+
+// The save dialog, started in the document's folder with its name (a new
+// document: the folder last used, no name). An existing file other than
+// the document's own is replaced only when the user agrees; otherwise the
+// dialog comes back with that choice.
+std::optional<std::string> DocumentCommands::chooseSaveFile()
+{
+    std::string folder = m_state.FilePath.empty() ? m_lastFolder : folderPart(m_state.FilePath);
+    std::string name = m_state.FilePath.empty() ? std::string() : fileNamePart(m_state.FilePath);
+    for (;;) {
+        std::optional<std::string> path = m_toolkit.runSaveDialog(folder, name);
+        if (!path)
+            return std::nullopt;
+        chosen(*path);
+        const bool ownFile = m_state.HasFile && m_files.sameFile(*path, m_state.FilePath);
+        if (ownFile || !m_files.fileExists(*path)
+            || m_toolkit.confirm(messages::replaceQuestion(fileNamePart(*path))) == Answer::Yes)
+            return path;
+        folder = folderPart(*path);
+        name = fileNamePart(*path);
+    }
 }
 
 bool DocumentCommands::closeQuestion()
@@ -273,10 +311,17 @@ bool DocumentCommands::writeDocument()
 // or written to it.
 void DocumentCommands::setFile(const std::string& path)
 {
+    chosen(path);
     m_state.FilePath = path;
     m_state.DocumentName = fileNamePart(path);
     m_state.HasFile = false;
     UpdateCaption();
+}
+
+// A file was chosen or named: its folder is the one last used.
+void DocumentCommands::chosen(const std::string& path)
+{
+    m_lastFolder = folderPart(path);
 }
 
 } // namespace vorlet::editor

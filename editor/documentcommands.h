@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "editor/documentfiles.h"
@@ -20,6 +21,15 @@ namespace vorlet::editor {
  * the whole path when it holds none.
  */
 std::string fileNamePart(const std::string& path);
+
+/**
+ * path with ".stx" appended when its file name has no extension (no '.'
+ * after its first character); as given otherwise.
+ */
+std::string withStxExtension(const std::string& path);
+
+/** The folder part of a UTF-8 path; empty when it has none. */
+std::string folderPart(const std::string& path);
 
 /** A UTF-8 path made absolute against the working folder; as given when that fails. */
 std::string absolutePath(const std::string& path);
@@ -92,9 +102,11 @@ private:
     void openChosenFile(const std::string& path);
     bool saveCommand();
     bool saveAsCommand();
+    std::optional<std::string> chooseSaveFile();
     bool closeQuestion();
     bool writeDocument();
     void setFile(const std::string& path);
+    void chosen(const std::string& path);
 
     DocumentToolkit& m_toolkit;
     DocumentFileRoutines& m_files;
@@ -104,6 +116,9 @@ private:
     // Counts changes of the text, so a save can tell whether the user typed
     // while it processed events: those edits are not in the file.
     uint64_t m_changes = 0;
+    // The folder of the file last chosen or opened in this run: where Save
+    // As starts for a new document.
+    std::string m_lastFolder;
 };
 
 } // namespace vorlet::editor

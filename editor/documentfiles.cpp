@@ -15,13 +15,17 @@
 namespace vorlet::editor {
 namespace {
 
+std::filesystem::path nativePath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 // The size of the file at a UTF-8 path, 0 when it cannot be told: only the
 // progress display and the reservation of the text depend on it.
 int64_t fileSize(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-    const std::uintmax_t size = std::filesystem::file_size(name, error);
+    const std::uintmax_t size = std::filesystem::file_size(nativePath(path), error);
     return error ? 0 : static_cast<int64_t>(size);
 }
 
@@ -170,6 +174,18 @@ bool DocumentFiles::loadDocument(DocumentState& state)
     state.Encoding = decoded.encoding;
     showText(m_toolkit, std::move(decoded.text));
     return true;
+}
+
+bool DocumentFiles::fileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(nativePath(path), error);
+}
+
+bool DocumentFiles::sameFile(const std::string& first, const std::string& second)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(nativePath(first), nativePath(second), error) && !error;
 }
 
 } // namespace vorlet::editor

@@ -32,6 +32,11 @@ public:
      * error, with the text read so far in the editor.
      */
     virtual bool loadDocument(DocumentState& state) = 0;
+
+    /** Something exists at path (UTF-8). */
+    virtual bool fileExists(const std::string& path) = 0;
+    /** The two paths (UTF-8) name the same existing file. */
+    virtual bool sameFile(const std::string& first, const std::string& second) = 0;
 };
 
 /**
@@ -60,6 +65,9 @@ public:
      * in the editor and is thrown on. True when read.
      */
     bool loadDocument(DocumentState& state) override;
+
+    bool fileExists(const std::string& path) override;
+    bool sameFile(const std::string& first, const std::string& second) override;
 
 private:
     DocumentToolkit& m_toolkit;

@@ -42,11 +42,14 @@ public:
      */
     virtual std::optional<std::string> runOpenDialog() = 0;
     /**
-     * The save-file dialog (the same filter; no extension appended, an
-     * existing file chosen without a question): the chosen full path, or
-     * nothing when cancelled.
+     * The save-file dialog (the same filter), opened in folder (the
+     * toolkit's own choice when empty) with name in its name field. A name
+     * chosen without an extension gets ".stx" (withStxExtension) while the
+     * Secure Text File filter is selected. An existing file is chosen
+     * without a question: the caller asks. The chosen full path, or nothing
+     * when cancelled.
      */
-    virtual std::optional<std::string> runSaveDialog() = 0;
+    virtual std::optional<std::string> runSaveDialog(const std::string& folder, const std::string& name) = 0;
 
     /**
      * The open prompt: clears its field, shows it modally, and returns what

@@ -17,6 +17,12 @@ inline constexpr char kSaveAsUtf8Question[] =
     "This document was read as Windows-1252 text, and that code page cannot store some of the characters "
     "it now holds. Do you want to save it as UTF-8?";
 
+/** Asked when Save As chose an existing file other than the document's own. */
+inline std::string replaceQuestion(const std::string& fileName)
+{
+    return fileName + " already exists. Do you want to replace it?";
+}
+
 /** A file that cannot be opened for reading. */
 inline constexpr const char* kCannotOpen = stx::kCannotOpenMessage;
 /** No form of the password matches the file's check block. */

@@ -8,6 +8,7 @@
 #include <array>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "editor/documentcommands.h"
@@ -609,11 +610,14 @@ void TfrmMain::refreshCommandStates()
 
 namespace {
 
-std::optional<std::wstring> runFileDialog(HWND owner, bool save)
+// The chosen path and the 1-based index of the filter selected with it.
+std::optional<std::pair<std::wstring, DWORD>> runFileDialog(HWND owner, bool save, const std::wstring& folder = {},
+                                                          const std::wstring& name = {})
 {
     const std::wstring filter = fileDialogFilter(FILE_FILTER);
-    // Room for the longest path the system allows.
-    std::wstring path(32768, L'\0');
+    // Room for the longest path the system allows, starting with the name.
+    std::wstring path = name.substr(0, 32767);
+    path.resize(32768, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
@@ -621,9 +625,11 @@ std::optional<std::wstring> runFileDialog(HWND owner, bool save)
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     // Resizable, the read-only check box hidden. Open: the file and its
-    // folder must exist. Save: the folder must exist; an existing file is
-    // replaced without a question and no extension is appended.
+    // folder must exist. Save: the folder must exist; the editor's logic
+    // asks before an existing file is replaced, and the extension is added
+    // afterwards, for the Secure Text File filter only.
     dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
     if (!save)
         dialog.Flags |= OFN_FILEMUSTEXIST;
@@ -631,19 +637,27 @@ std::optional<std::wstring> runFileDialog(HWND owner, bool save)
     if (!chosen)
         return std::nullopt;
     path.resize(wcslen(path.c_str()));
-    return path;
+    return std::pair(std::move(path), dialog.nFilterIndex);
 }
 
 } // namespace
 
 std::optional<std::wstring> TfrmMain::runOpenDialog()
 {
-    return runFileDialog(m_window, false);
+    const auto chosen = runFileDialog(m_window, false);
+    if (!chosen)
+        return std::nullopt;
+    return chosen->first;
 }
 
-std::optional<std::wstring> TfrmMain::runSaveDialog()
+std::optional<std::wstring> TfrmMain::runSaveDialog(const std::wstring& folder, const std::wstring& name)
 {
-    return runFileDialog(m_window, true);
+    const auto chosen = runFileDialog(m_window, true, folder, name);
+    if (!chosen)
+        return std::nullopt;
+    if (chosen->second != 1)
+        return chosen->first;
+    return toWide(vorlet::editor::withStxExtension(toUtf8(chosen->first)));
 }
 
 std::wstring TfrmMain::paneText() const

@@ -82,8 +82,13 @@ public:
 
     /** The open-file dialog: the chosen full path, or nothing when cancelled. */
     std::optional<std::wstring> runOpenDialog();
-    /** The save-file dialog: the chosen full path, or nothing when cancelled. */
-    std::optional<std::wstring> runSaveDialog();
+    /**
+     * The save-file dialog, started in folder (the system's choice when
+     * empty) with name in its name field: the chosen full path, with ".stx"
+     * added to a name without an extension while the Secure Text File
+     * filter is selected, or nothing when cancelled.
+     */
+    std::optional<std::wstring> runSaveDialog(const std::wstring& folder, const std::wstring& name);
 
     /** The pane's whole text. */
     std::wstring paneText() const;

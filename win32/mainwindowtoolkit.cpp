@@ -56,9 +56,9 @@ std::optional<std::string> MainWindowToolkit::runOpenDialog()
     return chosenPath(m_window.runOpenDialog());
 }
 
-std::optional<std::string> MainWindowToolkit::runSaveDialog()
+std::optional<std::string> MainWindowToolkit::runSaveDialog(const std::string& folder, const std::string& name)
 {
-    return chosenPath(m_window.runSaveDialog());
+    return chosenPath(m_window.runSaveDialog(toWide(folder), toWide(name)));
 }
 
 std::optional<std::string> MainWindowToolkit::askOpenPassword()

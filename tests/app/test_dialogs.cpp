@@ -104,13 +104,13 @@ private slots:
     void saveMatching_data();
     void saveMatching();
     void saveModalEndsOnlyOnMatch();
-    void saveEveryCloseRequestIsChecked();
-    void escapeDoesNothing_data();
-    void escapeDoesNothing();
+    void saveAcceptIsCheckedCancelIsNot();
+    void cancelRequests_data();
+    void cancelRequests();
     void tabOrder_data();
     void tabOrder();
-    void openClosesOnAnyRequest_data();
-    void openClosesOnAnyRequest();
+    void openAcceptRequests_data();
+    void openAcceptRequests();
     void asterisksAndClearing();
     void placement();
     void controlsFit_data();
@@ -218,13 +218,12 @@ void TestDialogs::saveModalEndsOnlyOnMatch()
         type(field(prompt, "edPw"), QStringLiteral("Tr0ub4dor"));
         type(field(prompt, "edPw2"), QStringLiteral("Tr0ub4dur"));
         QTest::keyClick(field(prompt, "edPw2"), Qt::Key_Return);
-        QTest::keyClick(field(prompt, "edPw2"), Qt::Key_Escape);
         stayedOpen = prompt.isVisible();
         field(prompt, "edPw2")->setText(QStringLiteral("Tr0ub4dor"));
         QTest::keyClick(field(prompt, "edPw2"), Qt::Key_Return);
     });
     armWatchdog(prompt, watchdog);
-    prompt.exec();
+    QCOMPARE(prompt.exec(), int(QDialog::Accepted));
 
     QVERIFY(!watchdog);
     QVERIFY(stayedOpen);
@@ -232,13 +231,12 @@ void TestDialogs::saveModalEndsOnlyOnMatch()
     QCOMPARE(prompt.password(), QStringLiteral("Tr0ub4dor"));
 }
 
-void TestDialogs::saveEveryCloseRequestIsChecked()
+void TestDialogs::saveAcceptIsCheckedCancelIsNot()
 {
     Tfrmpwsave prompt;
-    // No title-bar buttons at all: just the title.
-    QVERIFY(prompt.windowFlags().testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(!prompt.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!prompt.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    // A close button, which cancels; nothing to minimise or maximise.
+    QVERIFY(prompt.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!prompt.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
 
     prompt.clear();
     prompt.show();
@@ -246,41 +244,55 @@ void TestDialogs::saveEveryCloseRequestIsChecked()
     field(prompt, "edPw")->setText(QStringLiteral("one"));
     field(prompt, "edPw2")->setText(QStringLiteral("two"));
 
-    // A close offered by the window manager, and an accept from code.
-    QVERIFY(!prompt.close());
+    // An accept from code is checked like OK.
     prompt.accept();
     QVERIFY(prompt.isVisible());
-    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_boxes.size(), 1);
 
-    field(prompt, "edPw2")->setText(QStringLiteral("one"));
+    // A close offered by the window manager cancels without comparing.
     QVERIFY(prompt.close());
     QVERIFY(!prompt.isVisible());
-    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(prompt.result(), int(QDialog::Rejected));
+    QCOMPARE(m_boxes.size(), 1);
 }
 
-void TestDialogs::escapeDoesNothing_data()
+void TestDialogs::cancelRequests_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("open prompt") << "open";
-    QTest::newRow("save prompt") << "save";
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    for (const char* kind : {"open", "save"}) {
+        for (const char* request : {"escape", "close"}) {
+            QTest::addRow("%s prompt, %s, empty", kind, request) << kind << request << "" << "";
+            QTest::addRow("%s prompt, %s, typed", kind, request) << kind << request << "typed" << "typed";
+        }
+        QTest::addRow("%s prompt, escape, different", kind) << kind << "escape" << "one" << "two";
+    }
 }
 
-void TestDialogs::escapeDoesNothing()
+void TestDialogs::cancelRequests()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, request);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
     const std::unique_ptr<QDialog> prompt = makePrompt(kind);
-    prompt->show();
-    QVERIFY(QTest::qWaitForWindowActive(prompt.get()));
-    QLineEdit* edPw = field(*prompt, "edPw");
-    edPw->setText(QStringLiteral("typed"));
-
-    QTest::keyClick(edPw, Qt::Key_Escape);
-    QTest::keyClick(prompt->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::Key_Escape);
-    prompt->reject();
-
-    QVERIFY(prompt->isVisible());
-    QCOMPARE(edPw->text(), QStringLiteral("typed"));
-    // Escape is no close request: the save prompt does not even compare.
+    bool watchdog = false;
+    QTimer::singleShot(0, prompt.get(), [&] {
+        type(field(*prompt, "edPw"), first);
+        if (QLineEdit* again = prompt->findChild<QLineEdit*>(QStringLiteral("edPw2")))
+            type(again, second);
+        if (request == QLatin1String("escape"))
+            QTest::keyClick(field(*prompt, "edPw"), Qt::Key_Escape);
+        else
+            prompt->close();
+    });
+    armWatchdog(*prompt, watchdog);
+    // Whatever the entries hold, the prompt ends cancelled and compares nothing.
+    QCOMPARE(prompt->exec(), int(QDialog::Rejected));
+    QVERIFY(!watchdog);
+    QVERIFY(!prompt->isVisible());
     QVERIFY(m_boxes.isEmpty());
 }
 
@@ -308,17 +320,16 @@ void TestDialogs::tabOrder()
     }
 }
 
-void TestDialogs::openClosesOnAnyRequest_data()
+void TestDialogs::openAcceptRequests_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("typed");
     QTest::newRow("OK clicked") << "button" << "pw";
     QTest::newRow("Enter in edPw") << "enter" << "pw";
-    QTest::newRow("title-bar close") << "close" << "pw";
-    QTest::newRow("title-bar close, nothing typed") << "close" << "";
+    QTest::newRow("Enter, nothing typed") << "enter" << "";
 }
 
-void TestDialogs::openClosesOnAnyRequest()
+void TestDialogs::openAcceptRequests()
 {
     QFETCH(QString, request);
     QFETCH(QString, typed);
@@ -330,13 +341,11 @@ void TestDialogs::openClosesOnAnyRequest()
         type(field(prompt, "edPw"), typed);
         if (request == QLatin1String("button"))
             QTest::mouseClick(prompt.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
-        else if (request == QLatin1String("enter"))
-            QTest::keyClick(field(prompt, "edPw"), Qt::Key_Enter);
         else
-            prompt.close();
+            QTest::keyClick(field(prompt, "edPw"), Qt::Key_Enter);
     });
     armWatchdog(prompt, watchdog);
-    prompt.exec();
+    QCOMPARE(prompt.exec(), int(QDialog::Accepted));
 
     QVERIFY(!watchdog);
     QVERIFY(!prompt.isVisible());

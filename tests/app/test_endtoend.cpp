@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -154,6 +155,34 @@ public:
             QTest::keyClick(last, Qt::Key_Return);
             return true;
         });
+    }
+
+    /** Closes a prompt as its title-bar button does, after typing the password (in both fields). */
+    void closePrompt(const char* className, const QString& password)
+    {
+        add([className, password](QWidget* modal) {
+            if (!modal->inherits(className))
+                return false;
+            for (const char* name : {"edPw", "edPw2"}) {
+                if (auto* field = modal->findChild<QLineEdit*>(QLatin1String(name)))
+                    field->setText(password);
+            }
+            modal->close();
+            return true;
+        });
+    }
+
+    /** Looks at the save dialog as it comes up, then lets the next step answer it. */
+    void inspectSaveDialog(std::function<void(QFileDialog&)> look)
+    {
+        add([look](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return false;
+            look(*dialog);
+            return true;
+        });
+        // The dialog stays up for the following step.
     }
 
     void savePrompt(const QString& password) { prompt("Tfrmpwsave", password); }
@@ -485,6 +514,78 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(pane().toPlainText(), QStringLiteral("dropped text"));
         QCOMPARE(main().windowTitle(), QStringLiteral("dropped.stx - Vorlet"));
+    }
+
+    void closingAPromptCancelsItsCommand()
+    {
+        typeText(&pane(), QStringLiteral("secret draft"));
+        // The save prompt's close button with both fields empty: nothing is written.
+        const QString file = path(QStringLiteral("never.stx"));
+        script->fileDialog(file);
+        script->closePrompt("Tfrmpwsave", QString());
+        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
+                                  Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(main().windowTitle(), QStringLiteral("Document1 - Vorlet"));
+        QVERIFY(main().commands().state().Modified);
+
+        // The open prompt's close button: the Open stops and the text stays.
+        const QString other = path(QStringLiteral("other.stx"));
+        cli({QStringLiteral("encrypt"), QStringLiteral("-o"), other}, "pw", "other text");
+        confirmAnswer = Answer::Yes;
+        script->fileDialog(other);
+        script->closePrompt("TfrmPwOpen", QStringLiteral("pw"));
+        shortcut(Qt::Key_O);
+        QTRY_VERIFY_WITH_TIMEOUT(!main().commands().busy(), 20000);
+        QCOMPARE(pane().toPlainText(), QStringLiteral("secret draft"));
+        QCOMPARE(main().windowTitle(), QStringLiteral("Document1 - Vorlet"));
+        QVERIFY(main().commands().state().Modified);
+    }
+
+    void saveAsSuggestsAndAsksBeforeReplacing()
+    {
+        const QString own = path(QStringLiteral("own.stx"));
+        const QString other = path(QStringLiteral("other.stx"));
+        cli({QStringLiteral("encrypt"), QStringLiteral("-o"), own}, "pw", "own text");
+        cli({QStringLiteral("encrypt"), QStringLiteral("-o"), other}, "pw", "other text");
+        open(own, QStringLiteral("pw"));
+        activate();
+        QTest::keyClick(&pane(), Qt::Key_End, Qt::ControlModifier);
+        typeText(&pane(), QStringLiteral(" edited"));
+
+        // The dialog starts in the document's folder with its name; a name
+        // typed without an extension gets .stx.
+        QString startFolder;
+        QString startName;
+        script->inspectSaveDialog([&](QFileDialog& dialog) {
+            startFolder = dialog.directory().absolutePath();
+            startName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        });
+        saveAs(path(QStringLiteral("plain")), QStringLiteral("pw2"));
+        QCOMPARE(startFolder, QDir(dir->path()).absolutePath());
+        QCOMPARE(startName, QStringLiteral("own.stx"));
+        QVERIFY(!QFile::exists(path(QStringLiteral("plain"))));
+        QCOMPARE(cli({QStringLiteral("decrypt"), path(QStringLiteral("plain.stx"))}, "pw2", {}),
+                 QByteArray("own text edited"));
+        QCOMPARE(main().windowTitle(), QStringLiteral("plain.stx - Vorlet"));
+
+        // Another existing file: No brings the dialog back, which is then cancelled.
+        confirmAnswer = Answer::No;
+        script->fileDialog(other);
+        script->cancelFileDialog();
+        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
+                                  Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        QCOMPARE(boxTexts(), QStringList{QStringLiteral("other.stx already exists. Do you want to replace it?")});
+        QCOMPARE(cli({QStringLiteral("decrypt"), other}, "pw", {}), QByteArray("other text"));
+
+        // Its own file: no question.
+        boxes.clear();
+        saveAs(path(QStringLiteral("plain.stx")), QStringLiteral("pw3"));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(cli({QStringLiteral("decrypt"), path(QStringLiteral("plain.stx"))}, "pw3", {}),
+                 QByteArray("own text edited"));
     }
 
     void commandLineHelpVersionAndErrors()

@@ -37,6 +37,8 @@ public:
     std::deque<std::optional<std::string>> openPasswords, savePasswords;
     int openDialogs = 0;
     int saveDialogs = 0;
+    /** The folder and the name each save dialog started with. */
+    std::vector<std::pair<std::string, std::string>> saveDialogStarts;
     int openPrompts = 0;
     int savePrompts = 0;
     int closeRequests = 0;
@@ -80,9 +82,10 @@ public:
         ++openDialogs;
         return next(openPaths);
     }
-    std::optional<std::string> runSaveDialog() override
+    std::optional<std::string> runSaveDialog(const std::string& folder, const std::string& name) override
     {
         ++saveDialogs;
+        saveDialogStarts.emplace_back(folder, name);
         return next(savePaths);
     }
     std::optional<std::string> askOpenPassword() override

@@ -64,6 +64,12 @@ public:
         return true;
     }
 
+    bool fileExists(const std::string& path) override { return files.contains(path); }
+    bool sameFile(const std::string& first, const std::string& second) override
+    {
+        return first == second && files.contains(first);
+    }
+
 private:
     ScriptedToolkit& m_ui;
 };
@@ -412,13 +418,16 @@ TEST_F(DocumentCommandsTest, CommandsWaitForARunningSave)
 
 TEST_F(DocumentCommandsTest, OpenPathOpensAsOpenDoes)
 {
+    // A path from the root is already absolute (on Windows it gains the drive).
+    const std::string a = absolutePath("/docs/a.stx");
+    const std::string none = absolutePath("/docs/none.stx");
     // Unchanged: no question and no dialog, only the password.
-    disk->files["/docs/a.stx"] = {"pw", "stored a"};
+    disk->files[a] = {"pw", "stored a"};
     ui->openPasswords.push_back("pw");
-    doc->openPath("/docs/a.stx");
+    doc->openPath(a);
     EXPECT_EQ(ui->text, "stored a");
     EXPECT_EQ(ui->caption, "a.stx - Vorlet");
-    EXPECT_EQ(st().FilePath, "/docs/a.stx");
+    EXPECT_EQ(st().FilePath, a);
     EXPECT_TRUE(st().HasFile);
     checkFlags(false, true);
     EXPECT_EQ(ui->openDialogs, 0);
@@ -427,7 +436,7 @@ TEST_F(DocumentCommandsTest, OpenPathOpensAsOpenDoes)
     // Changed text: the question first; No keeps everything.
     ui->type("draft");
     ui->answers.push_back(Answer::No);
-    doc->openPath("/docs/a.stx");
+    doc->openPath(a);
     EXPECT_EQ(ui->questions, Texts{CLOSE_AND_NEW});
     EXPECT_EQ(ui->openPrompts, 1);
     EXPECT_EQ(ui->text, "draft");
@@ -437,14 +446,14 @@ TEST_F(DocumentCommandsTest, OpenPathOpensAsOpenDoes)
     // Save does not write over.
     ui->answers.push_back(Answer::Yes);
     ui->openPasswords.push_back("wrong");
-    doc->openPath("/docs/a.stx");
+    doc->openPath(a);
     EXPECT_EQ(ui->text, "");
     EXPECT_EQ(ui->caption, "a.stx - Vorlet");
     EXPECT_FALSE(st().HasFile);
 
     // A missing file, the same way.
     ui->openPasswords.push_back("pw");
-    doc->openPath("/docs/none.stx");
+    doc->openPath(none);
     EXPECT_EQ(ui->caption, "none.stx - Vorlet");
     EXPECT_FALSE(st().HasFile);
     EXPECT_EQ(ui->questions.size(), 2u);
@@ -515,13 +524,15 @@ TEST_F(DocumentCommandsTest, CancelledSavePromptWritesNothing)
 TEST_F(DocumentCommandsTest, OpenPathWaitsForARunningSave)
 {
     ui->type("a");
-    disk->files["/o1.stx"] = {"pw1", "one"};
-    disk->files["/o2.stx"] = {"pw2", "two"};
-    ui->duringEvents = [this] {
+    const std::string o1 = absolutePath("/o1.stx");
+    const std::string o2 = absolutePath("/o2.stx");
+    disk->files[o1] = {"pw1", "one"};
+    disk->files[o2] = {"pw2", "two"};
+    ui->duringEvents = [this, o1, o2] {
         // Two files dropped while the save processes events, one of them twice.
-        doc->openPath("/o1.stx");
-        doc->openPath("/o2.stx");
-        doc->openPath("/o1.stx");
+        doc->openPath(o1);
+        doc->openPath(o2);
+        doc->openPath(o1);
         EXPECT_EQ(ui->openPrompts, 0);
     };
     ui->savePaths.push_back("/first.stx");
@@ -532,6 +543,103 @@ TEST_F(DocumentCommandsTest, OpenPathWaitsForARunningSave)
     EXPECT_EQ(ui->text, "two");
     EXPECT_EQ(ui->caption, "o2.stx - Vorlet");
     EXPECT_TRUE(ui->questions.empty());
+}
+
+TEST(SavePaths, ExtensionAndFolder)
+{
+    const std::vector<std::pair<std::string, std::string>> extensions = {
+        {"/docs/notes", "/docs/notes.stx"},
+        {"/docs/notes.stx", "/docs/notes.stx"},
+        {"/docs/notes.txt", "/docs/notes.txt"},
+        {"/docs/notes.", "/docs/notes."},
+        {"/docs/.hidden", "/docs/.hidden.stx"},
+        {"/docs.d/notes", "/docs.d/notes.stx"},
+        {"/docs/", "/docs/"},
+    };
+    for (const auto& [typed, used] : extensions)
+        EXPECT_EQ(withStxExtension(typed), used) << typed;
+    EXPECT_EQ(folderPart("/docs/a/notes.stx"), "/docs/a");
+    EXPECT_EQ(folderPart("/notes.stx"), "/");
+    EXPECT_EQ(folderPart("notes.stx"), "");
+}
+
+TEST_F(DocumentCommandsTest, SaveAsStartsAtTheDocumentOrTheLastFolder)
+{
+    using Start = std::pair<std::string, std::string>;
+    // A new document at start-up: nothing used yet.
+    ui->savePaths.push_back(std::nullopt);
+    doc->saveAs();
+    // An opened document: its own folder and name.
+    openFile("/home/u/notes/a.stx", "pw", "text");
+    ui->savePaths.push_back(std::nullopt);
+    doc->saveAs();
+    // A new document after that: the folder last used, no name.
+    doc->newFile();
+    ui->savePaths.push_back(std::nullopt);
+    doc->saveAs();
+    // The folder of a file chosen in the save dialog counts as used too.
+    ui->type("x");
+    saveAs("/tmp/other/b.stx", "pw");
+    doc->newFile();
+    ui->savePaths.push_back(std::nullopt);
+    doc->saveAs();
+    EXPECT_EQ(ui->saveDialogStarts, (std::vector<Start>{{"", ""},
+                                                        {"/home/u/notes", "a.stx"},
+                                                        {"/home/u/notes", ""},
+                                                        {"/home/u/notes", ""},
+                                                        {"/tmp/other", ""}}));
+}
+
+TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAnotherFile)
+{
+    const std::string REPLACE = "b.stx already exists. Do you want to replace it?";
+    openFile("/docs/a.stx", "pw a", "text a");
+    disk->files["/docs/b.stx"] = {"pw b", "text b"};
+    ui->type("edited a");
+
+    // No, and a closed box, bring the dialog back at that file; then
+    // Cancel there changes nothing.
+    ui->answers = {Answer::No, Answer::None};
+    ui->savePaths = {"/docs/b.stx", "/docs/b.stx", std::nullopt};
+    doc->saveAs();
+    EXPECT_EQ(ui->questions, (Texts{REPLACE, REPLACE}));
+    EXPECT_EQ(ui->saveDialogStarts.back(), std::make_pair(std::string("/docs"), std::string("b.stx")));
+    EXPECT_EQ(ui->savePrompts, 0);
+    EXPECT_EQ(disk->files["/docs/b.stx"].text, "text b");
+    EXPECT_EQ(ui->caption, "a.stx - Vorlet");
+
+    // The document's own file: no question.
+    ui->questions.clear();
+    saveAs("/docs/a.stx", "pw a2");
+    EXPECT_TRUE(ui->questions.empty());
+    EXPECT_EQ(disk->files["/docs/a.stx"].text, "edited a");
+
+    // A file that does not exist: no question.
+    saveAs("/docs/new.stx", "pw");
+    EXPECT_TRUE(ui->questions.empty());
+
+    // Yes replaces the other file.
+    ui->answers.push_back(Answer::Yes);
+    saveAs("/docs/b.stx", "pw");
+    EXPECT_EQ(ui->questions, Texts{REPLACE});
+    EXPECT_EQ(disk->files["/docs/b.stx"].text, "edited a");
+    EXPECT_EQ(ui->caption, "b.stx - Vorlet");
+}
+
+TEST_F(DocumentCommandsTest, AFileThatFailedToOpenIsNotTheDocumentsOwn)
+{
+    // The stored document the wrong password could not open is another
+    // file: saving the empty editor there asks first.
+    disk->files["/docs/d.stx"] = {"right", "stored"};
+    ui->openPaths.push_back("/docs/d.stx");
+    ui->openPasswords.push_back("wrong");
+    doc->openFile();
+    ui->answers.push_back(Answer::No);
+    ui->savePaths = {"/docs/d.stx", std::nullopt};
+    doc->save();
+    EXPECT_EQ(ui->questions, Texts{"d.stx already exists. Do you want to replace it?"});
+    EXPECT_EQ(disk->files["/docs/d.stx"].text, "stored");
+    EXPECT_EQ(disk->writes, 0);
 }
 
 } // namespace

@@ -265,4 +265,25 @@ TEST_F(DocumentFilesTest, SaveTakesTheTextBeforeProcessingEvents)
     EXPECT_EQ(ui.text, "typed meanwhile");
 }
 
+// Whether a path exists and whether two paths name the one file, which the
+// replace question of Save As depends on.
+TEST_F(DocumentFilesTest, ExistenceAndSameFile)
+{
+    const std::string a = dir.path("a.stx");
+    const std::string b = dir.path("b.stx");
+    writeStx(a, "pw", "a");
+    writeStx(b, "pw", "b");
+    const std::string missing = dir.path("missing.stx");
+    const std::string aAgain = dir.path("sub/../a.stx");
+    std::filesystem::create_directory(dir.path("sub"));
+
+    EXPECT_TRUE(files.fileExists(a));
+    EXPECT_FALSE(files.fileExists(missing));
+    EXPECT_TRUE(files.sameFile(a, a));
+    EXPECT_TRUE(files.sameFile(a, aAgain));
+    EXPECT_FALSE(files.sameFile(a, b));
+    EXPECT_FALSE(files.sameFile(missing, missing));
+    EXPECT_FALSE(files.sameFile(a, missing));
+}
+
 } // namespace
