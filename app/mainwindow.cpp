@@ -5,6 +5,7 @@
 #include <array>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -17,23 +18,36 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QInputDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/aboutbox.h"
 #include "app/editpane.h"
+#include "app/finddialog.h"
 #include "app/fileprogress.h"
 #include "app/mainwindowtoolkit.h"
 #include "app/timedate.h"
+#include "app/windowplacement.h"
 #include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
+#include "editor/messages.h"
 
 using vorlet::editor::DocumentCommands;
 using vorlet::editor::DocumentFiles;
 using vorlet::ui::EditPane;
 using vorlet::ui::FileProgress;
+using vorlet::ui::FindDialog;
+using vorlet::ui::SearchOutcome;
+using vorlet::ui::SearchRequest;
+namespace messages = vorlet::editor::messages;
 using vorlet::ui::MainWindowToolkit;
 
 namespace {
@@ -61,6 +75,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     setWindowIcon(QIcon(QStringLiteral(":/resources/vorlet.svg")));
     resize(696, 480);
     move(196, 107);
+    // On a small screen, or at a large scale, the window shrinks and moves
+    // to stay wholly visible.
+    vorlet::ui::fitToScreen(*this);
 
     createPane();
     createActions();
@@ -177,6 +194,8 @@ void TfrmMain::createMenus()
     connect(Save1, &QAction::triggered, this, &TfrmMain::tbSaveFileClick);
     connect(SaveAs1, &QAction::triggered, this, &TfrmMain::SaveAs1Click);
     connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
+    connect(PageSetup1, &QAction::triggered, this, &TfrmMain::PageSetup1Click);
+    connect(Print1, &QAction::triggered, this, &TfrmMain::Print1Click);
     File1->addActions({New1, Open1, Save1, SaveAs1});
     File1->addSeparator()->setObjectName(QStringLiteral("N1"));
     File1->addActions({PageSetup1, Print1});
@@ -200,7 +219,11 @@ void TfrmMain::createMenus()
         connect(item, &QAction::triggered, target, &QAction::trigger);
         Edit1->addAction(item);
     }
+    // Delete removes the selection, so it is enabled when Cut is.
     QAction* Delete1 = newAction("Delete1", QStringLiteral("De&lete"), -1);
+    Delete1->setEnabled(Cut2->isEnabled());
+    connect(Cut2, &QAction::changed, Delete1, [Delete1, this] { Delete1->setEnabled(Cut2->isEnabled()); });
+    connect(Delete1, &QAction::triggered, this, &TfrmMain::Delete1Click);
     Edit1->addAction(Delete1);
     Edit1->addSeparator()->setObjectName(QStringLiteral("N4"));
     QAction* SelectAll1 = newAction("SelectAll1", QStringLiteral("Select &All"), -1, QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -208,6 +231,19 @@ void TfrmMain::createMenus()
     connect(SelectAll1, &QAction::triggered, this, &TfrmMain::SelectAll1Click);
     connect(TimeDate1, &QAction::triggered, this, &TfrmMain::TimeDate1Click);
     Edit1->addActions({SelectAll1, TimeDate1});
+    Edit1->addSeparator()->setObjectName(QStringLiteral("N6"));
+    QAction* Find1 = newAction("Find1", QStringLiteral("&Find..."), -1, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction* FindNext1 = newAction("FindNext1", QStringLiteral("Find &Next"), -1, QKeySequence(Qt::Key_F3));
+    QAction* FindPrevious1 =
+        newAction("FindPrevious1", QStringLiteral("Find Pre&vious"), -1, QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    QAction* Replace1 = newAction("Replace1", QStringLiteral("&Replace..."), -1, QKeySequence(Qt::CTRL | Qt::Key_H));
+    QAction* GoTo1 = newAction("GoTo1", QStringLiteral("&Go To..."), -1, QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(Find1, &QAction::triggered, this, &TfrmMain::Find1Click);
+    connect(FindNext1, &QAction::triggered, this, &TfrmMain::FindNext1Click);
+    connect(FindPrevious1, &QAction::triggered, this, &TfrmMain::FindPrevious1Click);
+    connect(Replace1, &QAction::triggered, this, &TfrmMain::Replace1Click);
+    connect(GoTo1, &QAction::triggered, this, &TfrmMain::GoTo1Click);
+    Edit1->addActions({Find1, FindNext1, FindPrevious1, Replace1, GoTo1});
     Edit1->addSeparator()->setObjectName(QStringLiteral("N5"));
     QAction* SetFont1 = newAction("SetFont1", QStringLiteral("Set &Font"), -1);
     connect(SetFont1, &QAction::triggered, this, &TfrmMain::SetFont1Click);
@@ -247,7 +283,8 @@ void TfrmMain::createToolBar()
     QAction* tbNewFile = button("tbNewFile", 0, QStringLiteral("New File"));
     QAction* tbOpenFile = button("tbOpenFile", 1, QStringLiteral("Open File"));
     QAction* tbSaveFile = button("tbSaveFile", 2, QStringLiteral("Save File"));
-    button("tbPrint", 3, QStringLiteral("Print File"));
+    QAction* tbPrint = button("tbPrint", 3, QStringLiteral("Print File"));
+    connect(tbPrint, &QAction::triggered, this, &TfrmMain::Print1Click);
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton6"));
     tbUndo = button("tbUndo", 7, QString());
     actionButton("tbCut", Cut2);
@@ -284,6 +321,11 @@ void TfrmMain::createDialogs()
     sd->setAcceptMode(QFileDialog::AcceptSave);
     sd->setFileMode(QFileDialog::AnyFile);
     sd->setNameFilters(FILE_FILTERS);
+
+    dlgFind = new FindDialog(this);
+    connect(dlgFind, &FindDialog::findRequested, this, &TfrmMain::search);
+    connect(dlgFind, &FindDialog::replaceRequested, this, &TfrmMain::replaceOne);
+    connect(dlgFind, &FindDialog::replaceAllRequested, this, &TfrmMain::replaceAll);
 
     fd = new QFontDialog(this);
     fd->setObjectName(QStringLiteral("fd"));
@@ -327,6 +369,8 @@ void TfrmMain::showEvent(QShowEvent* event)
     // window shows it again.
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
+        // Now that the window manager has framed it, the frame fits too.
+        QTimer::singleShot(0, this, [this] { vorlet::ui::fitToScreen(*this); });
         FormShow();
     }
 }
@@ -400,6 +444,152 @@ void TfrmMain::Exit1Click()
 void TfrmMain::Undo1Click()
 {
     mTxt->undoStep();
+}
+
+void TfrmMain::Delete1Click()
+{
+    if (mTxt->isReadOnly())
+        return;
+    QTextCursor cursor = mTxt->textCursor();
+    cursor.removeSelectedText();
+    mTxt->setTextCursor(cursor);
+}
+
+// The selection, when it lies within one line, is what Find starts with.
+static QString searchStart(const EditPane& pane)
+{
+    const QString selected = pane.textCursor().selectedText();
+    return selected.contains(QChar::ParagraphSeparator) ? QString() : selected;
+}
+
+void TfrmMain::Find1Click()
+{
+    dlgFind->showFor(false, searchStart(*mTxt));
+}
+
+void TfrmMain::Replace1Click()
+{
+    dlgFind->showFor(true, searchStart(*mTxt));
+}
+
+void TfrmMain::FindNext1Click()
+{
+    if (dlgFind->request().text.isEmpty())
+        Find1Click();
+    else
+        search(false);
+}
+
+void TfrmMain::FindPrevious1Click()
+{
+    if (dlgFind->request().text.isEmpty())
+        Find1Click();
+    else
+        search(true);
+}
+
+void TfrmMain::search(bool backward)
+{
+    SearchRequest request = dlgFind->request();
+    request.backward = backward;
+    showSearchOutcome(request, findInPane(*mTxt, request));
+}
+
+void TfrmMain::replaceOne()
+{
+    const SearchRequest request = dlgFind->request();
+    showSearchOutcome(request, replaceInPane(*mTxt, request, dlgFind->replacement()));
+}
+
+void TfrmMain::replaceAll()
+{
+    const SearchRequest request = dlgFind->request();
+    if (mTxt->isReadOnly())
+        return;
+    const qsizetype count = replaceAllInPane(*mTxt, request, dlgFind->replacement());
+    if (count == 0)
+        showSearchOutcome(request, SearchOutcome::NotFound);
+    else
+        sbar->showMessage(QString::fromStdString(messages::replacedAll(count)));
+}
+
+void TfrmMain::showSearchOutcome(const SearchRequest& request, SearchOutcome outcome)
+{
+    switch (outcome) {
+    case SearchOutcome::Found: sbar->clearMessage(); break;
+    case SearchOutcome::FoundWrapped:
+        sbar->showMessage(QLatin1String(request.backward ? messages::kSearchWrappedToEnd
+                                                         : messages::kSearchWrappedToStart));
+        break;
+    case SearchOutcome::NotFound:
+        sbar->showMessage(QString::fromStdString(messages::cannotFind(request.text.toStdString())));
+        QApplication::beep();
+        break;
+    }
+}
+
+void TfrmMain::GoTo1Click()
+{
+    const int lines = mTxt->document()->blockCount();
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgGoTo"));
+    dialog.setWindowTitle(QStringLiteral("Go To Line"));
+    dialog.setLabelText(QStringLiteral("&Line number:"));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(1, lines);
+    dialog.setIntValue(mTxt->textCursor().blockNumber() + 1);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    goToLine(dialog.intValue());
+}
+
+void TfrmMain::goToLine(int line)
+{
+    const QTextBlock block = mTxt->document()->findBlockByNumber(line - 1);
+    if (!block.isValid())
+        return;
+    mTxt->setTextCursor(QTextCursor(block));
+    mTxt->centerCursor();
+}
+
+QPrinter& TfrmMain::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void TfrmMain::Print1Click()
+{
+    QPrintDialog dialog(&printer(), this);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    // Only the selection, when there is one, may be printed instead.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, mTxt->textCursor().hasSelection());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printPane(printer());
+}
+
+void TfrmMain::PageSetup1Click()
+{
+    QPageSetupDialog dialog(&printer(), this);
+    dialog.setObjectName(QStringLiteral("dlgPageSetup"));
+    dialog.exec();
+}
+
+void TfrmMain::printPane(QPrinter& target)
+{
+    // The document's copy keeps the pane's font; the text goes nowhere but
+    // to the printer chosen.
+    if (target.printRange() == QPrinter::Selection) {
+        QTextDocument selection;
+        selection.setDefaultFont(mTxt->font());
+        QTextCursor(&selection).insertText(mTxt->textCursor().selectedText());
+        selection.print(&target);
+        return;
+    }
+    mTxt->print(&target);
 }
 
 void TfrmMain::SelectAll1Click()

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QMainWindow>
 
+#include "app/panesearch.h"
+
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
 #include "crypto/cast256.h"
@@ -19,6 +21,7 @@
 class QAction;
 class QFileDialog;
 class QFontDialog;
+class QPrinter;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -33,6 +36,7 @@ class DocumentFiles;
 
 namespace vorlet::ui {
 class EditPane;
+class FindDialog;
 class FileProgress;
 class MainWindowToolkit;
 } // namespace vorlet::ui
@@ -78,6 +82,18 @@ public:
     void SaveAs1Click();
     void Exit1Click();
     void Undo1Click();
+    void Delete1Click();
+    void Print1Click();
+    void PageSetup1Click();
+    /** Prints the pane's text in its font on printer, as set up. */
+    void printPane(QPrinter& printer);
+    void Find1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
+    void Replace1Click();
+    void GoTo1Click();
+    /** Puts the caret at the start of line (1 for the first) and brings it into view. */
+    void goToLine(int line);
     void SelectAll1Click();
     void TimeDate1Click();
     void SetFont1Click();
@@ -94,6 +110,7 @@ public:
     QFileDialog* od;
     QFileDialog* sd;
     QFontDialog* fd;
+    vorlet::ui::FindDialog* dlgFind;
     QTimer* tmrUndo;
     TDCP_blowfish bf{nullptr};
     TDCP_sha1 sha{nullptr};
@@ -115,6 +132,10 @@ private:
     void createDialogs();
     QAction* newAction(const char* name, const QString& text, int image, const QKeySequence& shortcut = {});
     void refreshPaste();
+    void search(bool backward);
+    void replaceOne();
+    void replaceAll();
+    void showSearchOutcome(const vorlet::ui::SearchRequest& request, vorlet::ui::SearchOutcome outcome);
 
     QAction* Cut2;
     QAction* Copy2;
@@ -128,6 +149,10 @@ private:
     std::function<QDateTime()> m_clock;
     bool m_shown = false;
 
+    QPrinter& printer();
+
+    // The printer and page chosen last, for the next Print; made when first needed.
+    std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<vorlet::ui::FileProgress> m_progress;
     std::unique_ptr<vorlet::ui::MainWindowToolkit> m_toolkit;
     std::unique_ptr<vorlet::editor::DocumentFiles> m_files;

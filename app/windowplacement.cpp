@@ -32,6 +32,30 @@ void activateAndCentreOnShow(QWidget& window, const QShowEvent& event)
     window.move(frame.topLeft());
 }
 
+QRect fittedFrame(const QRect& frame, const QRect& available)
+{
+    const QSize size = frame.size().boundedTo(available.size());
+    const int x = std::clamp(frame.x(), available.left(), available.right() + 1 - size.width());
+    const int y = std::clamp(frame.y(), available.top(), available.bottom() + 1 - size.height());
+    return {QPoint(x, y), size};
+}
+
+void fitToScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    // Before the window is first shown its frame is not known yet and is
+    // taken as none; the window fits again once it is.
+    const QRect frame = window.frameGeometry();
+    const QSize border = frame.size() - window.size();
+    const QRect fitted = fittedFrame(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
+    window.resize(fitted.size() - border);
+    window.move(fitted.topLeft());
+}
+
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

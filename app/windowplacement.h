@@ -29,6 +29,18 @@ void activateOnShow(QWidget& window, const QShowEvent& event);
  */
 void activateAndCentreOnShow(QWidget& window, const QShowEvent& event);
 
+/**
+ * The frame moved, and shrunk where it is larger, so that it lies wholly
+ * within available.
+ */
+QRect fittedFrame(const QRect& frame, const QRect& available);
+
+/**
+ * Fits a top-level window, frame included, into the available area of its
+ * screen (without the task bars), at whatever scale the screen has.
+ */
+void fitToScreen(QWidget& window);
+
 /** A label of plain text, named name. */
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent);
 

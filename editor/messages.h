@@ -23,6 +23,21 @@ inline std::string replaceQuestion(const std::string& fileName)
     return fileName + " already exists. Do you want to replace it?";
 }
 
+/** Status note: a search forward passed the end and went on from the start. */
+inline constexpr char kSearchWrappedToStart[] = "Passed the end of the document; continued from the beginning.";
+/** Status note: a search backward passed the start and went on from the end. */
+inline constexpr char kSearchWrappedToEnd[] = "Passed the beginning of the document; continued from the end.";
+/** Status note: the text searched for is nowhere in the document. */
+inline std::string cannotFind(const std::string& what)
+{
+    return "Cannot find \"" + what + "\"";
+}
+/** Status note after Replace All. */
+inline std::string replacedAll(long long count)
+{
+    return count == 1 ? std::string("Replaced 1 occurrence.") : "Replaced " + std::to_string(count) + " occurrences.";
+}
+
 /** A file that cannot be opened for reading. */
 inline constexpr const char* kCannotOpen = stx::kCannotOpenMessage;
 /** No form of the password matches the file's check block. */

@@ -1,16 +1,23 @@
 // Vorlet — tests of the main window on the offscreen platform: the edit
 // actions' enabled states, one-step undo, Time/Date with a clock the test
-// controls, Set Font, the keys of the pane, and the controls bound to nothing.
+// controls, Set Font, the keys of the pane, Delete, Print to a PDF file and
+// the print and page dialogs.
 // SPDX-License-Identifier: MIT
 #include <memory>
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QPrinter>
+#include <QProcess>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -20,6 +27,7 @@
 #include "app/fileprogress.h"
 #include "app/messageboxes.h"
 #include "app/vorletapplication.h"
+#include "app/windowplacement.h"
 #include "editor/documentcommands.h"
 
 using namespace vorlet::ui;
@@ -214,17 +222,84 @@ private slots:
         QCOMPARE(pane().rawText(), QStringLiteral("a\t\u2029b"));
     }
 
-    void controlsBoundToNothingDoNothing()
+    void printAndPageSetupShowTheirDialogs()
     {
         QTest::keyClicks(&pane(), QStringLiteral("text"));
-        for (const char* name : {"Print1", "PageSetup1", "Delete1", "tbPrint"}) {
+        // Print, its button and Page Setup each bring up their dialog;
+        // cancelled, they change nothing.
+        for (const char* name : {"Print1", "PageSetup1", "tbPrint"}) {
             QVERIFY2(action(name) && action(name)->isEnabled(), name);
+            QString shown;
+            QTimer::singleShot(0, this, [&shown] {
+                QWidget* modal = QApplication::activeModalWidget();
+                shown = modal ? modal->objectName() : QString();
+                if (modal)
+                    modal->close();
+            });
             action(name)->trigger();
+            QCOMPARE(shown, QLatin1String(qstrcmp(name, "PageSetup1") == 0 ? "dlgPageSetup" : "dlgPrint"));
         }
         QCOMPARE(pane().toPlainText(), QStringLiteral("text"));
         QCOMPARE(main().windowTitle(), QStringLiteral("Document1 - Vorlet"));
         QVERIFY(boxes.isEmpty());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void printToAPdfFileHoldsTheText()
+    {
+        const QString text = QStringLiteral("Printed line one\nGr\u00FC\u00DFe, line two");
+        pane().setPlainText(text);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+        main().printPane(printer);
+        QFile pdf(printer.outputFileName());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printer.outputFileName(), QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        // The text, and below it the number of its one page.
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), text + QStringLiteral("\n\n1"));
+    }
+
+    void windowFitsTheScreen()
+    {
+        // At twice the scale a 1280 x 1024 screen offers 640 x 512 (less a task bar).
+        const QRect available(0, 0, 640, 482);
+        const QList<std::pair<QRect, QRect>> cases = {
+            {{196, 107, 696, 480}, {0, 2, 640, 480}},
+            {{10, 20, 300, 200}, {10, 20, 300, 200}},
+            {{500, 400, 300, 200}, {340, 282, 300, 200}},
+            {{-50, -10, 300, 900}, {0, 0, 300, 482}},
+        };
+        for (const auto& [frame, fitted] : cases)
+            QCOMPARE(fittedFrame(frame, available), fitted);
+        QCOMPARE(fittedFrame({100, 100, 300, 200}, {1280, 0, 1280, 1024}), QRect(1280, 100, 300, 200));
+
+        // The real window, on the test's screen.
+        QTRY_VERIFY(main().screen()->availableGeometry().contains(main().frameGeometry()));
+    }
+
+    void deleteRemovesTheSelectionAndIsEnabledLikeCut()
+    {
+        QAction* del = action("Delete1");
+        QVERIFY(!del->isEnabled());
+        QTest::keyClicks(&pane(), QStringLiteral("one two"));
+        QVERIFY(!del->isEnabled());
+        QTest::keyClick(&pane(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(del->isEnabled());
+        del->trigger();
+        QCOMPARE(pane().toPlainText(), QStringLiteral("one "));
+        QVERIFY(!del->isEnabled());
+        // One step for Undo, like any other edit.
+        checkUndoEnabled(true);
+        action("Undo1")->trigger();
+        QCOMPARE(pane().toPlainText(), QStringLiteral("one two"));
     }
 
     void progressShowsOnlyAfterHalfASecond()
