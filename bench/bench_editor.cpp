@@ -6,6 +6,9 @@
 //   save 16 MiB:  the editor's SaveDocument against the core's save of the
 //                 same bytes plus taking the text out of the pane;
 //   undo timer:   one check at two document sizes;
+//   replace all:  10,000 matches in 16 MiB, the editor's Replace All (one
+//                 step for Undo) against QString::replace of the same text
+//                 plus one setPlainText of the result on an identical pane;
 //   start-up:     from starting the program to its main window on screen,
 //                 in a fresh process each time.
 // SPDX-License-Identifier: MIT
@@ -30,6 +33,7 @@
 
 #include "app/editorwindows.h"
 #include "app/editpane.h"
+#include "app/panesearch.h"
 #include "app/vorletapplication.h"
 #include "editor/documentcommands.h"
 #include "editor/documenttext.h"
@@ -309,8 +313,73 @@ int startupProbe(int argc, char** argv)
     return app.exec();
 }
 
+// The document with 10,000 occurrences of a word found nowhere else in it,
+// spread evenly over the 16 MiB.
+QString textWithMatches()
+{
+    QString text = fixture().text;
+    constexpr int MATCHES = 10000;
+    const qsizetype step = text.size() / MATCHES;
+    for (int i = 0; i < MATCHES; ++i) {
+        qsizetype at = static_cast<qsizetype>(i) * step;
+        while (at < text.size() && text[at] != QLatin1Char(' '))
+            ++at;
+        text.replace(at, 1, QStringLiteral(" zebra "));
+    }
+    return text;
+}
+
+void BM_ReplaceAll10000In16MiB(benchmark::State& state)
+{
+    const QString text = textWithMatches();
+    if (text.count(QStringLiteral("zebra")) != 10000)
+        state.SkipWithError("the document does not hold 10,000 matches");
+    Editor editor;
+    Editor reference;
+    const vorlet::ui::SearchRequest request{QStringLiteral("zebra"), true, true, false};
+    const QString replacement = QStringLiteral("giraffe");
+
+    double editorTotal = 0, referenceTotal = 0;
+    bool editorFirst = false;
+    for (auto _ : state) {
+        double replaceAll = 0, plain = 0;
+        const auto runEditor = [&] {
+            editor.main.mTxt->clearText();
+            editor.main.mTxt->setPlainText(text);
+            QCoreApplication::processEvents();
+            const auto t0 = Clock::now();
+            const qsizetype count = vorlet::ui::replaceAllInPane(*editor.main.mTxt, request, replacement);
+            QCoreApplication::processEvents();
+            replaceAll = seconds(Clock::now() - t0);
+            if (count != 10000)
+                state.SkipWithError("Replace All did not replace 10,000 matches");
+        };
+        const auto runReference = [&] {
+            reference.main.mTxt->clearText();
+            QCoreApplication::processEvents();
+            const auto t0 = Clock::now();
+            QString replaced = text;
+            replaced.replace(QStringLiteral("zebra"), replacement);
+            reference.main.mTxt->setPlainText(replaced);
+            QCoreApplication::processEvents();
+            plain = seconds(Clock::now() - t0);
+        };
+        runInTurns(editorFirst, runEditor, runReference);
+        if (editor.main.mTxt->document()->characterCount() != reference.main.mTxt->document()->characterCount())
+            state.SkipWithError("the editor's text differs from the reference");
+        state.SetIterationTime(replaceAll);
+        editorTotal += replaceAll;
+        referenceTotal += plain;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["editor_s"] = editorTotal / n;
+    state.counters["replace_setPlainText_s"] = referenceTotal / n;
+    state.counters["ratio"] = editorTotal / referenceTotal;
+}
+
 BENCHMARK(BM_Open16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_Save16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ReplaceAll10000In16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoTimer)->Arg(1 << 10)->Arg(16 << 20)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_StartUpToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
