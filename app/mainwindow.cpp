@@ -369,10 +369,35 @@ void TfrmMain::showEvent(QShowEvent* event)
     // window shows it again.
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
-        // Now that the window manager has framed it, the frame fits too.
+        // Shown, the window has its final size (its bars may have made it
+        // grow); it fits again, and once more when it has a frame.
         QTimer::singleShot(0, this, [this] { vorlet::ui::fitToScreen(*this); });
         FormShow();
     }
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    fitOnceFramed();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    fitOnceFramed();
+}
+
+// The window was fitted to the screen before it had a frame. Once the
+// window manager has framed it (it moves the window to make room for the
+// title bar), it fits again, frame included; a display without a window
+// manager adds no frame, and the first fit stands.
+void TfrmMain::fitOnceFramed()
+{
+    if (m_fittedWithFrame || !m_shown || frameGeometry() == geometry())
+        return;
+    m_fittedWithFrame = true;
+    QTimer::singleShot(0, this, [this] { vorlet::ui::fitToScreen(*this); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

@@ -121,6 +121,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -132,6 +134,7 @@ private:
     void createDialogs();
     QAction* newAction(const char* name, const QString& text, int image, const QKeySequence& shortcut = {});
     void refreshPaste();
+    void fitOnceFramed();
     void search(bool backward);
     void replaceOne();
     void replaceAll();
@@ -148,6 +151,8 @@ private:
     Tfrmpwsave* m_pwSave = nullptr;
     std::function<QDateTime()> m_clock;
     bool m_shown = false;
+    // The window has been fitted to the screen with its frame known.
+    bool m_fittedWithFrame = false;
 
     QPrinter& printer();
 

@@ -3,7 +3,8 @@
 # manager, driven with the keyboard as a person drives it: `vorlet FILE` with
 # the right and a wrong password, the close button (Alt+F4 through the window
 # manager) of each password prompt, Replace All on a real document, Save As
-# starting at the document's own file, and Print to a PDF file.
+# starting at the document's own file, Print to a PDF file, and the main
+# window within a 1280 x 1024 screen at twice the scale.
 # Usage (under xvfb-run): program_endtoend.sh VORLET VORLET_CLI
 # SPDX-License-Identifier: MIT
 set -euo pipefail
@@ -173,5 +174,22 @@ focus "notes.stx - Vorlet"
 key alt+F4
 focus "Confirm"
 key n
+ended
+# 6. At twice the scale on this 1280 x 1024 screen the window, frame
+#    included, lies within the screen.
+QT_SCALE_FACTOR=2 start
+id=$(window "Document1 - Vorlet") || fail "no main window at twice the scale"
+sleep 1
+geometry=$(xwininfo -id "$id")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+w=$(sed -n 's/.*Width: *//p' <<<"$geometry")
+h=$(sed -n 's/.*Height: *//p' <<<"$geometry")
+read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+if ((x - left < 0 || y - top < 0 || x + w + right > 1280 || y + h + bottom > 1024)); then
+    fail "at twice the scale the window is at $x,$y, $w x $h, frame $left $right $top $bottom"
+fi
+focus "Document1 - Vorlet"
+key alt+F4
 ended
 echo "program_endtoend: passed"
