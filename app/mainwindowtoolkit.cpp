@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTextDocument>
 
 #include "app/editpane.h"
@@ -79,7 +80,13 @@ std::optional<std::string> MainWindowToolkit::runSaveDialog(const std::string& f
 {
     QFileDialog& dialog = *m_window.sd;
     dialog.setDirectory(folder.empty() ? QDir::homePath() : fromUtf8(folder));
-    dialog.selectFile(fromUtf8(name));
+    if (!name.empty()) {
+        dialog.selectFile(fromUtf8(name));
+    } else if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        // The dialog ignores an empty name and would keep the last one
+        // chosen; its own name field is emptied instead.
+        field->clear();
+    }
     std::optional<std::string> path = runFileDialog(dialog);
     // The first filter is the Secure Text File's.
     if (path && dialog.selectedNameFilter() == dialog.nameFilters().constFirst())

@@ -586,6 +586,19 @@ private slots:
         QVERIFY(boxes.isEmpty());
         QCOMPARE(cli({QStringLiteral("decrypt"), path(QStringLiteral("plain.stx"))}, "pw3", {}),
                  QByteArray("own text edited"));
+
+        // A new document: the folder last used, and no name.
+        shortcut(Qt::Key_N);
+        script->inspectSaveDialog([&](QFileDialog& dialog) {
+            startFolder = dialog.directory().absolutePath();
+            startName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        });
+        script->cancelFileDialog();
+        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
+                                  Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        QCOMPARE(startFolder, QDir(dir->path()).absolutePath());
+        QCOMPARE(startName, QString());
     }
 
     void commandLineHelpVersionAndErrors()
