@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     // error reaches the error report like any other.
     if (!commandLine.file.empty()) {
         QTimer::singleShot(0, &windows.frmMain,
-                           [&windows, file = commandLine.file] { windows.frmMain.commands().openPath(file); });
+                           [&windows, file = commandLine.file] { windows.frmMain.commands().openAtStart(file); });
     }
     return app.exec();
 }

@@ -136,6 +136,7 @@ void DocumentCommands::runPending()
         case Command::New: newFile(); break;
         case Command::Open: openFile(); break;
         case Command::OpenPath: openPath(pending.path); break;
+        case Command::OpenAtStart: openAtStart(pending.path); break;
         case Command::Save: save(); break;
         case Command::SaveAs: saveAs(); break;
         case Command::Close: m_toolkit.requestClose(); break;
@@ -159,6 +160,12 @@ void DocumentCommands::openPath(const std::string& path)
 {
     if (!deferred(Command::OpenPath, path))
         runNow([this, &path] { openPathCommand(path); });
+}
+
+void DocumentCommands::openAtStart(const std::string& path)
+{
+    if (!deferred(Command::OpenAtStart, path))
+        runNow([this, &path] { openAtStartCommand(path); });
 }
 
 void DocumentCommands::save()
@@ -210,6 +217,19 @@ void DocumentCommands::openPathCommand(const std::string& path)
     if (!m_state.Saved && m_toolkit.confirm(messages::kCloseAndNewQuestion) == Answer::No)
         return;
     openChosenFile(absolutePath(path));
+}
+
+void DocumentCommands::openAtStartCommand(const std::string& path)
+{
+    openPathCommand(path);
+    if (m_state.HasFile || !m_state.Saved || m_state.FilePath.empty())
+        return;
+    // Nothing was read: the editor is the empty new document it started as,
+    // not a document of a file it does not hold.
+    m_state.FilePath.clear();
+    wipeSecret(m_state.Password);
+    m_state.DocumentName = "Document" + std::to_string(m_state.DocumentCounter);
+    UpdateCaption();
 }
 
 // Open once the file is known: its password, then its text.

@@ -69,6 +69,13 @@ public:
      * command line or dropped on the window.
      */
     void openPath(const std::string& path);
+    /**
+     * Opens the file named on the command line, as openPath does, into the
+     * new document the editor starts with. When the file cannot be read (it
+     * is missing, or the password is wrong) the user sees the usual message
+     * and the editor stays that empty new document: no file, no password.
+     */
+    void openAtStart(const std::string& path);
     /** Save: writes directly while the document is unchanged in its own file, else Save As. */
     void save();
     /** Save As: a file name and a password, then writes. */
@@ -84,7 +91,7 @@ public:
     bool busy() const { return m_running; }
 
 private:
-    enum class Command { New, Open, OpenPath, Save, SaveAs, Close };
+    enum class Command { New, Open, OpenPath, OpenAtStart, Save, SaveAs, Close };
     struct PendingCommand {
         Command command;
         std::string path; // the file of OpenPath
@@ -99,6 +106,7 @@ private:
     void newCommand();
     void openCommand();
     void openPathCommand(const std::string& path);
+    void openAtStartCommand(const std::string& path);
     void openChosenFile(const std::string& path);
     bool saveCommand();
     bool saveAsCommand();

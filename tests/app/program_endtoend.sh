@@ -89,15 +89,27 @@ printf 'the cat sat on the mat\r\nthe end' | "$cli" encrypt --password-file "$wo
 # --version answers on standard output with no window.
 [ "$("$vorlet" --version)" = "Vorlet 1.0 (Build 328)" ] || fail "--version"
 
-# 1. A wrong password: the error, then an empty editor named after the file.
+# 1. A wrong password, and a missing file: the error, then the empty Document1.
 start "$work/notes.stx"
 focus "Enter Password"
 typed "wrong"
 key Return
 focus "Error"
 key Return
-window "notes.stx - Vorlet" >/dev/null || fail "wrong password: no caption of the file"
-focus "notes.stx - Vorlet"
+gone "Error" || fail "the error box did not close"
+window "Document1 - Vorlet" >/dev/null || fail "wrong password: not the empty Document1"
+focus "Document1 - Vorlet"
+key alt+F4
+ended
+start "$work/missing.stx"
+focus "Enter Password"
+typed "pw"
+key Return
+focus "Error"
+key Return
+gone "Error" || fail "the error box did not close"
+window "Document1 - Vorlet" >/dev/null || fail "missing file: not the empty Document1"
+focus "Document1 - Vorlet"
 key alt+F4
 ended
 

@@ -459,6 +459,47 @@ TEST_F(DocumentCommandsTest, OpenPathOpensAsOpenDoes)
     EXPECT_EQ(ui->questions.size(), 2u);
 }
 
+TEST_F(DocumentCommandsTest, OpenAtStartLeavesDocument1WhenNothingIsRead)
+{
+    const std::string a = absolutePath("/docs/a.stx");
+    disk->files[a] = {"pw", "stored a"};
+    struct Case {
+        const char* name;
+        std::string path;
+        std::optional<std::string> password;
+    };
+    const Case failures[] = {
+        {"wrong password", a, "wrong"},
+        {"missing file", absolutePath("/docs/none.stx"), "pw"},
+        {"prompt cancelled", a, std::nullopt},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.name);
+        startUp();
+        disk->files[a] = {"pw", "stored a"};
+        ui->openPasswords.push_back(c.password);
+        doc->openAtStart(c.path);
+        EXPECT_EQ(ui->caption, "Document1 - Vorlet");
+        EXPECT_EQ(st().DocumentName, "Document1");
+        EXPECT_TRUE(st().FilePath.empty());
+        EXPECT_TRUE(st().Password.empty());
+        EXPECT_FALSE(st().HasFile);
+        EXPECT_EQ(ui->text, "");
+        checkFlags(false, true);
+        // The next new document is still Document2.
+        doc->newFile();
+        EXPECT_EQ(ui->caption, "Document2 - Vorlet");
+    }
+
+    startUp();
+    disk->files[a] = {"pw", "stored a"};
+    ui->openPasswords.push_back("pw");
+    doc->openAtStart(a);
+    EXPECT_EQ(ui->caption, "a.stx - Vorlet");
+    EXPECT_EQ(ui->text, "stored a");
+    EXPECT_TRUE(st().HasFile);
+}
+
 TEST_F(DocumentCommandsTest, OpenPathTakesARelativePathFromTheWorkingFolder)
 {
     const std::u8string absolute = (std::filesystem::current_path() / "rel" / "b.stx").u8string();
