@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QProcess>
@@ -265,6 +266,15 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         // The text, and below it the number of its one page.
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), text + QStringLiteral("\n\n1"));
+
+        // In the pane's font (a PDF names it without spaces).
+        const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+        if (pdffonts.isEmpty())
+            QSKIP("pdffonts is not installed");
+        p.start(pdffonts, {printer.outputFileName()});
+        QVERIFY(p.waitForFinished(30000));
+        const QString family = QFontInfo(pane().font()).family().remove(QLatin1Char(' '));
+        QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains(family), qPrintable(family));
     }
 
     void windowFitsTheScreen()
