@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     xvfb xauth libx11-dev fonts-dejavu-core
     g++-mingw-w64-x86-64-posix wine wine64 googletest
-    librsvg2-bin icoutils fonts-wine xdotool openbox
+    librsvg2-bin icoutils fonts-wine xdotool openbox xclip nsis
     shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl poppler-utils
 )
 

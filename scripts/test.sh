@@ -13,7 +13,8 @@ jobs=$(nproc)
 (cd "$root/build-windows" && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 "$root/scripts/build.sh" -DVORLET_WINDOWS_CLI="$root/build-windows/bin/vorlet-cli.exe" \
-    -DVORLET_WINDOWS_EDITOR="$root/build-windows/bin/vorlet.exe"
+    -DVORLET_WINDOWS_EDITOR="$root/build-windows/bin/vorlet.exe" \
+    -DVORLET_WINDOWS_INSTALLER="$root/build-windows/vorlet-setup.exe"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
