@@ -39,6 +39,8 @@
 #include "editor/documenttext.h"
 #include "stx/securetextfile.h"
 
+#include "benchdocument.h"
+
 extern char** environ;
 
 using vorlet::ui::EditorWindows;
@@ -46,36 +48,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr size_t DOCUMENT = 16u << 20;
 constexpr const char* PASSWORD = "benchmark password";
 
 double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-// 16 MiB of ordinary text: lines of words with CR LF, a few accented letters.
-std::string documentBytes()
-{
-    static const char* const WORDS[] = {"the",   "quick", "brown",   "fox",    "jumps", "over",
-                                        "lazy",  "dog",   "caf\xC3\xA9", "secure", "text",  "file",
-                                        "notes", "on",    "monday",  "and",    "more",  "words"};
-    std::string text;
-    text.reserve(DOCUMENT + 128);
-    unsigned state = 12345;
-    size_t line = 0;
-    while (text.size() < DOCUMENT - 64) {
-        state = state * 1103515245u + 12345u;
-        text += WORDS[(state >> 16) % std::size(WORDS)];
-        if (++line % 11 == 0)
-            text += "\r\n";
-        else
-            text += ' ';
-    }
-    // Whole words and a whole last line, so the text reads back as UTF-8.
-    text.append(DOCUMENT - 2 - text.size(), 'x');
-    text += "\r\n";
-    return text;
 }
 
 // The windows of the program, shown, with the benchmark's document state.
@@ -99,7 +76,7 @@ struct Editor {
 
 struct Fixture {
     QTemporaryDir dir;
-    std::string bytes = documentBytes();
+    std::string bytes = bench::documentBytes();
     QString text = QString::fromStdString(vorlet::editor::decodePlaintext(bytes).text);
     QString file = dir.filePath(QStringLiteral("document.stx"));
 

@@ -46,6 +46,7 @@ void FileProgress::start(int64_t total)
     m_position = -1;
     m_started = GetTickCount64();
     m_lastRepaint = 0;
+    m_lastMove = 0;
 }
 
 void FileProgress::advance(int64_t done)
@@ -63,6 +64,13 @@ void FileProgress::advance(int64_t done)
         GetCursorPos(&cursor);
         SetCursorPos(cursor.x, cursor.y);
     }
+    // The bar moves at most every 50 ms: each move makes it paint at the
+    // next processing of events, and an open or a save processes events
+    // after every 8 KiB chunk, some 2,000 times for 16 MiB.
+    const ULONGLONG now = GetTickCount64();
+    if (now - m_lastMove < REPAINT_EVERY_MS && done < m_total)
+        return;
+    m_lastMove = now;
     const int position = steps(done, m_total);
     if (position != m_position) {
         m_position = position;

@@ -44,6 +44,7 @@ private:
     HWND m_bar = nullptr;
     ULONGLONG m_started = 0;
     ULONGLONG m_lastRepaint = 0;
+    ULONGLONG m_lastMove = 0;
     int64_t m_total = 0;
     int m_position = -1;
     bool m_running = false;

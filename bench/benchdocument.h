@@ -1,0 +1,37 @@
+// Vorlet — the document both editors' benchmarks open and save.
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+namespace bench {
+
+inline constexpr std::size_t DOCUMENT = 16u << 20;
+
+/** 16 MiB of ordinary text: lines of words with CR LF, a few accented letters (UTF-8). */
+inline std::string documentBytes()
+{
+    static const char* const WORDS[] = {"the",   "quick", "brown",       "fox",    "jumps", "over",
+                                        "lazy",  "dog",   "caf\xC3\xA9", "secure", "text",  "file",
+                                        "notes", "on",    "monday",      "and",    "more",  "words"};
+    std::string text;
+    text.reserve(DOCUMENT + 128);
+    unsigned state = 12345;
+    std::size_t line = 0;
+    while (text.size() < DOCUMENT - 64) {
+        state = state * 1103515245u + 12345u;
+        text += WORDS[(state >> 16) % std::size(WORDS)];
+        if (++line % 11 == 0)
+            text += "\r\n";
+        else
+            text += ' ';
+    }
+    // Whole words and a whole last line, so the text reads back as UTF-8.
+    text.append(DOCUMENT - 2 - text.size(), 'x');
+    text += "\r\n";
+    return text;
+}
+
+} // namespace bench

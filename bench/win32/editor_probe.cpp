@@ -1,0 +1,213 @@
+// Vorlet — the Windows editor's timings, taken inside a Windows process (run
+// under Wine by bench_editor_win32, which reports them):
+//   editor_probe window
+//       shows a bare top-level window titled "Vorlet probe window" and waits:
+//       the floor for the editor's start-up to its first shown window;
+//   editor_probe files FOLDER ITERATIONS
+//       opens and saves the 16 MiB benchmark document in the real main window
+//       (LoadDocument from the accepted password to the text in the pane;
+//       SaveDocument from the pane to the file on disk) and, in alternating
+//       order, the references: the core's decryption plus WM_SETTEXT of the
+//       same text on a bare EDIT control of the pane's styles, and WM_GETTEXT
+//       from that control plus the core's save. Prints "name seconds" lines
+//       of the means.
+// SPDX-License-Identifier: MIT
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "benchdocument.h"
+#include "editor/documentcommands.h"
+#include "stx/securetextfile.h"
+#include "win32/editorwindows.h"
+#include "win32/widetext.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* PASSWORD = "benchmark password";
+
+double seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+LRESULT CALLBACK bareWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND makeBareWindow(const wchar_t* title)
+{
+    WNDCLASSW type{};
+    type.lpfnWndProc = bareWindowProc;
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    type.lpszClassName = L"VorletProbeWindow";
+    RegisterClassW(&type);
+    return CreateWindowExW(0, type.lpszClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                           480, nullptr, nullptr, type.hInstance, nullptr);
+}
+
+int showBareWindow()
+{
+    HWND window = makeBareWindow(L"Vorlet probe window");
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+void pumpMessages()
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Runs a and b one after the other, the order changing from one call to the
+// next, so neither always finds the other's warm caches.
+template <class A, class B>
+void inTurns(bool& aFirst, A&& a, B&& b)
+{
+    aFirst = !aFirst;
+    if (aFirst) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
+}
+
+int measureFiles(const std::wstring& folder, int iterations)
+{
+    const std::string document = bench::documentBytes();
+    const std::wstring wideText = vorlet::win32::toWide(document);
+    const std::string dir = vorlet::win32::toUtf8(folder);
+    const std::string source = dir + "\\document.stx";
+    const std::string saved = dir + "\\saved.stx";
+    const std::string reference = dir + "\\reference.stx";
+    stx::CipherSet components;
+    if (stx::saveDocument(source, PASSWORD, document, components.ciphers, {}) != stx::SaveStatus::Saved) {
+        std::fprintf(stderr, "cannot write %s\n", source.c_str());
+        return 1;
+    }
+
+    vorlet::win32::EditorWindows windows;
+    TfrmMain& main = windows.frmMain;
+    main.show(SW_SHOWNORMAL);
+    pumpMessages();
+    auto& state = main.commands().state();
+    state.Password = PASSWORD;
+
+    // The toolkit's floor: a bare EDIT control made as the pane is.
+    HWND host = makeBareWindow(L"Vorlet probe reference");
+    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0,
+                                600, 400, host, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    ShowWindow(host, SW_SHOWNORMAL);
+    pumpMessages();
+
+    const std::vector<std::string> passwords{PASSWORD};
+    double open = 0, decrypt = 0, setText = 0, save = 0, getText = 0, encrypt = 0;
+    bool editorFirst = false;
+    for (int i = 0; i < iterations; ++i) {
+        inTurns(
+            editorFirst,
+            [&] {
+                state.FilePath = source;
+                main.clearPane();
+                pumpMessages();
+                const auto t0 = Clock::now();
+                if (!main.LoadDocument())
+                    std::fprintf(stderr, "the editor did not open the file\n");
+                open += seconds(Clock::now() - t0);
+            },
+            [&] {
+                std::string body;
+                body.reserve(document.size());
+                auto t0 = Clock::now();
+                stx::loadDocument(source, passwords, components.ciphers, components.sha,
+                                  [&](std::string_view chunk) { body.append(chunk); }, {});
+                decrypt += seconds(Clock::now() - t0);
+                SetWindowTextW(edit, L"");
+                pumpMessages();
+                t0 = Clock::now();
+                SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wideText.c_str()));
+                setText += seconds(Clock::now() - t0);
+            });
+        if (main.paneText() != wideText) {
+            std::fprintf(stderr, "the editor's text differs from the document\n");
+            return 1;
+        }
+        inTurns(
+            editorFirst,
+            [&] {
+                state.FilePath = saved;
+                pumpMessages();
+                const auto t0 = Clock::now();
+                if (!main.SaveDocument())
+                    std::fprintf(stderr, "the editor did not save\n");
+                save += seconds(Clock::now() - t0);
+            },
+            [&] {
+                pumpMessages();
+                auto t0 = Clock::now();
+                const int length = static_cast<int>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0));
+                std::wstring taken(static_cast<size_t>(length) + 1, L'\0');
+                SendMessageW(edit, WM_GETTEXT, taken.size(), reinterpret_cast<LPARAM>(taken.data()));
+                getText += seconds(Clock::now() - t0);
+                t0 = Clock::now();
+                stx::saveDocument(reference, PASSWORD, document, components.ciphers, {});
+                encrypt += seconds(Clock::now() - t0);
+            });
+    }
+    // Same text, same password: the same file, byte for byte.
+    std::string a, b;
+    stx::loadDocument(saved, passwords, components.ciphers, components.sha, [&](std::string_view c) { a.append(c); },
+                      {});
+    stx::loadDocument(reference, passwords, components.ciphers, components.sha,
+                      [&](std::string_view c) { b.append(c); }, {});
+    if (a != document || b != document) {
+        std::fprintf(stderr, "a saved file does not hold the document\n");
+        return 1;
+    }
+
+    const double n = iterations;
+    std::printf("open_s %.6f\ndecrypt_s %.6f\nsettext_s %.6f\n", open / n, decrypt / n, setText / n);
+    std::printf("save_s %.6f\ngettext_s %.6f\nencrypt_s %.6f\n", save / n, getText / n, encrypt / n);
+    std::fflush(stdout);
+    state.Saved = true;
+    DestroyWindow(host);
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc == 2 && std::wcscmp(argv[1], L"window") == 0)
+        return showBareWindow();
+    if (argc == 4 && std::wcscmp(argv[1], L"files") == 0)
+        return measureFiles(argv[2], _wtoi(argv[3]));
+    std::fprintf(stderr, "usage: editor_probe window | files FOLDER ITERATIONS\n");
+    return 2;
+}
