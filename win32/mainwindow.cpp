@@ -44,6 +44,9 @@ constexpr int IMAGE_SIZE = 18;
 constexpr UINT_PTR UNDO_TIMER = 1;
 constexpr UINT UNDO_INTERVAL_MS = 100;
 
+// Opens m_fileToOpen once the message loop runs.
+constexpr UINT WM_OPEN_NAMED_FILE = WM_APP + 1;
+
 constexpr int ID_PANE = 10;
 constexpr int ID_STATUS = 11;
 constexpr int ID_PAGER = 12;
@@ -428,6 +431,8 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         applyDpi(m_dpi);
         SetTimer(m_window, UNDO_TIMER, UNDO_INTERVAL_MS, nullptr);
         AddClipboardFormatListener(m_window);
+        // Files dropped on any part of the window open.
+        DragAcceptFiles(m_window, TRUE);
         refreshCommandStates();
         return 0;
     case WM_SHOWWINDOW:
@@ -489,6 +494,16 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
+    case WM_DROPFILES:
+        FormDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_OPEN_NAMED_FILE:
+        if (m_fileToOpen) {
+            const std::string path = std::move(*m_fileToOpen);
+            m_fileToOpen.reset();
+            m_commands->openPath(path);
+        }
+        return 0;
     case WM_CLOSE: {
         bool canClose = true;
         FormCloseQuery(canClose);
@@ -726,6 +741,31 @@ bool TfrmMain::LoadDocument()
 void TfrmMain::FormShow()
 {
     NewDocument();
+}
+
+void TfrmMain::openWhenShown(const std::string& path)
+{
+    // Posted, so the prompt comes once the window is on screen and the
+    // message loop runs.
+    m_fileToOpen = path;
+    PostMessageW(m_window, WM_OPEN_NAMED_FILE, 0, 0);
+}
+
+void TfrmMain::FormDropFiles(HDROP drop)
+{
+    // The first file of a drop opens, as Open would open it.
+    std::wstring path;
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    if (length > 0 && length != 0xFFFFFFFFu) {
+        path.resize(length + 1);
+        DragQueryFileW(drop, 0, path.data(), length + 1);
+        path.resize(length);
+    }
+    DragFinish(drop);
+    if (!path.empty()) {
+        SetForegroundWindow(m_window);
+        m_commands->openPath(toUtf8(path));
+    }
 }
 
 void TfrmMain::FormCloseQuery(bool& canClose)

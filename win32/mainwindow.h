@@ -7,6 +7,7 @@
 #include "win32/systemheaders.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <exception>
 #include <memory>
@@ -79,6 +80,11 @@ public:
 
     /** Shows the window; the first showing starts Document1. */
     void show(int showCommand);
+    /**
+     * Opens the file at path (UTF-8) as Open does, once the window is shown
+     * and its messages run: for a file named on the command line.
+     */
+    void openWhenShown(const std::string& path);
 
     /** The open-file dialog: the chosen full path, or nothing when cancelled. */
     std::optional<std::wstring> runOpenDialog();
@@ -113,6 +119,7 @@ public:
     // Event handlers.
     void FormShow();
     void FormCloseQuery(bool& canClose);
+    void FormDropFiles(HDROP drop);
     void mTxtChange();
     void tbNewFileClick();
     void tbOpenFileClick();
@@ -173,6 +180,8 @@ private:
     // handler itself, once.
     bool m_settingText = false;
     std::exception_ptr m_createFailure;
+    // The file named on the command line, until the window opens it.
+    std::optional<std::string> m_fileToOpen;
 
     std::unique_ptr<vorlet::win32::FileProgress> m_progress;
     std::unique_ptr<vorlet::win32::MainWindowToolkit> m_toolkit;

@@ -96,7 +96,14 @@ check_installation() {
         fail "$kind: no uninstall entry"
 
     # The installed editor, started by opening the file through the shell.
-    wine_ start /unix "$work/notes.stx" >/dev/null 2>&1 &
+    # Wine 8 looks up file types only in the machine's classes, not in the
+    # user's (Windows merges both), so for a per-user installation the
+    # program is started with the file as the association would start it.
+    if [ "$root" = HKLM ]; then
+        wine_ start /unix "$work/notes.stx" >/dev/null 2>&1 &
+    else
+        wine_ "$folder/vorlet.exe" "$(printf 'Z:%s' "${work//\//\\}")\\notes.stx" >/dev/null 2>&1 &
+    fi
     wait_window "Enter Password" 120 >/dev/null
     xdotool type --delay 15 "Kennwort"
     xdotool key Return
