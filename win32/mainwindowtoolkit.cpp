@@ -14,12 +14,17 @@ namespace vorlet::win32 {
 namespace {
 
 // Clears the prompt, shows it, and takes what was typed as UTF-8 bytes,
-// clearing the field again before the caller has the only copy.
+// clearing the field again before the caller has the only copy; nothing
+// when the prompt was cancelled.
 template <class Prompt>
-std::string askPassword(Prompt& prompt)
+std::optional<std::string> askPassword(Prompt& prompt)
 {
     prompt.clear();
     prompt.showModal();
+    if (prompt.cancelled()) {
+        prompt.clear();
+        return std::nullopt;
+    }
     std::string typed = prompt.password();
     prompt.clear();
     return typed;

@@ -91,18 +91,24 @@ std::string TfrmPwOpen::password() const
 
 void TfrmPwOpen::Button1Click()
 {
-    // Any close request closes the prompt; the caller reads edPw whatever it holds.
+    m_cancelled = false;
     endModal();
 }
 
 void TfrmPwOpen::onCommand(int id, int code, HWND)
 {
-    // Escape arrives as IDCANCEL: this prompt has no way to cancel.
     if (id == IDOK && code == BN_CLICKED)
         Button1Click();
+    // Escape: the open does not go on.
+    if (id == IDCANCEL) {
+        m_cancelled = true;
+        endModal();
+    }
 }
 
 void TfrmPwOpen::onCloseRequest()
 {
+    // The title-bar button and Alt+F4 cancel as Escape does.
+    m_cancelled = true;
     endModal();
 }

@@ -9,8 +9,8 @@
 
 /**
  * The open prompt (frmPwOpen). Created once and reused: the caller clears it,
- * shows it modally, reads password() and clears it again. Any close request
- * (OK, Enter, the title-bar button) closes it; Escape does nothing.
+ * shows it modally, reads password() and clears it again. OK and Enter close
+ * it with the password; Escape, the title-bar button and Alt+F4 cancel it.
  */
 class TfrmPwOpen final : public vorlet::win32::DialogWindow {
 public:
@@ -20,6 +20,8 @@ public:
     void clear();
     /** The text of edPw, as UTF-8. */
     std::string password() const;
+    /** The last showing ended other than by OK or Enter. */
+    bool cancelled() const { return m_cancelled; }
 
     /** OK: asks the prompt to close. */
     void Button1Click();
@@ -36,4 +38,7 @@ protected:
     HWND firstFocus() const override;
     void onCommand(int id, int code, HWND control) override;
     void onCloseRequest() override;
+
+private:
+    bool m_cancelled = false;
 };

@@ -132,19 +132,33 @@ void Tfrmpwsave::closeRequest()
         return;
     bool canClose = true;
     FormCloseQuery(canClose);
-    if (canClose)
+    if (canClose) {
+        m_cancelled = false;
         endModal();
+    }
+}
+
+void Tfrmpwsave::cancel()
+{
+    if (!isShownModally())
+        return;
+    m_cancelled = true;
+    endModal();
 }
 
 void Tfrmpwsave::onCommand(int id, int code, HWND)
 {
-    // Escape arrives as IDCANCEL: this prompt has no way to cancel.
     if (id == IDOK && code == BN_CLICKED)
         Button1Click();
+    // Escape: nothing is saved.
+    if (id == IDCANCEL)
+        cancel();
 }
 
 void Tfrmpwsave::onCloseRequest()
 {
-    // Alt+F4 still asks the window to close, though it has no close button.
-    closeRequest();
+    // Alt+F4 asks the window to close though it has no close button: a
+    // close that is not OK saves nothing, so an empty or half-typed
+    // password is never taken by a key meant to leave.
+    cancel();
 }

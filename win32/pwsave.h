@@ -10,9 +10,9 @@
 /**
  * The save prompt (frmpwsave). Created once and reused: the caller clears it,
  * shows it modally, reads password() and clears it again. It has no
- * title-bar buttons and no cancel: every close request passes through
- * FormCloseQuery, which grants it only when edPw and edPw2 hold exactly the
- * same text. Escape does nothing.
+ * title-bar buttons. OK and Enter pass through FormCloseQuery, which lets
+ * the prompt close only when edPw and edPw2 hold exactly the same text;
+ * Escape and Alt+F4 cancel it, whatever the entries hold.
  */
 class Tfrmpwsave final : public vorlet::win32::DialogWindow {
 public:
@@ -22,6 +22,8 @@ public:
     void clear();
     /** The text of edPw, as UTF-8. */
     std::string password() const;
+    /** The last showing ended by Escape or Alt+F4, not by OK or Enter. */
+    bool cancelled() const { return m_cancelled; }
 
     /** OK: asks the prompt to close. */
     void Button1Click();
@@ -45,4 +47,7 @@ protected:
 
 private:
     void closeRequest();
+    void cancel();
+
+    bool m_cancelled = false;
 };

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Vorlet — the Windows editor as a user drives it: vorlet.exe under Wine in
 # the X server this script runs in (xvfb-run), with a window manager, typed
-# at with xdotool (ASCII only). It starts the program fresh, types a text,
-# opens the About box and its integrity check (also once the program's file
-# is gone, which the error report shows), saves the text with a password,
-# checks the file with vorlet-cli, opens it again, saves it under another
-# password, and closes the window through the close question.
+# at with xdotool (ASCII; other text goes through the clipboard), and what
+# its windows show read with windowtext.exe (built beside it). It starts the
+# program fresh, types a text, opens the About box and its integrity check
+# (the MD5 of the program's file as vorlet-cli prints it; once the file is
+# gone, the error report), saves the text with a password, checks the file
+# with vorlet-cli, opens it again, saves it under another password, and
+# closes the window through the close question. Then it starts the program
+# with a file to open, as the file manager does: a Windows-1252 text under a
+# Windows-1252 password, refused with a wrong password and opened with the
+# right one, saved back byte for byte, and saved as UTF-8 once it holds
+# characters beyond that code page.
 #   endtoend.sh VORLET_EXE VORLET_CLI WINE_RUN WINEPREFIX
 set -euo pipefail
 exe=$1
 cli=$2
 wine_run=$3
 prefix=$4
+windowtext=$(dirname "$exe")/windowtext.exe
 
 work=$(mktemp -d)
 wm_pid=
@@ -77,6 +84,43 @@ type_text() {
     xdotool type --delay 15 "$1"
 }
 
+# Types text through the clipboard, as xdotool types ASCII only.
+paste_text() {
+    printf '%s' "$1" | xclip -selection clipboard -i
+    sleep 0.3
+    xdotool key ctrl+v
+}
+
+# The texts of the controls of the shown window titled $1, one
+# "CLASS<TAB>text" line each (line breaks inside a text as \n).
+window_text() {
+    "$wine_run" "$prefix" "$windowtext" "$1" 2>/dev/null | tr -d '\r'
+}
+
+# The text of the editing pane of the main window titled $1.
+pane_text() {
+    window_text "$1" | sed -n 's/^Edit\t//p'
+}
+
+# Fails unless the shown window titled $1 says $2 (in one of its controls).
+expect_says() {
+    local said
+    said=$(window_text "$1")
+    [[ "$said" == *"$2"* ]] || fail "the window \"$1\" says \"$said\", not \"$2\""
+}
+
+# Waits up to 30 s until the file $1 is no longer the one of inode $2: a
+# save writes a new file and renames it over the old.
+wait_replaced() {
+    for ((i = 0; i < 150; ++i)); do
+        if [ -f "$1" ] && [ "$(stat -c %i "$1")" != "$2" ]; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "$1 was not saved again within 30 s"
+}
+
 # The same path as Wine shows it: the Linux file system is drive Z:.
 windows_path() {
     printf 'Z:%s' "${1//\//\\}"
@@ -121,6 +165,8 @@ xdotool key a
 wait_window "About Vorlet" >/dev/null
 xdotool key Tab Return
 wait_window "Information" >/dev/null
+digest=$("$cli" digest "$work/program/vorlet.exe" | cut -d' ' -f1)
+expect_says "Information" "Integrity Check Value: $digest"
 xdotool key Return
 wait_gone "Information"
 # Without the program's file the check fails: the error report, captioned
@@ -145,10 +191,31 @@ wait_window "Save As" >/dev/null
 type_text "$(windows_path "$first")"
 xdotool key Return
 wait_window "Enter Password" >/dev/null
-# No way out but two equal entries: Escape does nothing.
+# Escape leaves the prompt and saves nothing, though both entries are equal
+# (empty); Alt+F4 does the same with a half-typed password.
 xdotool key Escape
+wait_gone "Enter Password"
+wait_window "Document1 - Vorlet" >/dev/null
+[ ! -e "$first" ] || fail "Escape in the save prompt saved the file"
+xdotool key alt+f
 sleep 0.5
-xdotool search --onlyvisible --name "^Enter Password\$" >/dev/null || fail "Escape closed the save prompt"
+xdotool key a
+wait_window "Save As" >/dev/null
+type_text "$(windows_path "$first")"
+xdotool key Return
+wait_window "Enter Password" >/dev/null
+type_text "Kenn"
+xdotool key alt+F4
+wait_gone "Enter Password"
+wait_window "Document1 - Vorlet" >/dev/null
+[ ! -e "$first" ] || fail "Alt+F4 in the save prompt saved the file"
+xdotool key alt+f
+sleep 0.5
+xdotool key a
+wait_window "Save As" >/dev/null
+type_text "$(windows_path "$first")"
+xdotool key Return
+wait_window "Enter Password" >/dev/null
 type_text "Kennwort1"
 xdotool key Tab Tab
 type_text "kennwort1"
@@ -167,8 +234,17 @@ printf 'First line of the secret\r\nSecond\tline' >"$work/expected1"
 "$cli" decrypt --password-file "$work/password1" -o "$work/plain1" "$first" || fail "vorlet-cli cannot decrypt the saved file"
 cmp "$work/expected1" "$work/plain1" || fail "the saved file does not hold the typed text"
 
-# New, then Open the file again: the open prompt, then the text in the pane.
+# New, then Open the file again: the open prompt, then the text in the
+# pane. Escape in the open prompt leaves the new document as it was.
 xdotool key ctrl+n
+wait_window "Document2 - Vorlet" >/dev/null
+xdotool key ctrl+o
+wait_window "Open" >/dev/null
+type_text "$(windows_path "$first")"
+xdotool key Return
+wait_window "Enter Password" >/dev/null
+xdotool key Escape
+wait_gone "Enter Password"
 wait_window "Document2 - Vorlet" >/dev/null
 xdotool key ctrl+o
 wait_window "Open" >/dev/null
@@ -239,6 +315,84 @@ done
 if kill -0 "$app_pid" 2>/dev/null; then
     fail "vorlet.exe still runs after the close question was answered No"
 fi
+wait "$app_pid" || fail "vorlet.exe ended with a failure"
+app_pid=
+
+# A file as the Windows program of old left it: Windows-1252 text under a
+# Windows-1252 password ("Grüße").
+printf 'Gr\xfc\xdfe\n' >"$work/password1252"
+printf 'caf\xe9 au lait\r\nna\xefve' >"$work/plain1252"
+cafe=$work/cafe.stx
+"$cli" encrypt --password-file "$work/password1252" -o "$cafe" "$work/plain1252"
+cp "$cafe" "$work/cafe-as-written.stx"
+
+# Named on the command line, as a double-click in the file manager hands it
+# over: the password first. A wrong one is refused and leaves the pane empty.
+cp "$exe" "$work/program/vorlet.exe"
+"$wine_run" "$prefix" "$work/program/vorlet.exe" "$(windows_path "$cafe")" >"$work/vorlet2.log" 2>&1 &
+app_pid=$!
+wait_window "Enter Password" 120 >/dev/null
+type_text "wrong"
+xdotool key Return
+wait_window "Error" >/dev/null
+expect_says "Error" "Incorrect Password - Please open file again!"
+xdotool key Return
+wait_gone "Error"
+# The caption after a failed open is the editor logic's (its own tests);
+# here the pane must be empty whichever it is.
+main=$(wait_window "(Document1|cafe\.stx) - Vorlet")
+[ -z "$(pane_text "$(xdotool getwindowname "$main")")" ] || fail "the pane is not empty after a wrong password"
+
+# Open with the right password, pasted: the text as the old program wrote it.
+xdotool windowactivate --sync "$main"
+xdotool key ctrl+o
+wait_window "Open" >/dev/null
+type_text "$(windows_path "$cafe")"
+xdotool key Return
+wait_window "Enter Password" >/dev/null
+paste_text "Grüße"
+xdotool key Return
+main=$(wait_window "cafe.stx - Vorlet")
+[ "$(pane_text "cafe.stx - Vorlet")" = 'café au lait\nnaïve' ] ||
+    fail "the pane shows \"$(pane_text "cafe.stx - Vorlet")\""
+
+# Saved again unchanged (Save writes at once while nothing changed): the
+# same file, byte for byte.
+inode=$(stat -c %i "$cafe")
+xdotool key ctrl+s
+wait_replaced "$cafe" "$inode"
+cmp "$cafe" "$work/cafe-as-written.stx" || fail "the Windows-1252 file did not save back byte for byte"
+
+# A character Windows-1252 cannot store, pasted: Save (after an edit, Save
+# As) asks whether to save as UTF-8, and does. The new password is pasted
+# too, so it is stored as UTF-8 as well.
+xdotool key ctrl+End
+paste_text $'\r\nGrüße ☕'
+inode=$(stat -c %i "$cafe")
+xdotool key ctrl+s
+wait_window "Save As" >/dev/null
+type_text "$(windows_path "$cafe")"
+xdotool key Return
+wait_window "Enter Password" >/dev/null
+paste_text "Grüße"
+xdotool key Tab Tab
+paste_text "Grüße"
+xdotool key Return
+wait_window "Confirm" >/dev/null
+expect_says "Confirm" "that code page cannot store some of the characters"
+xdotool key y
+wait_replaced "$cafe" "$inode"
+printf 'Grüße\n' >"$work/password-utf8"
+"$cli" decrypt --password-file "$work/password-utf8" -o "$work/plain-utf8" "$cafe" ||
+    fail "vorlet-cli cannot decrypt the file saved as UTF-8"
+printf 'café au lait\r\nnaïve\r\nGrüße ☕' | cmp - "$work/plain-utf8" || fail "the UTF-8 save does not hold the text"
+
+xdotool key alt+F4
+for ((i = 0; i < 150; ++i)); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$app_pid" 2>/dev/null && fail "vorlet.exe still runs after a close with everything saved"
 wait "$app_pid" || fail "vorlet.exe ended with a failure"
 app_pid=
 echo "end-to-end: every step passed"
