@@ -323,6 +323,9 @@ void TfrmMain::createDialogs()
     sd->setNameFilters(FILE_FILTERS);
 
     dlgFind = new FindDialog(this);
+    // F3 and Shift+F3 search on while the dialog has the keyboard too.
+    dlgFind->addActions({findChild<QAction*>(QStringLiteral("FindNext1")),
+                         findChild<QAction*>(QStringLiteral("FindPrevious1"))});
     connect(dlgFind, &FindDialog::findRequested, this, &TfrmMain::search);
     connect(dlgFind, &FindDialog::replaceRequested, this, &TfrmMain::replaceOne);
     connect(dlgFind, &FindDialog::replaceAllRequested, this, &TfrmMain::replaceAll);

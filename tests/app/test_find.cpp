@@ -150,6 +150,14 @@ private slots:
         QTest::keyClick(control<QLineEdit>("edFind"), Qt::Key_Return);
         QCOMPARE(selection(), std::make_pair(17, 21));
         QVERIFY(dialog().isVisible());
+        // F3 there too: the next one, from the other end.
+        QApplication::setActiveWindow(&dialog());
+        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        QTest::keyClick(control<QLineEdit>("edFind"), Qt::Key_F3);
+        QCOMPARE(selection(), std::make_pair(6, 10));
+        QCOMPARE(status(), WRAPPED_TO_START);
+        QTest::keyClick(control<QLineEdit>("edFind"), Qt::Key_F3);
+        QCOMPARE(selection(), std::make_pair(17, 21));
 
         QApplication::setActiveWindow(&main());
         QVERIFY(QTest::qWaitForWindowActive(&main()));
