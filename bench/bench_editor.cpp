@@ -39,7 +39,7 @@
 #include "editor/documenttext.h"
 #include "stx/securetextfile.h"
 
-#include "benchdocument.h"
+#include "bench/editorbench.h"
 
 extern char** environ;
 
@@ -94,22 +94,6 @@ Fixture& fixture()
     return f;
 }
 
-// Runs the editor and its reference one after the other, the order changing
-// from one call to the next: that evens out what the first one leaves to the
-// second (warm caches, freed memory ready for reuse).
-template <class Editor, class Reference>
-void runInTurns(bool& editorFirst, Editor&& editor, Reference&& reference)
-{
-    editorFirst = !editorFirst;
-    if (editorFirst) {
-        editor();
-        reference();
-    } else {
-        reference();
-        editor();
-    }
-}
-
 void BM_Open16MiB(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -148,7 +132,7 @@ void BM_Open16MiB(benchmark::State& state)
                 state.SkipWithError("the editor did not open the file");
             open = seconds(Clock::now() - t0);
         };
-        runInTurns(editorFirst, runEditor, runReference);
+        bench::runInTurns(editorFirst, runEditor, runReference);
         if (editor.main.mTxt->document()->characterCount() != reference.main.mTxt->document()->characterCount())
             state.SkipWithError("the editor's text differs from the reference");
 
@@ -197,7 +181,7 @@ void BM_Save16MiB(benchmark::State& state)
                 state.SkipWithError("the editor did not save");
             save = seconds(Clock::now() - t0);
         };
-        runInTurns(editorFirst, runEditor, runReference);
+        bench::runInTurns(editorFirst, runEditor, runReference);
 
         state.SetIterationTime(save);
         editorTotal += save;
@@ -341,7 +325,7 @@ void BM_ReplaceAll10000In16MiB(benchmark::State& state)
             QCoreApplication::processEvents();
             plain = seconds(Clock::now() - t0);
         };
-        runInTurns(editorFirst, runEditor, runReference);
+        bench::runInTurns(editorFirst, runEditor, runReference);
         if (editor.main.mTxt->document()->characterCount() != reference.main.mTxt->document()->characterCount())
             state.SkipWithError("the editor's text differs from the reference");
         state.SetIterationTime(replaceAll);

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "benchdocument.h"
+#include "bench/editorbench.h"
 #include "editor/documentcommands.h"
 #include "stx/securetextfile.h"
 #include "win32/editorwindows.h"
@@ -81,21 +81,6 @@ void pumpMessages()
     }
 }
 
-// Runs a and b one after the other, the order changing from one call to the
-// next, so neither always finds the other's warm caches.
-template <class A, class B>
-void inTurns(bool& aFirst, A&& a, B&& b)
-{
-    aFirst = !aFirst;
-    if (aFirst) {
-        a();
-        b();
-    } else {
-        b();
-        a();
-    }
-}
-
 int measureFiles(const std::wstring& folder, int iterations)
 {
     const std::string document = bench::documentBytes();
@@ -130,7 +115,7 @@ int measureFiles(const std::wstring& folder, int iterations)
     double open = 0, decrypt = 0, setText = 0, save = 0, getText = 0, encrypt = 0;
     bool editorFirst = false;
     for (int i = 0; i < iterations; ++i) {
-        inTurns(
+        bench::runInTurns(
             editorFirst,
             [&] {
                 state.FilePath = source;
@@ -158,7 +143,7 @@ int measureFiles(const std::wstring& folder, int iterations)
             std::fprintf(stderr, "the editor's text differs from the document\n");
             return 1;
         }
-        inTurns(
+        bench::runInTurns(
             editorFirst,
             [&] {
                 state.FilePath = saved;

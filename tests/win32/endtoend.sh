@@ -33,40 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/vorlet-endtoend-failure.png" || true
-    exit 1
-}
-
-# Waits up to $2 seconds (default 60) for a visible window whose title is
-# exactly $1, and for it to settle; prints its id.
-wait_window() {
-    local title=$1 seconds=${2:-60} id
-    for ((i = 0; i < seconds * 5; ++i)); do
-        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            # Wine hands the keyboard to the new window a moment after it
-            # shows; keys sent before that are lost.
-            sleep 0.7
-            echo "$id"
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "no window \"$title\" within $seconds s"
-}
-
-# Waits up to 30 seconds until no visible window is titled exactly $1.
-wait_gone() {
-    for ((i = 0; i < 150; ++i)); do
-        if ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "window \"$1\" still there after 30 s"
-}
+# shellcheck source=desktop.sh
+. "$(dirname "$0")/desktop.sh"
 
 # The caption names the file before the save writes it; a save replaces the
 # file whole, so once the file is there it is complete.
@@ -107,6 +75,26 @@ expect_says() {
     local said
     said=$(window_text "$1")
     [[ "$said" == *"$2"* ]] || fail "the window \"$1\" says \"$said\", not \"$2\""
+}
+
+# File, Save As: the file $1 chosen in the dialog, up to the password prompt.
+save_as_until_prompt() {
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key a
+    wait_window "Save As" >/dev/null
+    type_text "$(windows_path "$1")"
+    xdotool key Return
+    wait_window "Enter Password" >/dev/null
+}
+
+# Open (Ctrl+O): the file $1 chosen in the dialog, up to the password prompt.
+open_until_prompt() {
+    xdotool key ctrl+o
+    wait_window "Open" >/dev/null
+    type_text "$(windows_path "$1")"
+    xdotool key Return
+    wait_window "Enter Password" >/dev/null
 }
 
 # Waits up to 30 s until the file $1 is no longer the one of inode $2: a
@@ -184,38 +172,20 @@ wait_gone "About Vorlet"
 
 # Save As, with two different entries first: the prompt refuses them.
 first=$work/first.stx
-xdotool key alt+f
-sleep 0.5
-xdotool key a
-wait_window "Save As" >/dev/null
-type_text "$(windows_path "$first")"
-xdotool key Return
-wait_window "Enter Password" >/dev/null
+save_as_until_prompt "$first"
 # Escape leaves the prompt and saves nothing, though both entries are equal
 # (empty); Alt+F4 does the same with a half-typed password.
 xdotool key Escape
 wait_gone "Enter Password"
 wait_window "Document1 - Vorlet" >/dev/null
 [ ! -e "$first" ] || fail "Escape in the save prompt saved the file"
-xdotool key alt+f
-sleep 0.5
-xdotool key a
-wait_window "Save As" >/dev/null
-type_text "$(windows_path "$first")"
-xdotool key Return
-wait_window "Enter Password" >/dev/null
+save_as_until_prompt "$first"
 type_text "Kenn"
 xdotool key alt+F4
 wait_gone "Enter Password"
 wait_window "Document1 - Vorlet" >/dev/null
 [ ! -e "$first" ] || fail "Alt+F4 in the save prompt saved the file"
-xdotool key alt+f
-sleep 0.5
-xdotool key a
-wait_window "Save As" >/dev/null
-type_text "$(windows_path "$first")"
-xdotool key Return
-wait_window "Enter Password" >/dev/null
+save_as_until_prompt "$first"
 type_text "Kennwort1"
 xdotool key Tab Tab
 type_text "kennwort1"
@@ -238,19 +208,11 @@ cmp "$work/expected1" "$work/plain1" || fail "the saved file does not hold the t
 # pane. Escape in the open prompt leaves the new document as it was.
 xdotool key ctrl+n
 wait_window "Document2 - Vorlet" >/dev/null
-xdotool key ctrl+o
-wait_window "Open" >/dev/null
-type_text "$(windows_path "$first")"
-xdotool key Return
-wait_window "Enter Password" >/dev/null
+open_until_prompt "$first"
 xdotool key Escape
 wait_gone "Enter Password"
 wait_window "Document2 - Vorlet" >/dev/null
-xdotool key ctrl+o
-wait_window "Open" >/dev/null
-type_text "$(windows_path "$first")"
-xdotool key Return
-wait_window "Enter Password" >/dev/null
+open_until_prompt "$first"
 type_text "Kennwort1"
 xdotool key Return
 main=$(wait_window "first.stx - Vorlet")
@@ -276,13 +238,7 @@ xdotool key c
 sleep 0.3
 xdotool key ctrl+End Return ctrl+v
 second=$work/second.stx
-xdotool key alt+f
-sleep 0.5
-xdotool key a
-wait_window "Save As" >/dev/null
-type_text "$(windows_path "$second")"
-xdotool key Return
-wait_window "Enter Password" >/dev/null
+save_as_until_prompt "$second"
 type_text "other"
 xdotool key Tab Tab
 type_text "other"
@@ -345,11 +301,7 @@ main=$(wait_window "(Document1|cafe\.stx) - Vorlet")
 
 # Open with the right password, pasted: the text as the old program wrote it.
 xdotool windowactivate --sync "$main"
-xdotool key ctrl+o
-wait_window "Open" >/dev/null
-type_text "$(windows_path "$cafe")"
-xdotool key Return
-wait_window "Enter Password" >/dev/null
+open_until_prompt "$cafe"
 paste_text "Grüße"
 xdotool key Return
 main=$(wait_window "cafe.stx - Vorlet")

@@ -23,11 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "${TMPDIR:-/tmp}/vorlet-installer-failure.png" 2>/dev/null || true
-    exit 1
-}
+# shellcheck source=desktop.sh
+. "$(dirname "$0")/desktop.sh"
 
 wine_() { "$wine_run" "$prefix" "$@"; }
 
@@ -40,23 +37,10 @@ reg_exists() {
     wine_ reg query "$1" >/dev/null 2>&1
 }
 
-wait_window() {
-    local title=$1 seconds=${2:-60} id
-    for ((i = 0; i < seconds * 5; ++i)); do
-        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            sleep 0.7
-            echo "$id"
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "no window \"$title\" within $seconds s"
-}
-
 # Waits up to 60 s for a path to go: the uninstaller runs from a copy of
-# itself in the temporary folder, so the first process ends at once.
-wait_gone() {
+# itself in the temporary folder, so the first process ends at once. It
+# removes the program's folder last.
+wait_path_gone() {
     for ((i = 0; i < 300; ++i)); do
         if [ ! -e "$1" ]; then
             return 0
@@ -117,8 +101,8 @@ check_installation() {
 
 check_removed() {
     local kind=$1 root=$2 folder=$3 menu=$4
-    wait_gone "$folder/uninstall.exe"
-    wait_gone "$folder"
+    wait_path_gone "$folder/uninstall.exe"
+    wait_path_gone "$folder"
     [ ! -e "$menu/Vorlet.lnk" ] || fail "$kind: the Start menu entry is still there"
     for key in .stx Vorlet.SecureTextFile Applications\\vorlet.exe; do
         ! reg_exists "$root\\Software\\Classes\\$key" || fail "$kind: $key is still registered"

@@ -1,4 +1,5 @@
-// Vorlet — the document both editors' benchmarks open and save.
+// Vorlet — what both editors' benchmarks share: the document they open and
+// save, and the order in which the editor and its reference run.
 // SPDX-License-Identifier: MIT
 #pragma once
 
@@ -32,6 +33,22 @@ inline std::string documentBytes()
     text.append(DOCUMENT - 2 - text.size(), 'x');
     text += "\r\n";
     return text;
+}
+
+// Runs the editor and its reference one after the other, the order changing
+// from one call to the next: that evens out what the first one leaves to the
+// second (warm caches, freed memory ready for reuse).
+template <class Editor, class Reference>
+void runInTurns(bool& editorFirst, Editor&& editor, Reference&& reference)
+{
+    editorFirst = !editorFirst;
+    if (editorFirst) {
+        editor();
+        reference();
+    } else {
+        reference();
+        editor();
+    }
 }
 
 } // namespace bench
