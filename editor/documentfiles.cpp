@@ -110,13 +110,20 @@ bool DocumentFiles::saveDocument(DocumentState& state)
         m_toolkit.advanceProgress(done);
         m_toolkit.processEvents();
     };
+    std::string reason;
     const stx::SaveStatus status =
-        stx::saveDocument(state.FilePath, state.Password, plaintext, m_ciphers, processEvents);
-    if (status == stx::SaveStatus::CannotCreate) {
+        stx::saveDocument(state.FilePath, state.Password, plaintext, m_ciphers, processEvents, &reason);
+    switch (status) {
+    case stx::SaveStatus::Saved:
+        return true;
+    case stx::SaveStatus::CannotCreate:
         m_toolkit.showError(messages::cannotSave(state.FilePath));
         return false;
+    case stx::SaveStatus::Refused:
+        m_toolkit.showError(messages::refusedSave(state.FilePath, reason));
+        return false;
     }
-    return true;
+    return false;
 }
 
 bool DocumentFiles::loadDocument(DocumentState& state)
@@ -156,6 +163,10 @@ bool DocumentFiles::loadDocument(DocumentState& state)
     case stx::LoadStatus::CannotOpen:
         wipeSecret(candidates);
         m_toolkit.showError(messages::kCannotOpen);
+        return false;
+    case stx::LoadStatus::NotAFile:
+        wipeSecret(candidates);
+        m_toolkit.showError(messages::notAFile(state.FilePath));
         return false;
     case stx::LoadStatus::WrongPassword:
         wipeSecret(candidates);

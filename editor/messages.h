@@ -42,6 +42,16 @@ inline std::string replacedAll(long long count)
 inline constexpr const char* kCannotOpen = stx::kCannotOpenMessage;
 /** No form of the password matches the file's check block. */
 inline constexpr const char* kIncorrectPassword = stx::kIncorrectPasswordMessage;
+/** A path that names a folder, a device or a pipe, which has no document to open. */
+inline std::string notAFile(const std::string& path)
+{
+    return stx::notAFileMessage(path);
+}
+/** A path the writer refuses, and why: "Cannot save to \"<path>\": <reason>." */
+inline std::string refusedSave(const std::string& path, const std::string& reason)
+{
+    return stx::refusedSaveMessage(path, reason);
+}
 /** "Cannot save to \"<path>\". Please try again later!" */
 inline std::string cannotSave(const std::string& path)
 {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "stx/fileio_internal.h"
 #include "stx/securetextfile.h"
@@ -53,11 +54,12 @@ int writeFault(size_t size)
     return fault ? fault(size) : 0;
 }
 
-std::string temporarySibling(const std::string& target)
+namespace {
+
+// The start of every temporary name for a target of this name: "." and the
+// name, cut to MAX_NAME_IN_TEMP bytes, and ".".
+std::string temporaryPrefix(std::string name)
 {
-    static std::atomic<unsigned> counter{0};
-    const size_t folder = folderPartLength(target);
-    std::string name = target.substr(folder);
     if (name.size() > MAX_NAME_IN_TEMP) {
         // Cut between characters, not inside one: the name stays UTF-8.
         size_t cut = MAX_NAME_IN_TEMP;
@@ -65,10 +67,54 @@ std::string temporarySibling(const std::string& target)
             --cut;
         name.resize(cut);
     }
+    return "." + name + ".";
+}
+
+} // namespace
+
+std::string temporarySibling(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    const size_t folder = folderPartLength(target);
     const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%x%llx%x.tmp", processId(), ticks & 0xFFFFFFull, counter.fetch_add(1));
-    return target.substr(0, folder) + "." + name + suffix;
+    std::snprintf(suffix, sizeof suffix, "%x%llx%x.tmp", processId(), ticks & 0xFFFFFFull, counter.fetch_add(1));
+    return target.substr(0, folder) + temporaryPrefix(target.substr(folder)) + suffix;
+}
+
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName)
+{
+    // The digits: the process id, the clock's low 24 bits and a counter,
+    // each in hexadecimal without leading zeros, so 1 to 8, 6 and 8 digits.
+    const std::string prefix = temporaryPrefix(targetName);
+    constexpr std::string_view SUFFIX = ".tmp";
+    if (name.size() < prefix.size() + 3 + SUFFIX.size() || name.size() > prefix.size() + 22 + SUFFIX.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 || !name.ends_with(SUFFIX))
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                       name.end() - static_cast<std::ptrdiff_t>(SUFFIX.size()),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool linkMayBeFollowed(uint32_t folderMode, uint32_t folderOwner, uint32_t linkOwner, uint32_t user)
+{
+    constexpr uint32_t STICKY = 01000, WRITABLE_BY_OTHERS = 0002;
+    if ((folderMode & (STICKY | WRITABLE_BY_OTHERS)) != (STICKY | WRITABLE_BY_OTHERS))
+        return true;
+    return linkOwner == user || linkOwner == folderOwner;
+}
+
+const char* ownErrorText(int error)
+{
+    switch (error) {
+    case kLinkNotFollowedError:
+        return "it is a symbolic link in a shared folder (sticky and writable by everyone) that belongs neither to "
+               "you nor to the folder's owner, and such a link is not followed";
+    case kNotOwnedError:
+        return "its folder takes no new file, and the file belongs to another user, so it is not written in place";
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace detail

@@ -13,12 +13,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef _WIN32
 struct stat;
 #endif
 
 namespace stx {
+
+/**
+ * The writer's own reasons to refuse a target, beside the system's error
+ * numbers (negative, so they never meet one); systemErrorText() words them,
+ * and they are I/O error 5 (access denied).
+ */
+/** A symbolic link in a shared folder (sticky, writable by everyone) that belongs neither to the user nor to the folder's owner. */
+inline constexpr int kLinkNotFollowedError = -1001;
+/** A file that could only be written in place (its folder takes no new file), but belongs to another user. */
+inline constexpr int kNotOwnedError = -1002;
 
 /**
  * The I/O error code of a system error number. POSIX: 2 (no such file), 3
@@ -118,6 +129,15 @@ private:
 int openForReading(const std::string& utf8Path);
 
 /**
+ * Opens the file at the UTF-8 path for reading as any reader would: the same
+ * as openForReading(), except that opening a FIFO waits for its writer (on
+ * Windows, a busy pipe for its turn), so that its bytes are read as a stream
+ * rather than its end at once. Returns the descriptor, or -1 with
+ * lastSystemError() set.
+ */
+int openForReadingAndWait(const std::string& utf8Path);
+
+/**
  * Writes a file so that it appears whole or not at all.
  *
  * The bytes go to a new file beside the target (same folder, so the final
@@ -128,19 +148,33 @@ int openForReading(const std::string& utf8Path);
  * Windows the old file is replaced with ReplaceFileW, which keeps its
  * attributes and security, or a new file is moved into place.
  * Until then, and after any failure, the old file is exactly as it was, and
- * a discarded temporary file is removed. A symbolic link is followed: the file it names is replaced.
+ * a discarded temporary file is removed. Temporary files that earlier writes
+ * to the same target left behind when they were killed are removed first
+ * (see removedLeftovers()).
  * A target that may not be written (read-only, or locked by another
  * program on Windows) is refused with the system's error.
  *
- * POSIX: where the folder allows no new file but the target may be written,
- * the target is written in place (and cut to the new length at commit); a
- * failure then leaves it damaged, as nothing else can be done there.
+ * POSIX: a symbolic link is followed, and the file it names is replaced,
+ * only where the system itself would follow it when it protects shared
+ * folders: in a sticky folder that everyone may write to, only a link of the
+ * user or of the folder's owner (else kLinkNotFollowedError). A new file gets
+ * the usual permission bits (0666 less the umask), or only the owner's with
+ * NewFile::OwnerOnly; a replaced file keeps its permission bits, owner and
+ * group where allowed, and where its owner or group cannot be kept, the bits
+ * that would let others in than before are dropped (set-id bits, and the
+ * group's bits for a different group).
+ * Where the folder allows no new file but the target may be written and is
+ * the user's own, the target is written in place (and cut to the new length
+ * at commit); a failure then leaves it damaged, as nothing else can be done
+ * there. Another user's file is never written in place (kNotOwnedError).
  * A target that exists but is no regular file (a device, a FIFO) is written
  * as a stream when the caller allows it, and refused otherwise.
  */
 class AtomicFile final : public ByteSink {
 public:
     enum class Mode { Closed, Replace, InPlace, Stream };
+    /** Who may read a file that did not exist before: as usual, or its owner only (for plaintext). */
+    enum class NewFile { Usual, OwnerOnly };
 
     AtomicFile();
     ~AtomicFile() override;
@@ -152,7 +186,7 @@ public:
      * the file cannot be created (the target's folder is missing, the target
      * is a folder or may not be written, ...); then nothing was created.
      */
-    int open(const std::string& path, bool allowStream);
+    int open(const std::string& path, bool allowStream, NewFile newFile = NewFile::Usual);
 
     void write(const uint8_t* data, size_t size) override;
     /** Completes the file. Throws IoError; the old file is then untouched (in Replace mode). */
@@ -169,12 +203,16 @@ public:
 #endif
     /** The temporary file's path while in Replace mode (for removal from a signal handler). */
     const std::string& temporaryPath() const { return m_tempPath; }
+    /** The leftovers of interrupted writes to the same target that the last open() removed. */
+    const std::vector<std::string>& removedLeftovers() const { return m_removedLeftovers; }
 
 private:
     Mode m_mode = Mode::Closed;
     int m_fd = -1;
     std::string m_target;
     std::string m_tempPath;
+    std::vector<std::string> m_removedLeftovers;
+    NewFile m_newFile = NewFile::Usual;
     bool m_targetExists = false;
     // The old file's permission bits and owner (POSIX) or attributes
     // (Windows), given to the new file.
@@ -187,6 +225,9 @@ private:
     std::unique_ptr<Flusher> m_flusher;
 
     void stopFlusher();
+#ifndef _WIN32
+    uint32_t replacementMode();
+#endif
 };
 
 } // namespace stx

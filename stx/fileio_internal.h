@@ -1,10 +1,13 @@
 // Vorlet — what the file handling of every platform shares: the name of the
-// temporary file written beside a target, and the write fault of the tests
-// of failure handling.
+// temporary file written beside a target and how its leftovers are known,
+// the rule for following symbolic links in shared folders, the writer's own
+// error texts, and the write fault of the tests of failure handling.
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace stx::detail {
 
@@ -20,6 +23,36 @@ std::string temporarySibling(const std::string& target);
 
 /** Where the folder part of path ends: one past its last separator, 0 when it has none. */
 size_t folderPartLength(const std::string& path);
+
+/**
+ * Whether name (a file name, no folder) is one that temporarySibling() makes
+ * for a target of the name targetName: "." and the target's name, then
+ * "." and 3 to 22 lower-case hexadecimal digits, then ".tmp". Nothing else
+ * is ever taken for a leftover of the writer.
+ */
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName);
+
+/**
+ * Removes the leftovers of writes to target that were interrupted (the
+ * program killed before it could remove its temporary file): files in the
+ * target's folder whose names isTemporaryNameOf() the target's, that are
+ * regular files of this user, were never made readable by others, and are
+ * held by no running writer (each writer holds a lock on its temporary file
+ * while it lives: a lock on POSIX systems, the file open without sharing on
+ * Windows). Returns the paths removed.
+ */
+std::vector<std::string> removeLeftovers(const std::string& target);
+
+/**
+ * Whether a symbolic link may be followed, by the rule the system applies
+ * itself where it protects shared folders: in a folder that is sticky and
+ * writable by everyone (like /tmp), only a link that belongs to the user or
+ * to the folder's owner; anywhere else, any link. Modes are st_mode bits.
+ */
+bool linkMayBeFollowed(uint32_t folderMode, uint32_t folderOwner, uint32_t linkOwner, uint32_t user);
+
+/** The text of one of the writer's own errors (kLinkNotFollowedError, ...), or null for a system's error number. */
+const char* ownErrorText(int error);
 
 /**
  * For the tests of failure handling: when a fault is set, FdSink (and so

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "stx/fileio.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <poll.h>
 #include <unistd.h>
@@ -46,8 +48,10 @@ std::string directoryOf(const std::string& path)
 }
 
 // The file a path finally names, following symbolic links (also dangling
-// ones, whose target is then created). Returns 0 with exists and st set, or
-// a system error number.
+// ones, whose target is then created). A link is followed only where the
+// system would follow it in a shared folder: the links are resolved here,
+// so the system's own protection never sees them. Returns 0 with exists and
+// st set, or a system error number or kLinkNotFollowedError.
 int resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& st)
 {
     target = path;
@@ -62,6 +66,11 @@ int resolveTarget(const std::string& path, std::string& target, bool& exists, st
             exists = true;
             return 0;
         }
+        struct stat folder {};
+        if (::stat(directoryOf(target).c_str(), &folder) != 0)
+            return errno;
+        if (!detail::linkMayBeFollowed(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid()))
+            return kLinkNotFollowedError;
         std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
         const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
         if (n < 0)
@@ -98,6 +107,35 @@ unsigned detail::processId()
     return static_cast<unsigned>(::getpid());
 }
 
+std::vector<std::string> detail::removeLeftovers(const std::string& target)
+{
+    std::vector<std::string> removed;
+    const size_t folderLength = folderPartLength(target);
+    const std::string targetName = target.substr(folderLength);
+    DIR* folder = ::opendir(directoryOf(target).c_str());
+    if (!folder)
+        return removed;
+    const int folderFd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryNameOf(name, targetName))
+            continue;
+        // Not a link, not a FIFO that would block the open, not a file of
+        // another user, not one that was ever readable by others, and not
+        // the file of a writer that is still at work (its lock).
+        const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07177) == 0 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(folderFd, name.c_str(), 0) == 0)
+            removed.push_back(target.substr(0, folderLength) + name);
+        ::close(fd);
+    }
+    ::closedir(folder);
+    return removed;
+}
+
 int describeFile(int fd, FileInfo& info)
 {
     struct stat st {};
@@ -119,6 +157,8 @@ int lastSystemError()
 
 std::string systemErrorText(int systemError)
 {
+    if (const char* own = detail::ownErrorText(systemError))
+        return own;
     return std::strerror(systemError);
 }
 
@@ -143,6 +183,8 @@ int ioErrorCode(int systemError)
     case EACCES:
     case EPERM:
     case EROFS:
+    case kLinkNotFollowedError:
+    case kNotOwnedError:
         return 5;
     case ENOSPC:
     case EDQUOT:
@@ -215,6 +257,15 @@ int openForReading(const std::string& path)
         return -1;
     }
     return fd;
+}
+
+int openForReadingAndWait(const std::string& path)
+{
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
 }
 
 // Flushes a file's data to the disk whenever asked, on a thread of its own,
@@ -294,9 +345,11 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-int AtomicFile::open(const std::string& path, bool allowStream)
+int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
 {
     discard();
+    m_removedLeftovers.clear();
+    m_newFile = newFile;
     if (path.empty())
         return ENOENT;
     if (path.back() == '/')
@@ -331,6 +384,10 @@ int AtomicFile::open(const std::string& path, bool allowStream)
             return errno;
     }
 
+    // What earlier writes to this target left when they were killed goes
+    // now: it may be a decrypted text.
+    m_removedLeftovers = detail::removeLeftovers(m_target);
+
     int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_tempPath = detail::temporarySibling(m_target);
@@ -338,6 +395,10 @@ int AtomicFile::open(const std::string& path, bool allowStream)
         // decrypted text. commit() gives it its final permission bits.
         m_fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
         if (m_fd >= 0) {
+            // Held while this writer lives, so that no other one takes the
+            // file for a leftover; the system lets go of it when the
+            // process ends, however it ends.
+            ::flock(m_fd, LOCK_EX | LOCK_NB);
             m_mode = Mode::Replace;
             m_written = 0;
             m_flushRequested = 0;
@@ -349,10 +410,21 @@ int AtomicFile::open(const std::string& path, bool allowStream)
     }
     m_tempPath.clear();
     if ((err == EACCES || err == EPERM) && m_targetExists) {
-        // The folder takes no new file, but the file itself may be written.
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        // The folder takes no new file, but the file itself may be written:
+        // only the user's own file, never one that another user left there
+        // writable (or linked to a file of theirs).
+        if (targetStat.st_uid != ::geteuid())
+            return kNotOwnedError;
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
         if (m_fd < 0)
             return errno;
+        // The name may have been given to another file since it was looked at.
+        struct stat opened {};
+        if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+            ::close(m_fd);
+            m_fd = -1;
+            return kNotOwnedError;
+        }
         m_mode = Mode::InPlace;
         m_written = 0;
         m_flushRequested = 0;
@@ -403,13 +475,9 @@ void AtomicFile::commit()
             if (::fsync(m_fd) != 0)
                 throwIoError(errno);
             if (m_targetExists) {
-                // Owner first: a change of owner may clear set-id bits.
-                if (m_targetOwner != ::geteuid() || m_targetGroup != ::getegid()) {
-                    [[maybe_unused]] const int ignored = ::fchown(m_fd, m_targetOwner, m_targetGroup);
-                }
-                if (::fchmod(m_fd, static_cast<mode_t>(m_targetMode & 07777)) != 0)
+                if (::fchmod(m_fd, replacementMode()) != 0)
                     throwIoError(errno);
-            } else if (::fchmod(m_fd, newFileMode()) != 0) {
+            } else if (m_newFile == NewFile::Usual && ::fchmod(m_fd, newFileMode()) != 0) {
                 throwIoError(errno);
             }
             break;
@@ -434,6 +502,32 @@ void AtomicFile::commit()
         discard();
         throw;
     }
+}
+
+// Gives the new file the old one's owner and group where it can, and returns
+// the old one's permission bits less what would widen who may use it: with
+// another owner no set-id bits, with another group no set-id bits and no
+// bits for the group.
+uint32_t AtomicFile::replacementMode()
+{
+    struct stat now {};
+    if (::fstat(m_fd, &now) != 0)
+        throwIoError(errno);
+    if (now.st_uid != m_targetOwner || now.st_gid != m_targetGroup) {
+        // Owner first: a change of owner may clear set-id bits. Where the
+        // owner may not be given away, a group the user is in may.
+        if (::fchown(m_fd, m_targetOwner, m_targetGroup) != 0) {
+            [[maybe_unused]] const int ignored = ::fchown(m_fd, static_cast<uid_t>(-1), m_targetGroup);
+        }
+        if (::fstat(m_fd, &now) != 0)
+            throwIoError(errno);
+    }
+    uint32_t mode = m_targetMode & 07777;
+    if (now.st_uid != m_targetOwner || now.st_gid != m_targetGroup)
+        mode &= ~static_cast<uint32_t>(S_ISUID | S_ISGID);
+    if (now.st_gid != m_targetGroup)
+        mode &= ~static_cast<uint32_t>(S_IRWXG);
+    return mode;
 }
 
 void AtomicFile::discard()

@@ -75,6 +75,45 @@ unsigned detail::processId()
     return static_cast<unsigned>(::GetCurrentProcessId());
 }
 
+std::vector<std::string> detail::removeLeftovers(const std::string& target)
+{
+    std::vector<std::string> removed;
+    const size_t folderLength = folderPartLength(target);
+    const std::string folder = target.substr(0, folderLength);
+    const std::string targetName = target.substr(folderLength);
+    std::wstring pattern;
+    if (!widePath(folder + ".*.tmp", pattern))
+        return removed;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return removed;
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+            continue;
+        const int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0, nullptr, nullptr);
+        if (n <= 1)
+            continue;
+        std::string name(static_cast<size_t>(n), '\0');
+        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), n, nullptr, nullptr);
+        name.resize(static_cast<size_t>(n - 1));
+        if (!isTemporaryNameOf(name, targetName))
+            continue;
+        // Opened without sharing, which fails while its writer still has it
+        // open; closing it then deletes it.
+        std::wstring path;
+        widePath(folder + name, path);
+        const HANDLE file = ::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file);
+            removed.push_back(folder + name);
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return removed;
+}
+
 int describeFile(int fd, FileInfo& info)
 {
     const HANDLE handle = handleOf(fd);
@@ -106,6 +145,8 @@ int lastSystemError()
 
 std::string systemErrorText(int systemError)
 {
+    if (const char* own = detail::ownErrorText(systemError))
+        return own;
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -140,6 +181,9 @@ int ioErrorCode(int systemError)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return 101;
+    case kLinkNotFollowedError:
+    case kNotOwnedError:
+        return ERROR_ACCESS_DENIED;
     default:
         // 2, 3, 4 and 5 are the codes of their texts already.
         return systemError;
@@ -208,6 +252,20 @@ int openForReading(const std::string& utf8Path)
     return descriptorFor(handle, _O_RDONLY);
 }
 
+int openForReadingAndWait(const std::string& utf8Path)
+{
+    for (;;) {
+        const int fd = openForReading(utf8Path);
+        if (fd >= 0 || ::GetLastError() != ERROR_PIPE_BUSY)
+            return fd;
+        // Every instance of the pipe is taken: wait for one, as a reader would.
+        std::wstring wide;
+        widePath(utf8Path, wide);
+        if (!::WaitNamedPipeW(wide.c_str(), NMPWAIT_WAIT_FOREVER))
+            return -1;
+    }
+}
+
 // Windows writes no file in the background: FlushFileBuffers at commit()
 // puts the whole file on the disk, and a synchronous handle would hold every
 // write back while another thread flushes it.
@@ -220,9 +278,12 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-int AtomicFile::open(const std::string& path, bool allowStream)
+int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
 {
     discard();
+    m_removedLeftovers.clear();
+    // A new file takes the security of its folder, which decides who may read it.
+    m_newFile = newFile;
     std::wstring wide;
     if (!widePath(path, wide))
         return badPathError(path);
@@ -263,6 +324,10 @@ int AtomicFile::open(const std::string& path, bool allowStream)
         m_targetExists = true;
         m_targetMode = attributes != INVALID_FILE_ATTRIBUTES ? attributes : 0;
     }
+
+    // What earlier writes to this target left when they were killed goes
+    // now: it may be a decrypted text.
+    m_removedLeftovers = detail::removeLeftovers(m_target);
 
     DWORD err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {

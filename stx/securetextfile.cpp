@@ -45,6 +45,16 @@ std::string cannotSaveMessage(const std::string& path)
     return "Cannot save to \"" + path + "\". Please try again later!";
 }
 
+std::string refusedSaveMessage(const std::string& path, const std::string& reason)
+{
+    return "Cannot save to \"" + path + "\": " + reason + ".";
+}
+
+std::string notAFileMessage(const std::string& path)
+{
+    return "Can't open \"" + path + "\": it is not a file but a folder, a device or a pipe.";
+}
+
 std::string ioErrorText(int code)
 {
     switch (code) {
@@ -82,11 +92,16 @@ std::vector<std::string> passwordCandidates(std::string_view utf8Password)
 }
 
 SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
-                        Ciphers& ciphers, const ProcessEvents& processEvents)
+                        Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason)
 {
     AtomicFile file;
-    if (file.open(path, false) != 0)
-        return SaveStatus::CannotCreate;
+    if (const int err = file.open(path, false)) {
+        if (err != kLinkNotFollowedError && err != kNotOwnedError)
+            return SaveStatus::CannotCreate;
+        if (reason)
+            *reason = systemErrorText(err);
+        return SaveStatus::Refused;
+    }
     TDCP_sha1 sha(nullptr);
     MemorySource source(plaintext);
     // An IoError leaves through here; the AtomicFile then removes the new
@@ -104,10 +119,12 @@ LoadResult loadDocument(const std::string& path, std::span<const std::string> pa
     if (fd.get() < 0)
         return {LoadStatus::CannotOpen};
     // Only a regular file has an end: a folder, a device or a pipe is
-    // refused at once, like a file that cannot be opened.
+    // refused at once.
     FileInfo info;
-    if (describeFile(fd.get(), info) != 0 || !info.regular)
+    if (describeFile(fd.get(), info) != 0)
         return {LoadStatus::CannotOpen};
+    if (!info.regular)
+        return {LoadStatus::NotAFile};
 
     FdSource source(fd.get());
     SecureTextReader reader(source, ciphers, sha);

@@ -27,6 +27,8 @@ inline constexpr int kChunkSize = 8192;
 /** "Cannot save to \"<path>\". Please try again later!" */
 std::string cannotSaveMessage(const std::string& path);
 inline constexpr const char* kCannotOpenMessage = "Can't open file - is it already open?";
+/** Said of a path that names a folder, a device or a pipe rather than a file to open. */
+std::string notAFileMessage(const std::string& path);
 inline constexpr const char* kIncorrectPasswordMessage = "Incorrect Password - Please open file again!";
 
 /** The text of an I/O error code: 2 "File not found", 100 "Read beyond end of file", ... */
@@ -87,21 +89,27 @@ using ProcessEvents = std::function<void()>;
 enum class SaveStatus {
     Saved,
     CannotCreate, // the file could not be created: show cannotSaveMessage(path)
+    Refused,      // the path may not be written safely (see AtomicFile): show refusedSaveMessage(path, reason)
 };
+
+/** "Cannot save to \"<path>\": <reason>." for a path the writer refuses (a link it does not follow, ...). */
+std::string refusedSaveMessage(const std::string& path, const std::string& reason);
 
 /**
  * Writes plaintext to path under password (its bytes as they are). The new
  * file replaces the old one only when it is complete and on stable storage;
- * after any failure the old file is left exactly as it was. Processes pending
+ * after any failure the old file is left exactly as it was. A path the
+ * writer refuses gives Refused, and reason (when given) says why. Processes pending
  * events after each chunk written. Throws IoError for failures once the file
  * is created.
  */
 SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
-                        Ciphers& ciphers, const ProcessEvents& processEvents);
+                        Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason = nullptr);
 
 enum class LoadStatus {
     Loaded,
     CannotOpen,    // show kCannotOpenMessage
+    NotAFile,      // a folder, a device or a pipe: show notAFileMessage(path)
     WrongPassword, // show kIncorrectPasswordMessage
 };
 
@@ -114,7 +122,7 @@ struct LoadResult {
  * Reads path, trying each candidate password (bytes) against the check block
  * in turn. When one matches, processes pending events once, then passes the
  * decrypted body to sink chunk by chunk. A path that names no regular file
- * cannot be opened. Throws IoError for failures once the file is open, after
+ * (a folder, a device, a pipe) is NotAFile. Throws IoError for failures once the file is open, after
  * the chunks read so far have reached sink.
  */
 LoadResult loadDocument(const std::string& path, std::span<const std::string> passwords, Ciphers& ciphers,

@@ -6,12 +6,18 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/documentfiles.h"
 #include "scripted_toolkit.h"
+#include "stx/fileio.h"
 #include "stx/securetextfile.h"
 #include "testfiles.h"
 
@@ -155,11 +161,23 @@ TEST_F(DocumentFilesTest, FailedOpensLeaveTheEditorEmpty)
         std::string path;
         std::string message;
     };
-    const std::vector<Case> cases = {
+#ifdef _WIN32
+    // Windows opens no folder as a file.
+    const std::string folderMessage = "Can't open file - is it already open?";
+#else
+    const std::string folderMessage = "Can't open \"" + dir.path("") + "\": it is not a file but a folder, a device or a pipe.";
+#endif
+    std::vector<Case> cases = {
         {stored, "Incorrect Password - Please open file again!"},
         {dir.path("missing.stx"), "Can't open file - is it already open?"},
-        {dir.path(""), "Can't open file - is it already open?"}, // a folder
+        {dir.path(""), folderMessage},
     };
+#ifndef _WIN32
+    // A device or a FIFO is no document; it is not taken for a file in use.
+    ASSERT_EQ(::mkfifo(dir.path("fifo").c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), dir.path("fifo")})
+        cases.push_back({path, "Can't open \"" + path + "\": it is not a file but a folder, a device or a pipe."});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         ui.errors.clear();
@@ -212,6 +230,30 @@ TEST_F(DocumentFilesTest, CannotSaveReportsThePath)
     EXPECT_EQ(ui.text, "precious");
     expectIdle();
 }
+
+#ifndef _WIN32
+// A path the writer refuses (another user's link in a shared folder) says
+// why, and nothing is written through it.
+TEST_F(DocumentFilesTest, RefusedSaveSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's link";
+    ASSERT_EQ(::mkdir(dir.path("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir.path("shared").c_str(), 01777), 0);
+    testdata::writeFile(dir.path("theirs"), {'t', 'h', 'e', 'i', 'r', 's'});
+    const std::string link = dir.path("shared/notes.stx");
+    ASSERT_EQ(::symlink(dir.path("theirs").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    ui.text = "precious";
+    state.FilePath = link;
+    state.Password = "pw";
+    EXPECT_FALSE(files.saveDocument(state));
+    EXPECT_EQ(ui.errors, Texts{"Cannot save to \"" + link + "\": " + stx::systemErrorText(stx::kLinkNotFollowedError) +
+                               "."});
+    EXPECT_EQ(testdata::readFile(dir.path("theirs")), (std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+    expectIdle();
+}
+#endif
 
 // A Windows-1252 document holding a character that code page cannot store:
 // No writes nothing and keeps the encoding; Yes saves it as UTF-8.

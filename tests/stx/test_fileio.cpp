@@ -17,13 +17,17 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
 #include "stx/fileio.h"
+#include "stx/fileio_internal.h"
 #include "test_support.h"
 
 namespace {
@@ -143,6 +147,237 @@ TEST(OpenForReading, AFifoWithoutWriterEndsAtOnce)
     EXPECT_EQ(stx::readFull(source, buffer, sizeof buffer), 0u);
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "the descriptor must block again after the open";
     EXPECT_EQ(stx::closeFile(fd), 0);
+}
+#endif
+
+// Only names the writer itself makes are ever taken for its leftovers.
+TEST(AtomicFile, KnowsItsOwnTemporaryNames)
+{
+    const std::string made = stx::detail::temporarySibling("folder/notes.txt");
+    ASSERT_TRUE(made.starts_with("folder/")) << made;
+    EXPECT_TRUE(stx::detail::isTemporaryNameOf(made.substr(7), "notes.txt")) << made;
+    const std::string longName(250, 'n');
+    const std::string madeLong = stx::detail::temporarySibling(longName);
+    EXPECT_TRUE(stx::detail::isTemporaryNameOf(madeLong, longName)) << "a long name is cut in both";
+    struct Case {
+        const char* name;
+        bool ours;
+    };
+    const Case cases[] = {
+        {".notes.txt.1a2b3c4.tmp", true},
+        {".notes.txt.abc.tmp", true},
+        {".notes.txt.0123456789abcdef012345.tmp", true},   // 22 digits: the most there can be
+        {".notes.txt.0123456789abcdef0123456.tmp", false}, // 23
+        {".notes.txt.ab.tmp", false},                      // fewer than one digit per part
+        {".notes.txt.1A2B3C.tmp", false},                  // upper case: not made here
+        {".notes.txt.swp", false},
+        {".notes.txt.draft.tmp", false},
+        {".notes.txt.1a2b3c.tmp~", false},
+        {"notes.txt.1a2b3c.tmp", false},
+        {".other.txt.1a2b3c.tmp", false},
+        {".notes.txt.1a2b3c.tmp.1a2b3c.tmp", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stx::detail::isTemporaryNameOf(c.name, "notes.txt"), c.ours) << c.name;
+}
+
+// The next write to a target removes what killed writes to it left, and
+// nothing else: not other targets' files, not names it does not make, not
+// the file of a writer still at work.
+TEST(AtomicFile, RemovesLeftoversOfInterruptedWritesToTheSameTarget)
+{
+    TempDir dir;
+    const std::string target = dir.path("out");
+    const std::vector<std::string> leftovers = {".out.4d2a1b2c0.tmp", ".out.1f00e3.tmp"};
+    const std::vector<std::string> others = {".out.draft.tmp", ".outer.4d2a1b2c0.tmp", ".out.swp", "out.4d2a1b2c0.tmp"};
+    for (const auto& name : leftovers)
+        writeFile(dir.path(name), toBytes("plaintext of a killed run"));
+    for (const auto& name : others)
+        writeFile(dir.path(name), toBytes("someone else's"));
+#ifndef _WIN32
+    for (const auto& name : leftovers)
+        ::chmod(dir.path(name).c_str(), 0600);
+    // Readable by others once: never a temporary file of the writer.
+    writeFile(dir.path(".out.5e6f70.tmp"), toBytes("shared"));
+    ::chmod(dir.path(".out.5e6f70.tmp").c_str(), 0644);
+    // A link with a writer's name is not followed, nor removed.
+    ASSERT_EQ(::symlink("out.keep", dir.path(".out.777777.tmp").c_str()), 0);
+    writeFile(dir.path("out.keep"), toBytes("kept"));
+#endif
+    const auto before = dir.names();
+
+    // A writer at work on the same target keeps its file.
+    stx::AtomicFile running;
+    ASSERT_EQ(running.open(target, false), 0);
+    ASSERT_EQ(running.mode(), stx::AtomicFile::Mode::Replace);
+    std::vector<std::string> expectRemoved;
+    for (const auto& name : leftovers)
+        expectRemoved.push_back(dir.path(name));
+    std::sort(expectRemoved.begin(), expectRemoved.end());
+    auto removed = running.removedLeftovers();
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, expectRemoved);
+
+    stx::AtomicFile next;
+    ASSERT_EQ(next.open(target, false), 0);
+    EXPECT_TRUE(next.removedLeftovers().empty()) << "took a running writer's file: " << next.removedLeftovers()[0];
+    running.write(reinterpret_cast<const uint8_t*>("first"), 5);
+    running.commit();
+    next.write(reinterpret_cast<const uint8_t*>("second"), 6);
+    next.commit();
+    EXPECT_EQ(readFile(target), toBytes("second"));
+
+    std::vector<std::string> expected;
+    for (const auto& name : before) {
+        if (std::find(leftovers.begin(), leftovers.end(), name) == leftovers.end())
+            expected.push_back(name);
+    }
+    expected.push_back("out");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+}
+
+// The rule the system applies to links in shared folders, such as /tmp.
+TEST(AtomicFile, LinkRuleOfSharedFolders)
+{
+    struct Case {
+        uint32_t folderMode, folderOwner, linkOwner, user;
+        bool follow;
+    };
+    const Case cases[] = {
+        {041777, 0, 1000, 1000, true},    // the user's own link in /tmp
+        {041777, 0, 0, 1000, true},       // the folder owner's link
+        {041777, 0, 1001, 1000, false},   // another user's link
+        {041777, 0, 1001, 0, false},      // ... not followed by root either
+        {041777, 1001, 1001, 1000, true}, // the folder is that user's
+        {040777, 0, 1001, 1000, true},    // writable by everyone, not sticky
+        {041775, 0, 1001, 1000, true},    // sticky, writable by a group only
+        {040755, 0, 1001, 1000, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stx::detail::linkMayBeFollowed(c.folderMode, c.folderOwner, c.linkOwner, c.user), c.follow)
+            << std::oct << c.folderMode << std::dec << " folder of " << c.folderOwner << ", link of " << c.linkOwner
+            << ", user " << c.user;
+    }
+}
+
+#ifndef _WIN32
+// A link another user made in a sticky folder that everyone may write to is
+// not followed, where the system would not follow it either; its target
+// stays as it was, and nothing is left in the folder. Links need root here:
+// only root can give a link to another user.
+TEST(AtomicFile, LinkOfAnotherUserInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's link";
+    TempDir dir;
+    const uid_t other = unprivilegedUid();
+    ASSERT_EQ(::mkdir(dir.path("shared").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path("shared").c_str(), 01777), 0);
+    writeFile(dir.path("theirs"), toBytes("the other user's file"));
+    ASSERT_EQ(::chown(dir.path("theirs").c_str(), other, other), 0);
+    ASSERT_EQ(::symlink(dir.path("theirs").c_str(), dir.path("shared/notes.txt").c_str()), 0);
+    ASSERT_EQ(::lchown(dir.path("shared/notes.txt").c_str(), other, other), 0);
+
+    stx::AtomicFile file;
+    EXPECT_EQ(file.open(dir.path("shared/notes.txt"), true), stx::kLinkNotFollowedError);
+    EXPECT_EQ(file.mode(), stx::AtomicFile::Mode::Closed);
+    EXPECT_EQ(readFile(dir.path("theirs")), toBytes("the other user's file"));
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path("shared"))->path().filename(), "notes.txt");
+    EXPECT_EQ(stx::ioErrorCode(stx::kLinkNotFollowedError), 5);
+    EXPECT_NE(stx::systemErrorText(stx::kLinkNotFollowedError).find("symbolic link in a shared folder"),
+              std::string::npos);
+
+    // The user's own link there, and the same link where the folder is not
+    // shared, are followed.
+    ASSERT_EQ(::lchown(dir.path("shared/notes.txt").c_str(), 0, 0), 0);
+    ASSERT_EQ(file.open(dir.path("shared/notes.txt"), true), 0);
+    file.write(reinterpret_cast<const uint8_t*>("mine"), 4);
+    file.commit();
+    EXPECT_EQ(readFile(dir.path("theirs")), toBytes("mine"));
+    ASSERT_EQ(::lchown(dir.path("shared/notes.txt").c_str(), other, other), 0);
+    ASSERT_EQ(::chmod(dir.path("shared").c_str(), 0777), 0);
+    ASSERT_EQ(file.open(dir.path("shared/notes.txt"), true), 0);
+    file.discard();
+}
+
+// Where the folder takes no new file, only the user's own file is written in
+// place; another user's, even writable by all, is refused.
+TEST(AtomicFile, AnotherUsersFileIsNeverWrittenInPlace)
+{
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_EQ(::mkdir(dir.path("locked").c_str(), 0755), 0);
+    writeFile(dir.path("locked/theirs"), toBytes("not yours"));
+    ::chmod(dir.path("locked/theirs").c_str(), 0666);
+    const bool root = ::geteuid() == 0;
+    if (!root)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    writeFile(dir.path("locked/mine"), toBytes("yours"));
+    ASSERT_EQ(::chown(dir.path("locked/mine").c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+    EXPECT_EQ(runUnprivileged([&]() -> std::string {
+                  stx::AtomicFile file;
+                  if (const int err = file.open(dir.path("locked/theirs"), true); err != stx::kNotOwnedError)
+                      return "another user's file: open gave " + std::to_string(err);
+                  if (file.open(dir.path("locked/mine"), true) != 0 || file.mode() != stx::AtomicFile::Mode::InPlace)
+                      return "the user's own file was not written in place";
+                  file.write(reinterpret_cast<const uint8_t*>("new"), 3);
+                  file.commit();
+                  return "";
+              }),
+              "");
+    EXPECT_EQ(readFile(dir.path("locked/theirs")), toBytes("not yours"));
+    EXPECT_EQ(readFile(dir.path("locked/mine")), toBytes("new"));
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A new file of plaintext is its owner's alone whatever the umask; a
+// replaced file keeps its bits; where the old owner or group cannot be
+// kept, no bits are kept that would let others in.
+TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
+{
+    TempDir dir;
+    const mode_t oldMask = ::umask(022);
+    const auto write = [](const std::string& path, stx::AtomicFile::NewFile newFile) {
+        stx::AtomicFile file;
+        if (file.open(path, false, newFile) != 0)
+            return false;
+        file.write(reinterpret_cast<const uint8_t*>("x"), 1);
+        file.commit();
+        return true;
+    };
+    EXPECT_TRUE(write(dir.path("usual"), stx::AtomicFile::NewFile::Usual));
+    EXPECT_EQ(modeOf(dir.path("usual")), 0644u);
+    EXPECT_TRUE(write(dir.path("private"), stx::AtomicFile::NewFile::OwnerOnly));
+    EXPECT_EQ(modeOf(dir.path("private")), 0600u);
+    writeFile(dir.path("kept"), toBytes("old"));
+    ::chmod(dir.path("kept").c_str(), 0664);
+    EXPECT_TRUE(write(dir.path("kept"), stx::AtomicFile::NewFile::OwnerOnly));
+    EXPECT_EQ(modeOf(dir.path("kept")), 0664u);
+    ::umask(oldMask);
+
+    if (::geteuid() != 0)
+        return;
+    // Another user's set-group-id file, group-writable, in a folder both may
+    // write to: the writer cannot give the new file away.
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string theirs = dir.path("theirs");
+    writeFile(theirs, toBytes("old"));
+    ASSERT_EQ(::chown(theirs.c_str(), unprivilegedUid() - 1, unprivilegedUid() - 1), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 02666), 0);
+    EXPECT_EQ(runUnprivileged([&]() -> std::string {
+                  return write(theirs, stx::AtomicFile::NewFile::OwnerOnly) ? "" : "not written";
+              }),
+              "");
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, unprivilegedUid());
+    EXPECT_EQ(st.st_mode & 07777, 0606u) << std::oct << (st.st_mode & 07777);
 }
 #endif
 

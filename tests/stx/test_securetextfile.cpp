@@ -316,6 +316,10 @@ TEST(SaveDocument, WritesInPlaceWhereTheFolderTakesNoNewFile)
     const std::string path = dir.path("locked/doc.stx");
     writeFile(path, Bytes(5000, 'o')); // longer than the new file: must be cut
     ::chmod(path.c_str(), 0666);
+    // The user's own file: another user's is never written in place.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+    }
     ::chmod(dir.path().c_str(), 0755);
     const Bytes expected = reference::encryptFile("pw", TEXT);
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
@@ -356,18 +360,22 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     writeFile(dir.path("unreadable.stx"), reference::encryptFile("pw", TEXT));
     ::chmod(dir.path("unreadable.stx").c_str(), 0200);
 
-    const std::vector<std::string> paths = {dir.path("missing.stx"), dir.path("folder"),  dir.path("fifo"),
-                                            dir.path("fifo-with-writer"), "/dev/zero", "/dev/null", ""};
+    // What is no file at all is told apart from a file that cannot be opened.
+    using enum stx::LoadStatus;
+    const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {
+        {dir.path("missing.stx"), CannotOpen}, {"", CannotOpen},
+        {dir.path("folder"), NotAFile},        {dir.path("fifo"), NotAFile},
+        {dir.path("fifo-with-writer"), NotAFile}, {"/dev/zero", NotAFile}, {"/dev/null", NotAFile}};
     auto allCannotOpen = [&]() -> std::string {
-        for (const auto& path : paths) {
+        for (const auto& [path, expected] : paths) {
             Bytes text;
             Components k;
             int events = 0;
             const std::vector<std::string> pw{"pw"};
             const auto r = stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) {},
                                              [&] { ++events; });
-            if (r.status != stx::LoadStatus::CannotOpen || events != 0)
-                return "\"" + path + "\" did not fail as a file that cannot be opened";
+            if (r.status != expected || events != 0)
+                return "\"" + path + "\" did not fail as it should";
         }
         Bytes text;
         if (load(dir.path("unreadable.stx"), "pw", text).status != stx::LoadStatus::CannotOpen)
@@ -380,6 +388,8 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     EXPECT_EQ(done.get(), "");
     ::close(writer);
     EXPECT_EQ(stx::kCannotOpenMessage, std::string("Can't open file - is it already open?"));
+    EXPECT_EQ(stx::notAFileMessage("/dev/zero"),
+              "Can't open \"/dev/zero\": it is not a file but a folder, a device or a pipe.");
 }
 #endif
 
@@ -463,17 +473,22 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     const HANDLE writer = ::CreateFileW(wide(dir.path("locked.stx")).c_str(), GENERIC_WRITE, 0, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    const std::vector<std::string> paths = {dir.path("missing.stx"), dir.path("missing/doc.stx"), dir.path("folder"),
-                                            dir.path("locked.stx"), "NUL", "CON", ""};
+    // A folder does not open as a file on Windows; a device opens, and is no file.
+    using enum stx::LoadStatus;
+    const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {
+        {dir.path("missing.stx"), CannotOpen}, {dir.path("missing/doc.stx"), CannotOpen},
+        {dir.path("folder"), CannotOpen},      {dir.path("locked.stx"), CannotOpen},
+        {"NUL", NotAFile},                     {"CON", NotAFile},
+        {"", CannotOpen}};
     auto allCannotOpen = [&]() -> std::string {
-        for (const auto& path : paths) {
+        for (const auto& [path, expected] : paths) {
             Components k;
             int events = 0;
             const std::vector<std::string> pw{"pw"};
             const auto r = stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) {},
                                              [&] { ++events; });
-            if (r.status != stx::LoadStatus::CannotOpen || events != 0)
-                return "\"" + path + "\" did not fail as a file that cannot be opened";
+            if (r.status != expected || events != 0)
+                return "\"" + path + "\" did not fail as it should";
         }
         return "";
     };
