@@ -11,8 +11,12 @@ int runEncrypt(const Options& options)
 {
     Input input(options.operands.empty() ? "-" : options.operands[0]);
     const Password password = readPassword(options, true);
+    // Anyone can open a file made under the empty password: only on request.
+    if (password.bytes().empty() && !options.allowEmptyPassword)
+        throw Failure(kFailure, "the password is empty: anyone could open the file, so nothing was written "
+                                "(give --allow-empty-password to encrypt under it all the same)");
     Output output(options.output);
-    output.open(input);
+    output.open(input, false);
 
     stx::CipherSet components;
     stx::writeSecureText(password.bytes(), input, output, components.ciphers, components.sha);

@@ -70,11 +70,16 @@ Output::~Output()
     forgetTemporaryFile();
 }
 
-void Output::open(const Input& input)
+void Output::open(const Input& input, bool plaintext)
 {
     if (m_toStdout)
         return;
-    if (const int err = m_file.open(m_path, true))
+    const auto newFile = plaintext ? stx::AtomicFile::NewFile::OwnerOnly : stx::AtomicFile::NewFile::Usual;
+    const int err = m_file.open(m_path, true, newFile);
+    for (const std::string& leftover : m_file.removedLeftovers())
+        printError("vorlet-cli: removed \"" + leftover + "\", left behind by an earlier run to " + m_name +
+                   " that was interrupted\n");
+    if (err != 0)
         throw Failure(kFailure, "cannot create " + m_name + ": " + stx::systemErrorText(err));
     // A new file beside the old one may be written while the old one is
     // read, but writing into the input itself (in place, where its folder

@@ -63,8 +63,13 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    /** Creates the file (or its temporary); refuses to write over input. Throws Failure. */
-    void open(const Input& input);
+    /**
+     * Creates the file (or its temporary); refuses to write over input. A new
+     * file of plaintext is readable by its owner only. Says on standard error
+     * which leftovers of interrupted runs to the same file it removed.
+     * Throws Failure.
+     */
+    void open(const Input& input, bool plaintext);
     void write(const uint8_t* data, size_t size) override;
     /** Puts the file in place. Throws Failure. */
     void commit();

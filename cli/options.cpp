@@ -10,7 +10,8 @@ namespace cli {
 namespace {
 
 constexpr const char* USAGE = R"(Usage:
-  vorlet-cli encrypt [-o OUT] [PASSWORD] [IN]    plaintext bytes -> .stx
+  vorlet-cli encrypt [-o OUT] [PASSWORD] [--allow-empty-password] [IN]
+                                                 plaintext bytes -> .stx
   vorlet-cli decrypt [-o OUT] [PASSWORD] [IN]    .stx -> plaintext bytes
   vorlet-cli check   [PASSWORD] FILE             is this the file's password?
   vorlet-cli digest  FILE...                     MD5 integrity value of each file
@@ -21,6 +22,9 @@ PASSWORD is one of:
   --password-fd N        the first line read from open descriptor N
 Without either, the password is asked on the terminal without echo (twice
 for encrypt). The password is never taken from the command line itself.
+A file or descriptor that ends before its first line ends gives no password:
+that is a failure. An empty line is the empty password, which anyone can
+open with: encrypt refuses it unless --allow-empty-password is given.
 
 IN and OUT are standard input and output when left out or given as "-".
 Bytes pass through unchanged. A file written with -o appears whole or not
@@ -99,6 +103,10 @@ Options parseOptions(const std::vector<std::string>& args)
         if (arg == "--help" || arg == "-h") {
             options = Options{};
             return options;
+        }
+        if (arg == "--allow-empty-password" && options.command == Command::Encrypt) {
+            options.allowEmptyPassword = true;
+            continue;
         }
 
         // --name VALUE, --name=VALUE, -o VALUE and -oVALUE.

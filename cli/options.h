@@ -29,6 +29,7 @@ struct Options {
     std::optional<std::string> output;       // -o OUT; "-" or none is standard output
     std::optional<std::string> passwordFile; // --password-file PATH
     std::optional<int> passwordFd;           // --password-fd N
+    bool allowEmptyPassword = false;         // --allow-empty-password (encrypt)
     std::vector<std::string> operands;       // IN, FILE or FILE...
 };
 

@@ -12,6 +12,11 @@ namespace cli {
 
 namespace {
 
+// A source that ends before it has given a single byte gives no password at
+// all: an exhausted descriptor, a program behind a pipe that failed. Taking
+// that for the empty password would encrypt under a password anyone knows.
+constexpr const char* NO_LINE = "it ended before its first line (an empty password is an empty line)";
+
 void wipe(std::string& s)
 {
     vorlet::secureFill(s.data(), 0, s.capacity());
@@ -21,7 +26,9 @@ void wipe(std::string& s)
 Password fromFile(const std::string& path)
 {
     const std::string source = "\"" + path + "\"";
-    const int fd = stx::openForReading(path);
+    // Opened as any reader opens it: a FIFO waits here for its writer, where
+    // an open that does not wait would read its end at once.
+    const int fd = stx::openForReadingAndWait(path);
     if (fd < 0)
         throw Failure(kFailure, "cannot open the password file " + source + ": " +
                                     stx::systemErrorText(stx::lastSystemError()));
@@ -31,7 +38,8 @@ Password fromFile(const std::string& path)
         if (stx::describeFile(fd, info) == 0 && info.directory)
             throw Failure(kFailure, "cannot read the password file " + source + ": " +
                                         stx::systemErrorText(kIsDirectoryError));
-        readPasswordLine(fd, password, source);
+        if (!readPasswordLine(fd, password, source) && password.bytes().empty())
+            throw Failure(kFailure, "cannot read the password file " + source + ": " + NO_LINE);
     } catch (...) {
         stx::closeFile(fd);
         throw;
@@ -43,7 +51,9 @@ Password fromFile(const std::string& path)
 Password fromDescriptor(int fd)
 {
     Password password;
-    readPasswordLine(fd, password, "descriptor " + std::to_string(fd));
+    const std::string source = "descriptor " + std::to_string(fd);
+    if (!readPasswordLine(fd, password, source) && password.bytes().empty())
+        throw Failure(kFailure, "cannot read the password from " + source + ": " + NO_LINE);
     return password;
 }
 

@@ -30,8 +30,10 @@ private:
  * The password as the options say: the first line of --password-file or of
  * --password-fd without its line break (LF or CR LF), or typed on the
  * terminal without echo, twice when confirm is set (two different entries
- * are refused). Throws Failure: kUsage when there is no option and no
- * terminal, kFailure when the password cannot be read.
+ * are refused). A file or descriptor that ends before giving a byte has no
+ * first line: that is a failure, not the empty password; a FIFO is waited
+ * for. Throws Failure: kUsage when there is no option and no terminal,
+ * kFailure when the password cannot be read.
  */
 Password readPassword(const Options& options, bool confirm);
 

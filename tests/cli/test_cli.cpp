@@ -333,7 +333,7 @@ TEST_F(Cli, PasswordFileAndDescriptorTakeTheFirstLine)
     // File content -> the password it stands for.
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain\n", "plain"},       {"crlf\r\nsecond line\n", "crlf"}, {"no newline", "no newline"},
-        {"", ""},                   {"\n", ""},                         {" spaces kept \n", " spaces kept "},
+        {"\n", ""},                 {"\r\n", ""},                       {" spaces kept \n", " spaces kept "},
         {"tab\tand more\n", "tab\tand more"}};
     for (const auto& [content, password] : cases) {
         SCOPED_TRACE(testing::PrintToString(content));
@@ -352,6 +352,105 @@ TEST_F(Cli, PasswordFileAndDescriptorTakeTheFirstLine)
             EXPECT_EQ(r.out, toBytes("secret text"));
         }
     }
+}
+
+// A source that ends before it gives a byte (an exhausted descriptor, a
+// process substitution whose program failed, an empty file) is no password:
+// it fails, and nothing is written, rather than encrypt under the empty one.
+TEST_F(Cli, PasswordSourcesThatGiveNothingAreRefused)
+{
+    writeFile(dir.path("plain"), toBytes("text"));
+    writeFile(dir.path("doc.stx"), reference::encryptFile("", toBytes("text")));
+    const std::string empty = pwFile("", "empty");
+    const std::string noLine = "it ended before its first line (an empty password is an empty line)\n";
+    struct Case {
+        std::vector<std::string> args;
+        RunOptions options;
+        std::string message;
+        bool posixOnly;
+    };
+    const std::vector<Case> cases = {
+        {{"encrypt", "--password-file", empty, "-o", dir.path("out"), dir.path("plain")}, {},
+         "the password file \"" + empty + "\": " + noLine, false},
+        {{"decrypt", "--password-file", empty, "-o", dir.path("out"), dir.path("doc.stx")}, {},
+         "the password file \"" + empty + "\": " + noLine, false},
+        {{"encrypt", "--password-fd", "0", "-o", dir.path("out")}, {}, "from descriptor 0: " + noLine, false},
+        // 3</dev/null, and <(false): a pipe whose writer is gone.
+        {{"encrypt", "--password-fd", "5", "-o", dir.path("out"), dir.path("plain")}, {.fd5 = ""},
+         "from descriptor 5: " + noLine, true},
+        {{"encrypt", "--password-file", "/dev/fd/5", "-o", dir.path("out"), dir.path("plain")}, {.fd5 = ""},
+         "the password file \"/dev/fd/5\": " + noLine, true},
+        {{"encrypt", "--password-file", "/dev/null", "-o", dir.path("out"), dir.path("plain")}, {},
+         "the password file \"/dev/null\": " + noLine, true},
+        {{"check", "--password-fd", "5", dir.path("doc.stx")}, {.fd5 = ""}, "from descriptor 5: " + noLine, true},
+    };
+    for (const auto& c : cases) {
+        if (c.posixOnly && underWine())
+            continue;
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Result r = run(c.args, c.options);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_TRUE(r.err.starts_with("vorlet-cli: cannot read the password ")) << r.err;
+        EXPECT_TRUE(r.err.ends_with(c.message)) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.path("out")));
+    }
+}
+
+// A FIFO given as the password file is read as a stream: its writer may come
+// after the program has started.
+TEST_F(Cli, PasswordFifoWaitsForItsWriter)
+{
+    if (underWine())
+        GTEST_SKIP() << "no FIFOs for a Windows program";
+    ASSERT_EQ(::mkfifo(dir.path("pw.fifo").c_str(), 0600), 0);
+    writeFile(dir.path("plain"), toBytes("text"));
+    bool readerWaited = false;
+    std::thread lateWriter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Without a reader waiting the open fails (ENXIO) rather than block.
+        for (int i = 0; i < 100 && !readerWaited; ++i) {
+            const int fd = ::open(dir.path("pw.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                readerWaited = true;
+                [[maybe_unused]] auto n = ::write(fd, "late\n", 5);
+                ::close(fd);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    });
+    const Result r = run({"encrypt", "--password-file", dir.path("pw.fifo"), "-o", dir.path("doc.stx"), dir.path("plain")},
+                         {.timeoutSeconds = 20});
+    lateWriter.join();
+    EXPECT_TRUE(readerWaited) << "nobody waited for the password on the FIFO";
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(dir.path("doc.stx")), reference::encryptFile("late", toBytes("text")));
+}
+
+// Anyone can open a file made under the empty password: encrypt makes one
+// only when told to, however the password came; such files still open.
+TEST_F(Cli, EmptyPasswordOnlyWhenAllowed)
+{
+    writeFile(dir.path("plain"), toBytes("text"));
+    const std::string pw = pwFile("\n");
+    Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "vorlet-cli: the password is empty: anyone could open the file, so nothing was written "
+                     "(give --allow-empty-password to encrypt under it all the same)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path("doc.stx")));
+    r = run({"encrypt", "--password-fd", "0"}, {.input = toBytes("\ntext")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.empty());
+
+    r = run({"encrypt", "--allow-empty-password", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(dir.path("doc.stx")), reference::encryptFile("", toBytes("text")));
+    r = run({"decrypt", "--password-file", pw, dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, toBytes("text"));
+    r = run({"check", "--password-file", pw, dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 TEST_F(Cli, PasswordAndInputShareStandardInput)
@@ -655,6 +754,119 @@ TEST_F(Cli, InterruptLeavesNoTemporaryFile)
     }
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "pw"}));
     EXPECT_EQ(readFile(dir.path("doc.stx")), toBytes("previous"));
+}
+
+// Decrypted text is its owner's alone in a new file, whatever the umask; a
+// replaced file keeps its permission bits; encrypted files are made as usual.
+TEST_F(Cli, NewPlaintextOutputIsOwnerOnly)
+{
+    if (underWine())
+        GTEST_SKIP() << "POSIX permission bits";
+    writeFile(dir.path("doc.stx"), reference::encryptFile("pw", toBytes("secret")));
+    writeFile(dir.path("plain"), toBytes("secret"));
+    writeFile(dir.path("shared"), toBytes("old"));
+    ::chmod(dir.path("shared").c_str(), 0644);
+    const std::string pw = pwFile("pw\n");
+    const mode_t oldMask = ::umask(022);
+    const auto modeOf = [&](const std::string& name) {
+        struct stat st {};
+        return ::stat(dir.path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    Result r = run({"decrypt", "--password-file", pw, "-o", dir.path("new"), dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(modeOf("new"), 0600u);
+    r = run({"decrypt", "--password-file", pw, "-o", dir.path("shared"), dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(modeOf("shared"), 0644u);
+    EXPECT_EQ(readFile(dir.path("shared")), toBytes("secret"));
+    r = run({"encrypt", "--password-file", pw, "-o", dir.path("new.stx"), dir.path("plain")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(modeOf("new.stx"), 0644u);
+    ::umask(oldMask);
+}
+
+// A decrypt killed outright leaves its temporary file (plaintext); the next
+// run to the same output removes it and says so.
+TEST_F(Cli, NextRunRemovesTheLeftoverOfAKilledOne)
+{
+    // SIGKILL reaches the Wine loader, not surely the Windows program behind
+    // it; the Windows writer's removal of leftovers is tested in stx_tests.
+    if (underWine())
+        GTEST_SKIP() << "no SIGKILL for a Windows program";
+    std::mt19937 rng(3);
+    const Bytes text = uniformRandomBytes(rng, 4 * 1024 * 1024);
+    const Bytes file = reference::encryptFile("pw", text);
+    writeFile(dir.path("doc.stx"), file);
+    const std::string pw = pwFile("pw\n");
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        ::dup2(input[0], 0);
+        ::close(input[0]);
+        ::close(input[1]);
+        execCli({"decrypt", "--password-file", pw, "-o", dir.path("out")});
+    }
+    ::close(input[0]);
+    // All but the end of the file, and the pipe left open: the tool is busy
+    // writing OUT (the pipe takes the bytes as the tool reads them).
+    ::signal(SIGPIPE, SIG_IGN); // the write ends when the tool is killed
+    std::thread feeder([&] { [[maybe_unused]] auto n = ::write(input[1], file.data(), file.size() - 1000); });
+    std::string leftover;
+    for (int i = 0; i < 1000 && leftover.empty(); ++i) {
+        for (const auto& name : dir.names()) {
+            if (name.starts_with(".out.") && std::filesystem::file_size(dir.path(name)) > 0)
+                leftover = name;
+        }
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    feeder.join();
+    ::close(input[1]);
+    ASSERT_FALSE(leftover.empty()) << "no temporary file appeared";
+    ASSERT_EQ(dir.names(), (std::vector<std::string>{leftover, "doc.stx", "pw"})) << "the killed run left no file";
+
+    const Result r = run({"decrypt", "--password-file", pw, "-o", dir.path("out"), dir.path("doc.stx")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "vorlet-cli: removed \"" + dir.path(leftover) + "\", left behind by an earlier run to \"" +
+                         dir.path("out") + "\" that was interrupted\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "out", "pw"}));
+    EXPECT_TRUE(readFile(dir.path("out")) == text);
+}
+
+// Another user's link in a shared folder (sticky, writable by everyone) is
+// not followed, as the system would not follow it: neither decrypt nor
+// encrypt writes through it. Only root can give a link to another user.
+TEST_F(Cli, LinksOfOthersInSharedFoldersAreNotFollowed)
+{
+    if (underWine() || ::geteuid() != 0)
+        GTEST_SKIP() << "needs POSIX links and root";
+    ASSERT_EQ(::mkdir(dir.path("sticky").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path("sticky").c_str(), 01777), 0);
+    writeFile(dir.path("theirs"), toBytes("the other user's file"));
+    ASSERT_EQ(::chown(dir.path("theirs").c_str(), 65534, 65534), 0);
+    const std::string link = dir.path("sticky/notes.txt");
+    ASSERT_EQ(::symlink(dir.path("theirs").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    writeFile(dir.path("secret.stx"), reference::encryptFile("pw", toBytes("plaintext")));
+    writeFile(dir.path("plain"), toBytes("plaintext"));
+    const std::string pw = pwFile("pw\n");
+    const std::string why = "cannot create \"" + link + "\": it is a symbolic link in a shared folder (sticky and "
+                            "writable by everyone) that belongs neither to you nor to the folder's owner, and such "
+                            "a link is not followed\n";
+    for (const auto& args : {std::vector<std::string>{"decrypt", "--password-file", pw, "-o", link, dir.path("secret.stx")},
+                             std::vector<std::string>{"encrypt", "--password-file", pw, "-o", link, dir.path("plain")}}) {
+        SCOPED_TRACE(args[0]);
+        const Result r = run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "vorlet-cli: " + why);
+        EXPECT_EQ(readFile(dir.path("theirs")), toBytes("the other user's file"));
+        EXPECT_EQ(std::filesystem::directory_iterator(dir.path("sticky"))->path().filename(), "notes.txt");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
 }
 
 TEST_F(Cli, OutputMayReplaceItsOwnInput)

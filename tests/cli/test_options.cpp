@@ -23,6 +23,7 @@ struct Accepted {
     std::optional<std::string> passwordFile = {};
     std::optional<int> passwordFd = {};
     Args operands = {};
+    bool allowEmptyPassword = false;
 };
 
 TEST(CliOptions, AcceptedCommandLines)
@@ -48,6 +49,7 @@ TEST(CliOptions, AcceptedCommandLines)
         {{"encrypt", "-o", "Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC.stx", "--password-file", "\xE2\x82\xAC"},
          Command::Encrypt, "Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC.stx", "\xE2\x82\xAC", {}, {}},
         {{"check", "--password-file", "pw", ""}, Command::Check, {}, "pw", {}, {""}},
+        {{"encrypt", "--allow-empty-password", "-o", "x"}, Command::Encrypt, "x", {}, {}, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -58,6 +60,7 @@ TEST(CliOptions, AcceptedCommandLines)
         EXPECT_EQ(o.passwordFile, c.passwordFile);
         EXPECT_EQ(o.passwordFd, c.passwordFd);
         EXPECT_EQ(o.operands, c.operands);
+        EXPECT_EQ(o.allowEmptyPassword, c.allowEmptyPassword);
     }
 }
 
@@ -76,6 +79,8 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong)
         {{"encrypt", "-x"}, "\"-x\" is not an option of encrypt"},
         {{"check", "-o", "x", "--password-file", "pw", "f"}, "\"-o\" is not an option of check"},
         {{"digest", "--password-file", "pw", "f"}, "\"--password-file\" is not an option of digest"},
+        {{"decrypt", "--allow-empty-password"}, "\"--allow-empty-password\" is not an option of decrypt"},
+        {{"encrypt", "--allow-empty-password=yes"}, "\"--allow-empty-password=yes\" is not an option of encrypt"},
         {{"encrypt", "--password-file", "pw", "--password-fd", "0"},
          "only one of --password-file and --password-fd may be given, once"},
         {{"decrypt", "--password-fd", "0", "--password-fd", "0"},
