@@ -269,6 +269,10 @@ bool DocumentCommands::saveAsCommand()
     if (!path)
         return false;
     std::optional<std::string> password = m_toolkit.askSavePassword();
+    // Anyone can open a file saved under the empty password: the user says
+    // so before it is written, or gives a password after all.
+    while (password && password->empty() && m_toolkit.confirm(messages::kEmptyPasswordQuestion) != Answer::Yes)
+        password = m_toolkit.askSavePassword();
     // A prompt closed other than by OK cancels the save, as a cancelled
     // file dialog does: nothing is written and nothing changes.
     if (!password)

@@ -38,6 +38,9 @@ inline std::string replacedAll(long long count)
     return count == 1 ? std::string("Replaced 1 occurrence.") : "Replaced " + std::to_string(count) + " occurrences.";
 }
 
+/** Asked by Save As before it writes under an empty password; No shows the save prompt again. */
+inline constexpr char kEmptyPasswordQuestion[] = "The password is empty: anyone can open this file. Save anyway?";
+
 /** A file that cannot be opened for reading. */
 inline constexpr const char* kCannotOpen = stx::kCannotOpenMessage;
 /** No form of the password matches the file's check block. */

@@ -284,6 +284,35 @@ TEST_F(DocumentCommandsTest, FailedSaveAsNeverMarksSaved)
     EXPECT_EQ(ui->saveDialogs, 4);
 }
 
+// Anyone can open a file saved under the empty password: Save As asks
+// first, and anything but Yes shows the save prompt again.
+TEST_F(DocumentCommandsTest, EmptyPasswordIsUsedOnlyWhenTheUserAgrees)
+{
+    const std::string EMPTY_PASSWORD = "The password is empty: anyone can open this file. Save anyway?";
+    ui->type("text");
+    ui->savePaths.push_back("/docs/a.stx");
+    ui->savePasswords.insert(ui->savePasswords.end(), {"", "", "pw"});
+    ui->answers.insert(ui->answers.end(), {Answer::No, Answer::None});
+    doc->saveAs();
+    EXPECT_EQ(ui->questions, Texts({EMPTY_PASSWORD, EMPTY_PASSWORD}));
+    EXPECT_TRUE(ui->savePasswords.empty()) << "the prompt was not shown again";
+    EXPECT_EQ(disk->files["/docs/a.stx"].password, "pw");
+    EXPECT_EQ(disk->writes, 1);
+    checkFlags(false, true);
+
+    ui->questions.clear();
+    ui->answers.push_back(Answer::Yes);
+    saveAs("/docs/b.stx", "");
+    EXPECT_EQ(ui->questions, Texts{EMPTY_PASSWORD});
+    EXPECT_EQ(disk->files["/docs/b.stx"].password, "");
+    EXPECT_EQ(disk->files["/docs/b.stx"].text, "text");
+
+    // A password is saved under without a question.
+    ui->questions.clear();
+    saveAs("/docs/c.stx", "x");
+    EXPECT_TRUE(ui->questions.empty());
+}
+
 TEST_F(DocumentCommandsTest, FailedOpenNeverWritesOverTheFile)
 {
     disk->files["/docs/d.stx"] = {"right", "stored"};
