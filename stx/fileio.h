@@ -162,7 +162,8 @@ int openForReadingAndWait(const std::string& utf8Path);
  * NewFile::OwnerOnly; a replaced file keeps its permission bits, owner and
  * group where allowed, and where its owner or group cannot be kept, the bits
  * that would let others in than before are dropped (set-id bits, and the
- * group's bits for a different group).
+ * group's bits for a different group); with NewFile::OwnerOnly, another
+ * user's file keeps at most its owner's read and write bits.
  * Where the folder allows no new file but the target may be written and is
  * the user's own, the target is written in place (and cut to the new length
  * at commit); a failure then leaves it damaged, as nothing else can be done

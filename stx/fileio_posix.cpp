@@ -507,9 +507,11 @@ void AtomicFile::commit()
 // Gives the new file the old one's owner and group where it can, and returns
 // the old one's permission bits less what would widen who may use it: with
 // another owner no set-id bits, with another group no set-id bits and no
-// bits for the group.
+// bits for the group. Plaintext in place of another user's file is for that
+// user alone, at most: the old bits as far as an owner-only file has them.
 uint32_t AtomicFile::replacementMode()
 {
+    const bool othersFile = m_targetOwner != ::geteuid();
     struct stat now {};
     if (::fstat(m_fd, &now) != 0)
         throwIoError(errno);
@@ -527,6 +529,8 @@ uint32_t AtomicFile::replacementMode()
         mode &= ~static_cast<uint32_t>(S_ISUID | S_ISGID);
     if (now.st_gid != m_targetGroup)
         mode &= ~static_cast<uint32_t>(S_IRWXG);
+    if (othersFile && m_newFile == NewFile::OwnerOnly)
+        mode &= S_IRUSR | S_IWUSR;
     return mode;
 }
 

@@ -363,18 +363,28 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
 
     if (::geteuid() != 0)
         return;
-    // Another user's set-group-id file, group-writable, in a folder both may
-    // write to: the writer cannot give the new file away.
-    ::chmod(dir.path().c_str(), 0777);
+    // Plaintext in place of another user's file readable by all: it stays
+    // that user's, and is readable by that user alone.
+    const uid_t other = unprivilegedUid() - 1;
     const std::string theirs = dir.path("theirs");
     writeFile(theirs, toBytes("old"));
-    ASSERT_EQ(::chown(theirs.c_str(), unprivilegedUid() - 1, unprivilegedUid() - 1), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), other, other), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
+    EXPECT_TRUE(write(theirs, stx::AtomicFile::NewFile::OwnerOnly));
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << (st.st_mode & 07777);
+
+    // Another user's set-group-id file, group-writable, in a folder both may
+    // write to: the writer cannot give the new file away, so it drops the
+    // set-id bits and the group's bits.
+    ::chmod(dir.path().c_str(), 0777);
     ASSERT_EQ(::chmod(theirs.c_str(), 02666), 0);
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  return write(theirs, stx::AtomicFile::NewFile::OwnerOnly) ? "" : "not written";
+                  return write(theirs, stx::AtomicFile::NewFile::Usual) ? "" : "not written";
               }),
               "");
-    struct stat st {};
     ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, unprivilegedUid());
     EXPECT_EQ(st.st_mode & 07777, 0606u) << std::oct << (st.st_mode & 07777);
