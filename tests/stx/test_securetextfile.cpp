@@ -491,7 +491,8 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     const HANDLE writer = ::CreateFileW(wide(dir.path("locked.stx")).c_str(), GENERIC_WRITE, 0, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    // A folder does not open as a file on Windows; a device opens, and is no file.
+    // A folder does not open as a file on Windows; a device opens, and is no
+    // file (the console, where a process has none, does not open at all).
     using enum stx::LoadStatus;
     const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {
         {dir.path("missing.stx"), CannotOpen}, {dir.path("missing/doc.stx"), CannotOpen},
@@ -505,7 +506,8 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
             const std::vector<std::string> pw{"pw"};
             const auto r = stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) {},
                                              [&] { ++events; });
-            if (r.status != expected || events != 0)
+            const bool noConsole = path == "CON" && r.status == CannotOpen;
+            if ((r.status != expected && !noConsole) || events != 0)
                 return "\"" + path + "\" did not fail as it should";
         }
         return "";
