@@ -34,16 +34,21 @@ namespace {
 
 const QString CLI = QStringLiteral(VORLET_BIN_DIR "/vorlet-cli");
 
-// Runs vorlet-cli with the password's bytes in a file; returns its standard output.
+// Runs vorlet-cli with the password's bytes as the line of a file (the empty
+// password allowed); returns its standard output.
 QByteArray cli(const QStringList& args, const QByteArray& password, const QByteArray& input, int* exitCode = nullptr)
 {
     QTemporaryDir dir;
     QFile pw(dir.filePath(QStringLiteral("pw")));
-    if (!pw.open(QIODevice::WriteOnly) || pw.write(password) != password.size())
+    const QByteArray line = password + '\n';
+    if (!pw.open(QIODevice::WriteOnly) || pw.write(line) != line.size())
         qFatal("cannot write the password file");
     pw.close();
+    QStringList options{QStringLiteral("--password-file"), pw.fileName()};
+    if (password.isEmpty() && args.front() == QStringLiteral("encrypt"))
+        options << QStringLiteral("--allow-empty-password");
     QProcess p;
-    p.start(CLI, QStringList(args.front()) << QStringLiteral("--password-file") << pw.fileName() << args.mid(1));
+    p.start(CLI, QStringList(args.front()) << options << args.mid(1));
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(60000))
@@ -331,6 +336,30 @@ private slots:
         QCOMPARE(main().windowTitle(), QStringLiteral("notes.stx - Vorlet"));
         QVERIFY(!main().commands().state().Modified);
         QVERIFY(boxes.isEmpty());
+    }
+
+    // Save As under the empty password asks first; No shows the save prompt
+    // again, Yes saves under it.
+    void emptyPasswordAsksBeforeSaving()
+    {
+        const QString question = QStringLiteral("The password is empty: anyone can open this file. Save anyway?");
+        typeText(&pane(), QStringLiteral("text"));
+        const QString file = path(QStringLiteral("e.stx"));
+        script->fileDialog(file);
+        script->savePrompt(QString());
+        script->savePrompt(QStringLiteral("pw"));
+        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
+                                  Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        QCOMPARE(boxTexts(), QStringList{question});
+        QCOMPARE(boxes.last().kind, BoxKind::Confirmation);
+        QCOMPARE(cli({QStringLiteral("decrypt"), file}, "pw", {}), QByteArray("text"));
+
+        boxes.clear();
+        confirmAnswer = Answer::Yes;
+        saveAs(file, QString());
+        QCOMPARE(boxTexts(), QStringList{question});
+        QCOMPARE(cli({QStringLiteral("decrypt"), file}, "", {}), QByteArray("text"));
     }
 
     void wrongPasswordLeavesTheEditorEmpty()
