@@ -4,6 +4,5 @@
 # programs, which ctest runs under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" "$@" >/dev/null
+(cd "$root" && cmake --preset windows "$@" >/dev/null)
 cmake --build "$root/build-windows"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Vorlet into build/ (Release, Ninja).
+# Configures and builds Vorlet into build/ (the release preset: Release, Ninja).
+# Arguments go to the configure step, e.g. -DVORLET_WERROR=ON.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$root/build"
+cd "$root"
+cmake --preset release "$@" >/dev/null
+cmake --build --preset release

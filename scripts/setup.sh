@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential g++ clang cmake ninja-build pkg-config
+    build-essential g++ clang clang-format cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libcrypto++-dev libssl-dev nettle-dev libgcrypt20-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev

@@ -139,6 +139,6 @@ TEST_P(BlowfishTransforms, CbcMatchesReferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blowfish, BlowfishTransforms, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Portable" : "Selected";
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Portable" : "Selected";
                          });

@@ -66,8 +66,8 @@ std::string messageOf(F&& f)
 template <class C>
 class CipherFramework : public ::testing::Test {
 protected:
-    using T = Traits<C>;
-    static constexpr int B = T::blockBits / 8;
+    // The block size in bytes; each test takes it as its own B.
+    static constexpr int kBlockBytes = Traits<C>::blockBits / 8;
 
     std::mt19937 rng{20261216};
     Bytes key = randomBytes(rng, 56);
@@ -76,6 +76,7 @@ protected:
     // the last r bytes are XORed with the encryption of the chaining value.
     Bytes referenceCBC(C& c, Bytes cv, const Bytes& in, bool encrypt)
     {
+        constexpr int B = kBlockBytes;
         Bytes out(in.size());
         size_t n = in.size() / B, r = in.size() % B;
         for (size_t k = 0; k < n; ++k) {
@@ -188,7 +189,7 @@ TYPED_TEST(CipherFramework, DataOperationsRefuseAWipedComponentAndWriteNothing)
 
 TYPED_TEST(CipherFramework, InitSetsTheGivenOrTheDefaultIV)
 {
-    constexpr int B = TestFixture::B;
+    constexpr int B = TestFixture::kBlockBytes;
     TypeParam c(nullptr);
     const Bytes iv = randomBytes(this->rng, B);
     c.Init(this->key.data(), 128, iv.data());
@@ -204,7 +205,7 @@ TYPED_TEST(CipherFramework, InitSetsTheGivenOrTheDefaultIV)
 
 TYPED_TEST(CipherFramework, CBCMatchesTheReferenceForEverySize)
 {
-    constexpr int B = TestFixture::B;
+    constexpr int B = TestFixture::kBlockBytes;
     TypeParam c(nullptr);
     c.Init(this->key.data(), 128, nullptr);
     // Sizes up to 37 blocks cover every group of an interleaved decryption
@@ -237,7 +238,7 @@ TYPED_TEST(CipherFramework, CBCMatchesTheReferenceForEverySize)
 
 TYPED_TEST(CipherFramework, CBCTailLeavesCVAndSplitsOnlyAtWholeBlocks)
 {
-    constexpr int B = TestFixture::B;
+    constexpr int B = TestFixture::kBlockBytes;
     TypeParam c(nullptr);
     c.Init(this->key.data(), 64, nullptr);
     const Bytes iv = this->cv(c);
@@ -282,7 +283,7 @@ TYPED_TEST(CipherFramework, CBCTailLeavesCVAndSplitsOnlyAtWholeBlocks)
 
 TYPED_TEST(CipherFramework, ResetRepeatsAndECBLeavesCV)
 {
-    constexpr int B = TestFixture::B;
+    constexpr int B = TestFixture::kBlockBytes;
     TypeParam c(nullptr);
     c.Init(this->key.data(), 96, nullptr);
     const Bytes plain = randomBytes(this->rng, 5 * B + 3);
@@ -301,7 +302,7 @@ TYPED_TEST(CipherFramework, ResetRepeatsAndECBLeavesCV)
 
 TYPED_TEST(CipherFramework, CFB8MatchesTheReferenceAndRoundTrips)
 {
-    constexpr int B = TestFixture::B;
+    constexpr int B = TestFixture::kBlockBytes;
     TypeParam c(nullptr);
     c.Init(this->key.data(), 128, nullptr);
     const Bytes plain = randomBytes(this->rng, 3 * B + 5);
@@ -333,12 +334,12 @@ TYPED_TEST(CipherFramework, DestroyingAKeyedComponentWipesIt)
     alignas(TypeParam) unsigned char storage[sizeof(TypeParam)];
     auto* c = new (storage) TypeParam(nullptr);
     c->Init(this->key.data(), 64, nullptr);
-    const auto key = c->KeyMaterial();
+    const auto keyMaterial = c->KeyMaterial();
     const auto iv = c->IV();
-    ASSERT_FALSE(allFF(key));
-    const uint8_t* keyBytes = key.data();
+    ASSERT_FALSE(allFF(keyMaterial));
+    const uint8_t* keyBytes = keyMaterial.data();
     const uint8_t* ivBytes = iv.data();
-    const size_t keySize = key.size();
+    const size_t keySize = keyMaterial.size();
     c->~TypeParam();
     // The storage still exists; what the component left in it is all 0xFF.
     EXPECT_TRUE(allFF({keyBytes, keySize}));
