@@ -23,6 +23,7 @@ namespace {
 constexpr size_t MAX_NAME_IN_TEMP = 200;
 
 std::atomic<detail::WriteFault> g_writeFault{nullptr};
+std::atomic<detail::SyncFault> g_syncFault{nullptr};
 
 } // namespace
 
@@ -52,6 +53,17 @@ int writeFault(size_t size)
 {
     const WriteFault fault = g_writeFault.load(std::memory_order_relaxed);
     return fault ? fault(size) : 0;
+}
+
+void setSyncFault(SyncFault fault)
+{
+    g_syncFault.store(fault);
+}
+
+int syncFault()
+{
+    const SyncFault fault = g_syncFault.load(std::memory_order_relaxed);
+    return fault ? fault() : 0;
 }
 
 namespace {

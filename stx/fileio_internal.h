@@ -1,7 +1,7 @@
 // Vorlet — what the file handling of every platform shares: the name of the
 // temporary file written beside a target and how its leftovers are known,
 // the rule for following symbolic links in shared folders, the writer's own
-// error texts, and the write fault of the tests of failure handling.
+// error texts, and the write and sync faults of the tests of failure handling.
 // SPDX-License-Identifier: MIT
 #pragma once
 
@@ -64,5 +64,17 @@ using WriteFault = int (*)(size_t size);
 void setWriteFault(WriteFault fault);
 /** The set fault's answer, or 0. */
 int writeFault(size_t size);
+
+/**
+ * For the tests of failure handling: when a fault is set, the background
+ * flush of AtomicFile (POSIX; Windows has none) asks it before each of its
+ * data syncs, on the flush's own thread; a non-zero answer fails that sync
+ * with that system error number, as the system would. None is set outside
+ * those tests.
+ */
+using SyncFault = int (*)();
+void setSyncFault(SyncFault fault);
+/** The set fault's answer, or 0. */
+int syncFault();
 
 } // namespace stx::detail

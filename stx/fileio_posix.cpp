@@ -274,15 +274,7 @@ int openForReadingAndWait(const std::string& path)
 class AtomicFile::Flusher {
 public:
     explicit Flusher(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
-    ~Flusher()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
+    ~Flusher() { finish(); }
     Flusher(const Flusher&) = delete;
     Flusher& operator=(const Flusher&) = delete;
 
@@ -295,9 +287,20 @@ public:
         m_wake.notify_one();
     }
 
-    int error()
+    /**
+     * Ends the thread, after the flush under way if there is one, and
+     * returns the first error: read after the join, so that a flush failing
+     * while the file is being committed is not missed.
+     */
+    int finish()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
         return m_error;
     }
 
@@ -311,7 +314,9 @@ private:
                 return;
             m_requested = false;
             lock.unlock();
-            const int err = ::fdatasync(m_fd) == 0 ? 0 : errno;
+            int err = detail::syncFault();
+            if (err == 0 && ::fdatasync(m_fd) != 0)
+                err = errno;
             lock.lock();
             if (err != 0 && m_error == 0)
                 m_error = err;
@@ -332,7 +337,7 @@ void AtomicFile::stopFlusher()
 {
     if (!m_flusher)
         return;
-    const int err = m_flusher->error();
+    const int err = m_flusher->finish();
     m_flusher.reset();
     if (err != 0)
         throwIoError(err);

@@ -23,11 +23,15 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "stx/fileio.h"
 #include "stx/fileio_internal.h"
+#include "stx/securetextfile.h"
 #include "test_support.h"
 
 namespace {
@@ -76,6 +80,49 @@ TEST(AtomicFile, OldFileStaysUntilCommitAndDiscardLeavesNoTrace)
     EXPECT_EQ(readFile(path), toBytes("new"));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"out"});
 }
+
+#ifndef _WIN32
+// A large file is flushed in the background while it is written; a failed
+// flush fails the commit, even one still under way when the commit begins
+// (the system reports a failed write-back only once, so the final flush
+// would not see it again): the old file stays and the new one is removed.
+// The fault fails every background sync with EIO, 100 ms after it began.
+TEST(AtomicFile, FailedBackgroundFlushFailsTheCommit)
+{
+    TempDir dir;
+    const std::string path = dir.path("out");
+    writeFile(path, toBytes("old"));
+
+    static std::atomic<int> syncs{0};
+    syncs = 0;
+    stx::detail::setSyncFault([] {
+        ++syncs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return EIO;
+    });
+    int code = 0;
+    {
+        stx::AtomicFile file;
+        ASSERT_EQ(file.open(path, false), 0);
+        const std::vector<uint8_t> mebibyte(1 << 20, 0x5A);
+        for (int i = 0; i < 9; ++i)
+            file.write(mebibyte.data(), mebibyte.size());
+        while (syncs == 0)
+            std::this_thread::yield();
+        try {
+            file.commit();
+        } catch (const stx::IoError& e) {
+            code = e.code();
+        }
+    }
+    stx::detail::setSyncFault(nullptr);
+
+    EXPECT_EQ(syncs.load(), 1);
+    EXPECT_EQ(code, stx::ioErrorCode(EIO));
+    EXPECT_EQ(readFile(path), toBytes("old"));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out"});
+}
+#endif
 
 // The system's own error numbers say why: errno values, or Win32 codes.
 TEST(AtomicFile, WhyAFileCannotBeCreated)
