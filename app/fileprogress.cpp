@@ -3,6 +3,8 @@
 #include "app/fileprogress.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,7 +22,11 @@ constexpr qint64 REPAINT_EVERY_MS = 50;
 
 } // namespace
 
-FileProgress::FileProgress(QStatusBar* bar) : m_bar(new QProgressBar(bar))
+FileProgress::FileProgress(QStatusBar* bar)
+    : m_bar(new QProgressBar(bar)), m_clock([] {
+          const auto now = std::chrono::steady_clock::now().time_since_epoch();
+          return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+      })
 {
     m_bar->setObjectName(QStringLiteral("fileProgress"));
     m_bar->setRange(0, STEPS);
@@ -30,13 +36,18 @@ FileProgress::FileProgress(QStatusBar* bar) : m_bar(new QProgressBar(bar))
     m_bar->hide();
 }
 
+void FileProgress::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
 void FileProgress::start(qint64 total)
 {
     m_total = std::max<qint64>(total, 0);
     m_running = true;
     m_shown = false;
+    m_started = m_clock();
     m_lastRepaint = 0;
-    m_clock.start();
 }
 
 void FileProgress::advance(qint64 done)
@@ -44,7 +55,7 @@ void FileProgress::advance(qint64 done)
     if (!m_running)
         return;
     if (!m_shown) {
-        if (m_clock.elapsed() < SHOW_AFTER_MS)
+        if (m_clock() - m_started < SHOW_AFTER_MS)
             return;
         m_shown = true;
         m_bar->setValue(0);
@@ -59,7 +70,7 @@ void FileProgress::repaintIfDue()
 {
     if (!m_shown)
         return;
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = m_clock() - m_started;
     if (now - m_lastRepaint < REPAINT_EVERY_MS)
         return;
     m_lastRepaint = now;

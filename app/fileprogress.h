@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QElapsedTimer>
+#include <functional>
+
 #include <QtGlobal>
 
 class QProgressBar;
@@ -18,6 +19,11 @@ namespace vorlet::ui {
 class FileProgress final {
 public:
     explicit FileProgress(QStatusBar* bar);
+
+    /** Milliseconds from any fixed point, never going back. */
+    using Clock = std::function<qint64()>;
+    /** The clock the delays are measured on: the steady clock by default; tests set their own. */
+    void setClock(Clock clock);
 
     /** A file operation over total bytes begins. */
     void start(qint64 total);
@@ -35,7 +41,8 @@ public:
 
 private:
     QProgressBar* m_bar;
-    QElapsedTimer m_clock;
+    Clock m_clock;
+    qint64 m_started = 0;
     qint64 m_total = 0;
     qint64 m_lastRepaint = 0;
     bool m_running = false;

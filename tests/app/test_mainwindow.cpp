@@ -1,7 +1,7 @@
 // Vorlet — tests of the main window on the offscreen platform: the edit
-// actions' enabled states, one-step undo, Time/Date with a clock the test
-// controls, Set Font, the keys of the pane, Delete, Print to a PDF file and
-// the print and page dialogs.
+// actions' enabled states, one-step undo, Time/Date and the progress
+// indicator with clocks the test controls, Set Font, the keys of the pane,
+// Delete, Print to a PDF file and the print and page dialogs.
 // SPDX-License-Identifier: MIT
 #include <memory>
 
@@ -316,13 +316,18 @@ private slots:
     {
         QStatusBar bar;
         FileProgress progress(&bar);
+        qint64 now = 1000;
+        progress.setClock([&now] { return now; });
         bar.show();
         auto* indicator = bar.findChild<QProgressBar*>();
         QVERIFY(indicator);
         progress.start(4000);
         progress.advance(1000);
         QVERIFY(!indicator->isVisible());
-        QTest::qWait(600);
+        now += 499;
+        progress.advance(1500);
+        QVERIFY(!indicator->isVisible());
+        now += 1;
         progress.advance(2000);
         QVERIFY(indicator->isVisible());
         QCOMPARE(indicator->value(), indicator->maximum() / 2);
