@@ -42,8 +42,9 @@ class MainWindowToolkit;
 } // namespace vorlet::ui
 
 /**
- * The main window (frmMain). Its controls and components carry the names the
- * editor's documentation uses; the document commands behind New, Open, Save,
+ * The main window (frmMain). Its controls, components and event handlers keep
+ * fixed names (mTxt, sbar, tbOpenFileClick, Print1, ...), the same in the Qt
+ * and the Windows editor; the tests find the actions by them. The document commands behind New, Open, Save,
  * Save As and closing live in the editor's logic (DocumentCommands), the
  * file routines too (DocumentFiles), which reach these windows through
  * MainWindowToolkit.

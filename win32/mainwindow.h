@@ -35,8 +35,9 @@ class MainWindowToolkit;
 } // namespace vorlet::win32
 
 /**
- * The main window (frmMain). Its controls and components carry the names the
- * editor's documentation uses; the document commands behind New, Open, Save,
+ * The main window (frmMain). Its controls, components and event handlers keep
+ * fixed names (mTxt, sbar, tbOpenFileClick, Print1, ...), the same in the Qt
+ * and the Windows editor; the document commands behind New, Open, Save,
  * Save As and closing are the editor library's DocumentCommands, reaching
  * these windows through a MainWindowToolkit. Each message is handled inside a guard, so an
  * exception that a handler lets through is shown as the error report and
