@@ -16,6 +16,7 @@
 #include "win32/aboutbox.h"
 #include "win32/dpi.h"
 #include "win32/fileprogress.h"
+#include "win32/gotoline.h"
 #include "win32/mainwindowtoolkit.h"
 #include "win32/messageboxes.h"
 #include "win32/messageloop.h"
@@ -24,6 +25,7 @@
 #include "win32/resource.h"
 #include "win32/timedate.h"
 #include "win32/widetext.h"
+#include "win32/windowplacement.h"
 
 using namespace vorlet::win32;
 
@@ -138,6 +140,11 @@ TfrmMain::TfrmMain()
 
 TfrmMain::~TfrmMain()
 {
+    m_goTo.reset();
+    if (m_devMode)
+        GlobalFree(m_devMode);
+    if (m_devNames)
+        GlobalFree(m_devNames);
     if (m_window)
         DestroyWindow(m_window);
     if (m_accelerators)
@@ -167,9 +174,11 @@ void TfrmMain::show(int showCommand)
 void TfrmMain::createPane()
 {
     // Multi-line, wrapped at the pane's width (no horizontal scrolling), a
-    // vertical scroll bar; Tab and Enter go into the text.
+    // vertical scroll bar; Tab and Enter go into the text. The selection
+    // stays shown while the find dialog has the keyboard.
     mTxt = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
+                               ES_NOHIDESEL,
                            0, 0, 0, 0, m_window, reinterpret_cast<HMENU>(ID_PANE), GetModuleHandleW(nullptr),
                            nullptr);
     if (!mTxt)
@@ -217,6 +226,12 @@ void TfrmMain::createMenus()
     item(Edit1, cmdSelectAll, L"Select &All\tCtrl+A");
     item(Edit1, cmdTimeDate, L"Time/&Date\tF5");
     AppendMenuW(Edit1, MF_SEPARATOR, 0, nullptr);
+    item(Edit1, cmdFind, L"&Find...\tCtrl+F");
+    item(Edit1, cmdFindNext, L"Find &Next\tF3");
+    item(Edit1, cmdFindPrevious, L"Find Pre&vious\tShift+F3");
+    item(Edit1, cmdReplace, L"&Replace...\tCtrl+H");
+    item(Edit1, cmdGoTo, L"&Go To...\tCtrl+G");
+    AppendMenuW(Edit1, MF_SEPARATOR, 0, nullptr);
     item(Edit1, cmdSetFont, L"Set &Font");
 
     HMENU Help1 = CreatePopupMenu();
@@ -232,7 +247,7 @@ void TfrmMain::createMenus()
 void TfrmMain::createAccelerators()
 {
     // Alt+F4 is the system's own close key.
-    std::array<ACCEL, 9> keys = {{
+    std::array<ACCEL, 14> keys = {{
         {FVIRTKEY | FCONTROL, 'N', cmdNew},
         {FVIRTKEY | FCONTROL, 'O', cmdOpen},
         {FVIRTKEY | FCONTROL, 'S', cmdSave},
@@ -242,6 +257,11 @@ void TfrmMain::createAccelerators()
         {FVIRTKEY | FCONTROL, 'V', cmdPaste},
         {FVIRTKEY | FCONTROL, 'A', cmdSelectAll},
         {FVIRTKEY, VK_F5, cmdTimeDate},
+        {FVIRTKEY | FCONTROL, 'F', cmdFind},
+        {FVIRTKEY, VK_F3, cmdFindNext},
+        {FVIRTKEY | FSHIFT, VK_F3, cmdFindPrevious},
+        {FVIRTKEY | FCONTROL, 'H', cmdReplace},
+        {FVIRTKEY | FCONTROL, 'G', cmdGoTo},
     }};
     m_accelerators = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
@@ -410,6 +430,10 @@ LRESULT CALLBACK TfrmMain::windowProc(HWND window, UINT message, WPARAM wParam, 
 
 LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_findMessage && message == m_findMessage) {
+        onFindMessage(*reinterpret_cast<const FINDREPLACEW*>(lParam));
+        return 0;
+    }
     switch (message) {
     case WM_CREATE:
         createPane();
@@ -428,6 +452,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                          scalePixels(FRAME.right - FRAME.left, m_dpi), scalePixels(FRAME.bottom - FRAME.top, m_dpi),
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
+        fitToWorkArea();
         applyDpi(m_dpi);
         SetTimer(m_window, UNDO_TIMER, UNDO_INTERVAL_MS, nullptr);
         AddClipboardFormatListener(m_window);
@@ -545,7 +570,14 @@ void TfrmMain::onCommand(int id, int code, HWND control)
     case cmdTimeDate: TimeDate1Click(); break;
     case cmdSetFont: SetFont1Click(); break;
     case cmdAbout: About1Click(); break;
-    // Print, Page Setup and Delete are shown and do nothing.
+    case cmdDelete: Delete1Click(); break;
+    case cmdFind: Find1Click(); break;
+    case cmdFindNext: FindNext1Click(); break;
+    case cmdFindPrevious: FindPrevious1Click(); break;
+    case cmdReplace: Replace1Click(); break;
+    case cmdGoTo: GoTo1Click(); break;
+    case cmdPrint: Print1Click(); break;
+    case cmdPageSetup: PageSetup1Click(); break;
     default: break;
     }
 }
@@ -569,6 +601,23 @@ LRESULT TfrmMain::onNotify(const NMHDR& header)
         return 0;
     }
     return 0;
+}
+
+void TfrmMain::fitToWorkArea()
+{
+    // Within the work area of the monitor the window opens on, whatever the
+    // scale: smaller when it would not fit, moved when it would stick out.
+    RECT frame{};
+    GetWindowRect(m_window, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT fitted = fittedFrame(frame, monitor.rcWork);
+    if (EqualRect(&fitted, &frame))
+        return;
+    SetWindowPos(m_window, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmMain::drawMenuImage(const DRAWITEMSTRUCT& item)
@@ -607,7 +656,7 @@ void TfrmMain::setCommandEnabled(WORD command, bool enabled)
 
 void TfrmMain::refreshCommandStates()
 {
-    // Undo follows the pane; Cut and Copy need a selection, Paste text on the clipboard.
+    // Undo follows the pane; Cut, Copy and Delete need a selection, Paste text on the clipboard.
     const bool canUndo = SendMessageW(mTxt, EM_CANUNDO, 0, 0) != 0;
     DWORD start = 0;
     DWORD end = 0;
@@ -617,6 +666,7 @@ void TfrmMain::refreshCommandStates()
     setCommandEnabled(cmdUndo, canUndo);
     setCommandEnabled(cmdCut, selection);
     setCommandEnabled(cmdCopy, selection);
+    setCommandEnabled(cmdDelete, selection);
     setCommandEnabled(cmdPaste, clipboardText);
 }
 

@@ -7,6 +7,7 @@
 #include "win32/systemheaders.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shellapi.h>
 
 #include <exception>
@@ -19,8 +20,10 @@
 #include "crypto/cast256.h"
 #include "crypto/sha1.h"
 #include "crypto/twofish.h"
+#include "editor/textsearch.h"
 
 class TfrmAbout;
+class TfrmGoTo;
 class TfrmPwOpen;
 class Tfrmpwsave;
 
@@ -63,6 +66,11 @@ public:
         cmdTimeDate,
         cmdSetFont,
         cmdAbout,
+        cmdFind,
+        cmdFindNext,
+        cmdFindPrevious,
+        cmdReplace,
+        cmdGoTo,
     };
 
     TfrmMain();
@@ -108,6 +116,16 @@ public:
      */
     void appendToPane(const std::wstring& text);
 
+    /**
+     * Replace All in the pane: every occurrence of search replaced, set as
+     * one replacement of the pane's text (one step for the pane's undo).
+     * Returns the number replaced; nothing changes when it is zero or the
+     * pane is read-only.
+     */
+    size_t replaceAllInPane(const vorlet::editor::TextSearch<wchar_t>& search, const std::wstring& replacement);
+    /** The outcome of the last search, as the status bar shows it ("" when found without wrapping). */
+    std::wstring statusNote() const;
+
     vorlet::editor::DocumentCommands& commands() { return *m_commands; }
     vorlet::win32::FileProgress& progress() { return *m_progress; }
 
@@ -134,6 +152,14 @@ public:
     void fdClose(bool confirmed);
     void About1Click();
     void tmrUndoTimer();
+    void Find1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
+    void Replace1Click();
+    void GoTo1Click();
+    void Delete1Click();
+    void Print1Click();
+    void PageSetup1Click();
 
     // Controls and components.
     HWND mTxt = nullptr;
@@ -166,6 +192,21 @@ private:
     void refreshCommandStates();
     void setCommandEnabled(WORD command, bool enabled);
     void drawMenuImage(const DRAWITEMSTRUCT& item);
+    void fitToWorkArea();
+
+    // Find and Replace (mainwindowsearch.cpp).
+    void showFindDialog(bool replace);
+    void closeFindDialog();
+    void onFindMessage(const FINDREPLACEW& request);
+    vorlet::editor::TextSearch<wchar_t> currentSearch(bool backward) const;
+    void searchPane(bool backward);
+    void replaceSelection();
+    void replaceAll();
+    void showSearchNote(const std::wstring& note);
+    void goToLine(int line);
+
+    // Printing (mainwindowprint.cpp).
+    void printPane(HDC printer, bool selectionOnly, bool toFile);
 
     HWND m_window = nullptr;
     HACCEL m_accelerators = nullptr;
@@ -188,6 +229,23 @@ private:
     std::unique_ptr<vorlet::win32::MainWindowToolkit> m_toolkit;
     std::unique_ptr<vorlet::editor::DocumentFiles> m_files;
     std::unique_ptr<vorlet::editor::DocumentCommands> m_commands;
+
+    // The system's find or replace dialog while one is open (modeless), the
+    // request it fills in, and the message it sends.
+    HWND m_findDialog = nullptr;
+    FINDREPLACEW m_findRequest{};
+    std::wstring m_findWhat = std::wstring(256, L'\0');
+    std::wstring m_replaceWith = std::wstring(256, L'\0');
+    UINT m_findMessage = 0;
+    bool m_findIsReplace = false;
+    std::wstring m_statusNote;
+    std::unique_ptr<TfrmGoTo> m_goTo;
+
+    // The page kept from Page Setup for Print: paper and printer (global
+    // memory of the print dialogs) and margins in hundredths of millimetres.
+    HGLOBAL m_devMode = nullptr;
+    HGLOBAL m_devNames = nullptr;
+    RECT m_margins{2000, 2000, 2000, 2000};
 
     TfrmAbout* m_about = nullptr;
     TfrmPwOpen* m_pwOpen = nullptr;

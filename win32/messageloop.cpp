@@ -11,6 +11,7 @@ namespace {
 HWND g_mainWindow = nullptr;
 HACCEL g_accelerators = nullptr;
 std::vector<HWND> g_modalWindows;
+HWND g_modelessWindow = nullptr;
 
 } // namespace
 
@@ -32,10 +33,18 @@ void popModalWindow(HWND window)
         g_modalWindows.erase(std::next(found).base());
 }
 
+void setModelessWindow(HWND window)
+{
+    g_modelessWindow = window;
+}
+
 void routeMessage(MSG& message)
 {
     if (!g_modalWindows.empty()) {
         if (IsDialogMessageW(g_modalWindows.back(), &message))
+            return;
+    } else if (g_modelessWindow && (message.hwnd == g_modelessWindow || IsChild(g_modelessWindow, message.hwnd))) {
+        if (IsDialogMessageW(g_modelessWindow, &message))
             return;
     } else if (g_mainWindow && g_accelerators && TranslateAcceleratorW(g_mainWindow, g_accelerators, &message)) {
         return;

@@ -19,6 +19,12 @@ void setMainWindow(HWND window, HACCEL accelerators);
 void pushModalWindow(HWND window);
 void popModalWindow(HWND window);
 
+/**
+ * A modeless window (the find or replace dialog) whose dialog keys come first
+ * for the messages to it and its controls; nullptr when none is open.
+ */
+void setModelessWindow(HWND window);
+
 /** Translates and dispatches one message as the current loop should. */
 void routeMessage(MSG& message);
 

@@ -257,6 +257,92 @@ copy=${plain2:0:half}
 stamp=${copy:${#expected2}}
 [[ "$stamp" == *"$(date +%Y)"* && "$stamp" =~ [0-9]:[0-5][0-9]:[0-5][0-9] ]] || fail "no date and time in \"$stamp\""
 
+# Find and Replace through the system's dialogs, on the text read from the
+# file. Replace All of "line" by "row" (six of them) is one step for Undo.
+title=$(xdotool getwindowname "$main")
+before=$(pane_text "$title")
+xdotool key ctrl+Home ctrl+h
+wait_window "Replace" >/dev/null
+type_text "line"
+xdotool key Tab
+type_text "row"
+xdotool key alt+a
+sleep 1
+title=$(xdotool getwindowname "$main")
+expect_says "$title" "Replaced 6 occurrences."
+[ "$(pane_text "$title")" = "${before//line/row}" ] || fail "Replace All left \"$(pane_text "$title")\""
+xdotool key Escape
+wait_gone "Replace"
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key alt+e
+sleep 0.5
+xdotool key u
+sleep 0.5
+[ "$(pane_text "$title")" = "$before" ] || fail "Undo after Replace All left \"$(pane_text "$title")\""
+# A word that is not there: a note in the status bar.
+xdotool key ctrl+f
+wait_window "Find" >/dev/null
+type_text "zebra"
+xdotool key Return
+sleep 1
+expect_says "$title" 'Cannot find "zebra"'
+xdotool key Escape
+wait_gone "Find"
+# "First" set as the word in the Find dialog; from the end, Find Next (F3)
+# goes on from the beginning, says so, and selects the occurrence: typed
+# over, it is replaced.
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+f
+wait_window "Find" >/dev/null
+xdotool key End shift+Home
+type_text "First"
+xdotool key Return
+sleep 1
+xdotool key Escape
+wait_gone "Find"
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+End F3
+sleep 1
+expect_says "$title" "Passed the end of the document; continued from the beginning."
+type_text "1st"
+[ "$(pane_text "$title")" = "1st${before#First}" ] || fail "Find did not select the first \"First\""
+# Find Previous (Shift+F3) from the end: the copy's "First", typed over;
+# then Find Next (F3) finds no "First" left.
+xdotool key ctrl+End shift+F3
+sleep 0.5
+type_text "One"
+expected=${before#First}
+[ "$(pane_text "$title")" = "1st${expected/First/One}" ] || fail "Find Previous did not select the copy's \"First\""
+xdotool key ctrl+Home F3
+sleep 1
+expect_says "$title" 'Cannot find "First"'
+# Go To Line: a line past the last is refused, the dialog stays; line 5 is
+# the copy's second line.
+before=$(pane_text "$title")
+xdotool key ctrl+g
+wait_window "Go To Line" >/dev/null
+expect_says "Go To Line" "(1 to 6)"
+type_text "9"
+xdotool key Return
+sleep 1
+xdotool search --onlyvisible --name "^Go To Line\$" >/dev/null || fail "Go To Line took a line past the last"
+type_text "5"
+xdotool key Return
+wait_gone "Go To Line"
+xdotool windowactivate --sync "$main"
+sleep 0.7
+type_text "@"
+[[ "$(pane_text "$title")" == *'\n@Second'* ]] || fail "Go To Line 5 put the caret elsewhere: \"$(pane_text "$title")\""
+# Edit, Delete removes the selection.
+xdotool key shift+Home alt+e
+sleep 0.5
+xdotool key l
+sleep 0.5
+[ "$(pane_text "$title")" = "$before" ] || fail "Delete left \"$(pane_text "$title")\""
+
 # Closing with unsaved text asks first; No closes at once.
 type_text "!"
 xdotool key alt+F4

@@ -1,0 +1,158 @@
+// Vorlet — Print and Page Setup in the Windows editor's main window: the
+// system's print and page setup dialogs, and the pane's text printed in the
+// pane's font, word-wrapped to the printable width. The text goes only to
+// the printer (or its file) that the user chose in the print dialog.
+// SPDX-License-Identifier: MIT
+#include "win32/mainwindow.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <string_view>
+
+#include "win32/printlayout.h"
+#include "win32/widetext.h"
+
+using namespace vorlet::win32;
+
+namespace {
+
+// Hundredths of a millimetre in device pixels at dpi.
+int fromHundredthsOfMm(LONG length, int dpi)
+{
+    return MulDiv(length, dpi, 2540);
+}
+
+// A document's plaintext on its way to the printer, wiped when it goes.
+struct PrintText {
+    std::wstring text;
+    ~PrintText() { wipeWide(text); }
+};
+
+} // namespace
+
+void TfrmMain::PageSetup1Click()
+{
+    PAGESETUPDLGW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = m_window;
+    dialog.hDevMode = m_devMode;
+    dialog.hDevNames = m_devNames;
+    dialog.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+    dialog.rtMargin = m_margins;
+    const BOOL chosen = PageSetupDlgW(&dialog);
+    // The dialog may have replaced the paper and printer settings even when cancelled.
+    m_devMode = dialog.hDevMode;
+    m_devNames = dialog.hDevNames;
+    if (chosen)
+        m_margins = dialog.rtMargin;
+}
+
+void TfrmMain::Print1Click()
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(mTxt, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    PRINTDLGW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = m_window;
+    dialog.hDevMode = m_devMode;
+    dialog.hDevNames = m_devNames;
+    // No page ranges; the selection alone may be printed when there is one.
+    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | (start == end ? PD_NOSELECTION : 0);
+    dialog.nCopies = 1;
+    const BOOL chosen = PrintDlgW(&dialog);
+    m_devMode = dialog.hDevMode;
+    m_devNames = dialog.hDevNames;
+    if (!chosen || !dialog.hDC)
+        return;
+    printPane(dialog.hDC, (dialog.Flags & PD_SELECTION) != 0, (dialog.Flags & PD_PRINTTOFILE) != 0);
+    DeleteDC(dialog.hDC);
+}
+
+void TfrmMain::printPane(HDC printer, bool selectionOnly, bool toFile)
+{
+    PrintText print;
+    {
+        PrintText whole;
+        whole.text = paneText();
+        std::wstring_view part = whole.text;
+        if (selectionOnly) {
+            DWORD start = 0;
+            DWORD end = 0;
+            SendMessageW(mTxt, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            part = part.substr(std::min<size_t>(start, part.size()), end > start ? end - start : 0);
+        }
+        // Printers do not expand tabs: spaces up to every eighth column.
+        print.text = expandTabs(part);
+    }
+
+    // The pane's font at the printer's resolution, the size it has on screen.
+    const int dpiX = GetDeviceCaps(printer, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(printer, LOGPIXELSY);
+    LOGFONTW font = m_paneLogFont;
+    font.lfHeight = MulDiv(font.lfHeight, dpiY, m_dpi);
+    font.lfWidth = MulDiv(font.lfWidth, dpiX, m_dpi);
+    HFONT printerFont = CreateFontIndirectW(&font);
+    HGDIOBJ oldFont = SelectObject(printer, printerFont);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(printer, &metrics);
+    const int lineHeight = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
+
+    // The printable rectangle: the page less its margins, within what the
+    // printer can reach, in the device's coordinates (which start at its
+    // printable area's corner).
+    const int offsetX = GetDeviceCaps(printer, PHYSICALOFFSETX);
+    const int offsetY = GetDeviceCaps(printer, PHYSICALOFFSETY);
+    const int pageWidth = GetDeviceCaps(printer, PHYSICALWIDTH);
+    const int pageHeight = GetDeviceCaps(printer, PHYSICALHEIGHT);
+    const int reachX = GetDeviceCaps(printer, HORZRES);
+    const int reachY = GetDeviceCaps(printer, VERTRES);
+    const int left = std::clamp(fromHundredthsOfMm(m_margins.left, dpiX) - offsetX, 0, reachX);
+    const int top = std::clamp(fromHundredthsOfMm(m_margins.top, dpiY) - offsetY, 0, reachY);
+    const int right = std::clamp(pageWidth - fromHundredthsOfMm(m_margins.right, dpiX) - offsetX, left + 1, reachX);
+    const int bottom = std::clamp(pageHeight - fromHundredthsOfMm(m_margins.bottom, dpiY) - offsetY, top + 1, reachY);
+    const int width = right - left;
+    const int linesPerPage = std::max(1, (bottom - top) / lineHeight);
+
+    const auto fit = [&](std::wstring_view piece) -> size_t {
+        INT fits = 0;
+        SIZE size{};
+        const int count = static_cast<int>(std::min<size_t>(piece.size(), INT_MAX / 2));
+        if (!GetTextExtentExPointW(printer, piece.data(), count, width, &fits, nullptr, &size))
+            return piece.size();
+        return static_cast<size_t>(std::max(fits, 0));
+    };
+    const std::vector<PrintedPage> pages = layoutPages(print.text, linesPerPage, fit);
+
+    // The document's name in the print queue: the window's title.
+    wchar_t title[MAX_PATH] = {};
+    GetWindowTextW(m_window, title, MAX_PATH);
+    DOCINFOW document{};
+    document.cbSize = sizeof(document);
+    document.lpszDocName = title;
+    // Print to file: the system asks for the file's name.
+    document.lpszOutput = toFile ? L"FILE:" : nullptr;
+    bool printed = StartDocW(printer, &document) > 0;
+    for (size_t page = 0; printed && page < pages.size(); ++page) {
+        printed = StartPage(printer) > 0;
+        if (!printed)
+            break;
+        // A new page may reset the device's state.
+        SelectObject(printer, printerFont);
+        SetBkMode(printer, TRANSPARENT);
+        int y = top;
+        for (const PrintedLine& line : pages[page]) {
+            if (line.length > 0)
+                TextOutW(printer, left, y, print.text.data() + line.start, static_cast<int>(line.length));
+            y += lineHeight;
+        }
+        printed = EndPage(printer) > 0;
+    }
+    if (printed)
+        EndDoc(printer);
+    else
+        AbortDoc(printer);
+    SelectObject(printer, oldFont);
+    DeleteObject(printerFont);
+}
