@@ -5,7 +5,10 @@
 //              bare Win32 program that shows one window (Wine's own floor);
 //   open/save: 16 MiB through the real main window against the core plus
 //              WM_SETTEXT / WM_GETTEXT on a bare EDIT control, as timed
-//              inside the Windows process by editor_probe.exe.
+//              inside the Windows process by editor_probe.exe;
+//   replace all: 10,000 matches in 16 MiB, the main window's Replace All
+//              against a plain replacement plus WM_SETTEXT on a bare EDIT
+//              control, timed by editor_probe.exe.
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
@@ -181,10 +184,43 @@ void BM_OpenSave16MiB(benchmark::State& state)
     }
 }
 
+// Runs the probe's Replace All timings (three, taking turns with the
+// reference) and reports its means.
+void BM_ReplaceAll10000In16MiB(benchmark::State& state)
+{
+    std::map<std::string, double> figures;
+    for (auto _ : state) {
+        const std::string command = "'" + WINE_RUN + "' '" + PREFIX + "' '" + PROBE + "' replace 3 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) {
+            state.SkipWithError("cannot start the probe");
+            break;
+        }
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::istringstream fields(line);
+            std::string name;
+            double value = 0;
+            if (fields >> name >> value)
+                figures[name] = value;
+        }
+        if (pclose(pipe) != 0 || figures.size() != 2) {
+            state.SkipWithError("the probe failed");
+            break;
+        }
+        state.SetIterationTime(figures["replace_s"]);
+    }
+    for (const auto& [name, value] : figures)
+        state.counters[name] = value;
+    if (figures.size() == 2)
+        state.counters["ratio"] = figures["replace_s"] / figures["replace_reference_s"];
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUpEditor)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpBareWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSave16MiB)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReplaceAll10000In16MiB)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

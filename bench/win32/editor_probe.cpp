@@ -10,7 +10,13 @@
 //       order, the references: the core's decryption plus WM_SETTEXT of the
 //       same text on a bare EDIT control of the pane's styles, and WM_GETTEXT
 //       from that control plus the core's save. Prints "name seconds" lines
-//       of the means.
+//       of the means;
+//   editor_probe replace ITERATIONS
+//       Replace All of 10,000 matches in the 16 MiB benchmark document in the
+//       real main window (one replacement of the pane's text, one step for
+//       undo) and, in alternating order, the reference: a plain replacement
+//       loop over the same std::wstring plus WM_SETTEXT of the result on a
+//       bare EDIT control of the pane's styles (no undo). Prints the means.
 // SPDX-License-Identifier: MIT
 #include <windows.h>
 
@@ -185,6 +191,96 @@ int measureFiles(const std::wstring& folder, int iterations)
     return 0;
 }
 
+// The benchmark document with " zebra " put in at the first space after
+// each ten-thousandth of it: 10,000 whole-word matches of a word found
+// nowhere else.
+std::wstring textWithMatches()
+{
+    std::wstring text = vorlet::win32::toWide(bench::documentBytes());
+    constexpr size_t MATCHES = 10000;
+    const size_t step = text.size() / MATCHES;
+    for (size_t i = 0; i < MATCHES; ++i) {
+        size_t at = i * step;
+        while (at < text.size() && text[at] != L' ')
+            ++at;
+        text.replace(at, 1, L" zebra ");
+    }
+    return text;
+}
+
+int measureReplaceAll(int iterations)
+{
+    const std::wstring text = textWithMatches();
+    const vorlet::editor::TextSearch<wchar_t> search{L"zebra", true, true, false};
+    const std::wstring replacement = L"giraffe";
+
+    vorlet::win32::EditorWindows windows;
+    TfrmMain& main = windows.frmMain;
+    main.show(SW_SHOWNORMAL);
+    pumpMessages();
+
+    HWND host = makeBareWindow(L"Vorlet probe reference");
+    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
+                                    ES_NOHIDESEL,
+                                0, 0, 600, 400, host, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    ShowWindow(host, SW_SHOWNORMAL);
+    pumpMessages();
+
+    double editor = 0, reference = 0;
+    bool editorFirst = false;
+    std::wstring expected;
+    for (int i = 0; i < iterations; ++i) {
+        bench::runInTurns(
+            editorFirst,
+            [&] {
+                main.clearPane();
+                main.appendToPane(text);
+                pumpMessages();
+                const auto t0 = Clock::now();
+                const size_t count = main.replaceAllInPane(search, replacement);
+                pumpMessages();
+                editor += seconds(Clock::now() - t0);
+                if (count != 10000)
+                    std::fprintf(stderr, "Replace All replaced %zu, not 10000\n", count);
+            },
+            [&] {
+                SetWindowTextW(edit, L"");
+                pumpMessages();
+                const auto t0 = Clock::now();
+                std::wstring replaced;
+                replaced.reserve(text.size() + 10000 * 2);
+                size_t copied = 0;
+                for (size_t at = text.find(L"zebra"); at != std::wstring::npos; at = text.find(L"zebra", copied)) {
+                    replaced.append(text, copied, at - copied).append(replacement);
+                    copied = at + 5;
+                }
+                replaced.append(text, copied);
+                SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(replaced.c_str()));
+                pumpMessages();
+                reference += seconds(Clock::now() - t0);
+                expected = std::move(replaced);
+            });
+    }
+    if (main.paneText() != expected) {
+        std::fprintf(stderr, "the editor's text differs from the reference's\n");
+        return 1;
+    }
+    // One undo step brings the whole text back.
+    main.Undo1Click();
+    if (main.paneText() != text) {
+        std::fprintf(stderr, "undo did not bring the text back\n");
+        return 1;
+    }
+    const double n = iterations;
+    std::printf("replace_s %.6f\nreplace_reference_s %.6f\n", editor / n, reference / n);
+    std::fflush(stdout);
+    main.commands().state().Saved = true;
+    DestroyWindow(host);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -193,6 +289,8 @@ int wmain(int argc, wchar_t** argv)
         return showBareWindow();
     if (argc == 4 && std::wcscmp(argv[1], L"files") == 0)
         return measureFiles(argv[2], _wtoi(argv[3]));
-    std::fprintf(stderr, "usage: editor_probe window | files FOLDER ITERATIONS\n");
+    if (argc == 3 && std::wcscmp(argv[1], L"replace") == 0)
+        return measureReplaceAll(_wtoi(argv[2]));
+    std::fprintf(stderr, "usage: editor_probe window | files FOLDER ITERATIONS | replace ITERATIONS\n");
     return 2;
 }
