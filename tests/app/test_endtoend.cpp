@@ -476,7 +476,12 @@ private slots:
         QTimer during;
         during.setInterval(0);
         connect(&during, &QTimer::timeout, this, [&] {
-            if (acted || !main().commands().busy() || QApplication::activeModalWidget())
+            // Only once the save writes (a file is in the test's empty
+            // folder): between the prompt's closing and the save's start the
+            // command is running too, but an edit made then is rightly in
+            // the file.
+            const bool writing = !QDir(dir->path()).isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            if (acted || !main().commands().busy() || QApplication::activeModalWidget() || !writing)
                 return;
             acted = true;
             // The user types and asks for Open while the save runs.
