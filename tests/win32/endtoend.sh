@@ -343,6 +343,16 @@ xdotool key l
 sleep 0.5
 [ "$(pane_text "$title")" = "$before" ] || fail "Delete left \"$(pane_text "$title")\""
 
+# Print shows the system's print dialog (under Wine with no printer, its
+# note that one must be installed first, under the same title); Escape
+# leaves it with nothing printed. The page layout has its unit tests.
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+p
+wait_window "Print" >/dev/null
+xdotool key Escape
+wait_gone "Print"
+
 # Closing with unsaved text asks first; No closes at once.
 type_text "!"
 xdotool key alt+F4
