@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -146,74 +147,73 @@ void BM_StartUpBareWindow(benchmark::State& state)
     startUp(state, PROBE, "window", "Vorlet probe window");
 }
 
+// Runs editor_probe.exe under Wine with arguments and returns the figures
+// it prints ("name seconds" lines); nothing when it fails or prints fewer
+// than expected.
+std::optional<std::map<std::string, double>> runProbe(const std::string& arguments, size_t expected)
+{
+    const std::string command = "'" + WINE_RUN + "' '" + PREFIX + "' '" + PROBE + "' " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::map<std::string, double> figures;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::istringstream fields(line);
+        std::string name;
+        double value = 0;
+        if (fields >> name >> value)
+            figures[name] = value;
+    }
+    if (pclose(pipe) != 0 || figures.size() != expected)
+        return std::nullopt;
+    return figures;
+}
+
 // Runs the probe's open and save timings (three of each, in alternating
 // order with their references) and reports its means.
 void BM_OpenSave16MiB(benchmark::State& state)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vorlet-bench-win32";
     std::filesystem::create_directories(folder);
-    std::map<std::string, double> figures;
+    std::optional<std::map<std::string, double>> figures;
     for (auto _ : state) {
-        const std::string command = "'" + WINE_RUN + "' '" + PREFIX + "' '" + PROBE + "' files 'Z:" +
-                                    folder.string() + "' 3 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            state.SkipWithError("cannot start the probe");
-            break;
-        }
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::istringstream fields(line);
-            std::string name;
-            double value = 0;
-            if (fields >> name >> value)
-                figures[name] = value;
-        }
-        if (pclose(pipe) != 0 || figures.size() != 6) {
+        figures = runProbe("files 'Z:" + folder.string() + "' 3", 6);
+        if (!figures) {
             state.SkipWithError("the probe failed");
             break;
         }
-        state.SetIterationTime(figures["open_s"] + figures["save_s"]);
+        state.SetIterationTime((*figures)["open_s"] + (*figures)["save_s"]);
     }
     std::filesystem::remove_all(folder);
-    for (const auto& [name, value] : figures)
+    if (!figures)
+        return;
+    auto& f = *figures;
+    for (const auto& [name, value] : f)
         state.counters[name] = value;
-    if (figures.size() == 6) {
-        state.counters["open_ratio"] = figures["open_s"] / (figures["decrypt_s"] + figures["settext_s"]);
-        state.counters["save_ratio"] = figures["save_s"] / (figures["encrypt_s"] + figures["gettext_s"]);
-    }
+    state.counters["open_ratio"] = f["open_s"] / (f["decrypt_s"] + f["settext_s"]);
+    state.counters["save_ratio"] = f["save_s"] / (f["encrypt_s"] + f["gettext_s"]);
 }
 
 // Runs the probe's Replace All timings (three, taking turns with the
 // reference) and reports its means.
 void BM_ReplaceAll10000In16MiB(benchmark::State& state)
 {
-    std::map<std::string, double> figures;
+    std::optional<std::map<std::string, double>> figures;
     for (auto _ : state) {
-        const std::string command = "'" + WINE_RUN + "' '" + PREFIX + "' '" + PROBE + "' replace 3 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            state.SkipWithError("cannot start the probe");
-            break;
-        }
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::istringstream fields(line);
-            std::string name;
-            double value = 0;
-            if (fields >> name >> value)
-                figures[name] = value;
-        }
-        if (pclose(pipe) != 0 || figures.size() != 2) {
+        figures = runProbe("replace 3", 2);
+        if (!figures) {
             state.SkipWithError("the probe failed");
             break;
         }
-        state.SetIterationTime(figures["replace_s"]);
+        state.SetIterationTime((*figures)["replace_s"]);
     }
-    for (const auto& [name, value] : figures)
+    if (!figures)
+        return;
+    auto& f = *figures;
+    for (const auto& [name, value] : f)
         state.counters[name] = value;
-    if (figures.size() == 2)
-        state.counters["ratio"] = figures["replace_s"] / figures["replace_reference_s"];
+    state.counters["ratio"] = f["replace_s"] / f["replace_reference_s"];
 }
 
 } // namespace
