@@ -353,7 +353,11 @@ wait_window "Print" >/dev/null
 xdotool key Escape
 wait_gone "Print"
 
-# Closing with unsaved text asks first; No closes at once.
+# Closing with unsaved text asks first; No closes at once. (The keyboard
+# goes back to the main window once the print window has gone, but not
+# always before the next key.)
+xdotool windowactivate --sync "$main"
+sleep 0.7
 type_text "!"
 xdotool key alt+F4
 wait_window "Confirm" >/dev/null
