@@ -135,6 +135,31 @@ struct RunOptions {
     ::_exit(127);
 }
 
+// A vorlet-cli started in a new session whose standard input is a pipe
+// the test writes to and keeps open, so the tool stays busy for as long as
+// the test likes; stdout and stderr are the test's own.
+struct PipedCli {
+    pid_t pid;
+    int input; // the pipe's write end, the test's to close
+};
+
+PipedCli startCliReadingPipe(const std::vector<std::string>& args)
+{
+    int input[2];
+    if (::pipe(input))
+        throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        ::dup2(input[0], 0);
+        ::close(input[0]);
+        ::close(input[1]);
+        execCli(args);
+    }
+    ::close(input[0]);
+    return {pid, input[1]};
+}
+
 Result run(const std::vector<std::string>& args, const RunOptions& options = {})
 {
     int in[2], out[2], err[2], five[2] = {-1, -1};
@@ -721,20 +746,12 @@ TEST_F(Cli, InterruptLeavesNoTemporaryFile)
 {
     writeFile(dir.path("doc.stx"), toBytes("previous"));
     const std::string pw = pwFile("pw");
-    int input[2];
-    ASSERT_EQ(::pipe(input), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setsid();
-        ::dup2(input[0], 0);
-        ::close(input[0]);
-        ::close(input[1]);
-        execCli({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx")});
-    }
-    ::close(input[0]);
+    const PipedCli cli = startCliReadingPipe({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx")});
+    const pid_t pid = cli.pid;
+    const int input = cli.input;
     // Some input, and the pipe left open: the tool is busy writing OUT.
     const std::string some(100000, 'x');
-    [[maybe_unused]] auto n = ::write(input[1], some.data(), some.size());
+    [[maybe_unused]] auto n = ::write(input, some.data(), some.size());
     bool temporarySeen = false;
     for (int i = 0; i < 500 && !temporarySeen; ++i) {
         temporarySeen = dir.names().size() > 2;
@@ -744,7 +761,7 @@ TEST_F(Cli, InterruptLeavesNoTemporaryFile)
     ::kill(pid, SIGINT);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ::close(input[1]);
+    ::close(input);
     if (underWine()) {
         // Wine turns SIGINT into Ctrl+C for a console program, which then
         // ends with STATUS_CONTROL_C_EXIT (0xC000013A): exit status 0x3A.
@@ -798,21 +815,13 @@ TEST_F(Cli, NextRunRemovesTheLeftoverOfAKilledOne)
     const Bytes file = reference::encryptFile("pw", text);
     writeFile(dir.path("doc.stx"), file);
     const std::string pw = pwFile("pw\n");
-    int input[2];
-    ASSERT_EQ(::pipe(input), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setsid();
-        ::dup2(input[0], 0);
-        ::close(input[0]);
-        ::close(input[1]);
-        execCli({"decrypt", "--password-file", pw, "-o", dir.path("out")});
-    }
-    ::close(input[0]);
+    const PipedCli cli = startCliReadingPipe({"decrypt", "--password-file", pw, "-o", dir.path("out")});
+    const pid_t pid = cli.pid;
+    const int input = cli.input;
     // All but the end of the file, and the pipe left open: the tool is busy
     // writing OUT (the pipe takes the bytes as the tool reads them).
     ::signal(SIGPIPE, SIG_IGN); // the write ends when the tool is killed
-    std::thread feeder([&] { [[maybe_unused]] auto n = ::write(input[1], file.data(), file.size() - 1000); });
+    std::thread feeder([&] { [[maybe_unused]] auto n = ::write(input, file.data(), file.size() - 1000); });
     std::string leftover;
     for (int i = 0; i < 1000 && leftover.empty(); ++i) {
         for (const auto& name : dir.names()) {
@@ -825,7 +834,7 @@ TEST_F(Cli, NextRunRemovesTheLeftoverOfAKilledOne)
     int status = 0;
     ::waitpid(pid, &status, 0);
     feeder.join();
-    ::close(input[1]);
+    ::close(input);
     ASSERT_FALSE(leftover.empty()) << "no temporary file appeared";
     ASSERT_EQ(dir.names(), (std::vector<std::string>{leftover, "doc.stx", "pw"})) << "the killed run left no file";
 
