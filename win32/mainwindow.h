@@ -206,7 +206,7 @@ private:
     void goToLine(int line);
 
     // Printing (mainwindowprint.cpp).
-    void printPane(HDC printer, bool selectionOnly, bool toFile);
+    void printPane(HDC printer, bool selectionOnly, const std::wstring& output);
 
     HWND m_window = nullptr;
     HACCEL m_accelerators = nullptr;

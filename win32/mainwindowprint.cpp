@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,46 @@ struct PrintText {
     std::wstring text;
     ~PrintText() { wipeWide(text); }
 };
+
+// The printer's port as the print dialog gives it: "FILE:" for a printer
+// that prints to a file.
+std::wstring printerPort(HGLOBAL devNames)
+{
+    if (!devNames)
+        return {};
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(devNames));
+    if (!names)
+        return {};
+    std::wstring port = reinterpret_cast<const wchar_t*>(names) + names->wOutputOffset;
+    GlobalUnlock(devNames);
+    return port;
+}
+
+// The file that Print to File writes, asked of the user; empty when the user
+// cancels. StartDoc's own question for "FILE:" is not relied on: Wine, for
+// one, asks nothing and writes a file named "FILE:" in the current folder.
+std::wstring askPrintFile(HWND owner)
+{
+    const std::wstring filter = fileDialogFilter(L"Printer Files|*.prn|All Files|*.*");
+    std::wstring path(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    dialog.lpstrTitle = L"Print to File";
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrDefExt = L"prn";
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    // An existing file (the document's own among them) is replaced only
+    // when the user says so.
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+        OFN_OVERWRITEPROMPT;
+    if (!GetSaveFileNameW(&dialog))
+        return {};
+    path.resize(wcslen(path.c_str()));
+    return path;
+}
 
 } // namespace
 
@@ -66,11 +107,20 @@ void TfrmMain::Print1Click()
     m_devNames = dialog.hDevNames;
     if (!chosen || !dialog.hDC)
         return;
-    printPane(dialog.hDC, (dialog.Flags & PD_SELECTION) != 0, (dialog.Flags & PD_PRINTTOFILE) != 0);
+    // Print to File, or a printer whose port is a file: the file's name first.
+    std::wstring output;
+    if ((dialog.Flags & PD_PRINTTOFILE) != 0 || printerPort(m_devNames) == L"FILE:") {
+        output = askPrintFile(m_window);
+        if (output.empty()) {
+            DeleteDC(dialog.hDC);
+            return;
+        }
+    }
+    printPane(dialog.hDC, (dialog.Flags & PD_SELECTION) != 0, output);
     DeleteDC(dialog.hDC);
 }
 
-void TfrmMain::printPane(HDC printer, bool selectionOnly, bool toFile)
+void TfrmMain::printPane(HDC printer, bool selectionOnly, const std::wstring& output)
 {
     PrintText print;
     {
@@ -91,6 +141,21 @@ void TfrmMain::printPane(HDC printer, bool selectionOnly, bool toFile)
     const int dpiX = GetDeviceCaps(printer, LOGPIXELSX);
     const int dpiY = GetDeviceCaps(printer, LOGPIXELSY);
     LOGFONTW font = m_paneLogFont;
+    // A screen font such as the pane's first, Fixedsys, is not the
+    // printer's: it prints another font in its place. One of the same pitch
+    // and family keeps the text's columns as they are on screen.
+    if ((font.lfPitchAndFamily & 3) == DEFAULT_PITCH) {
+        TEXTMETRICW screen{};
+        HDC pane = GetDC(mTxt);
+        HGDIOBJ paneOld = SelectObject(pane, m_paneFont);
+        const bool measured = GetTextMetricsW(pane, &screen) != 0;
+        SelectObject(pane, paneOld);
+        ReleaseDC(mTxt, pane);
+        // TMPF_FIXED_PITCH set means a variable pitch.
+        const BYTE pitch = (screen.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH;
+        if (measured)
+            font.lfPitchAndFamily = static_cast<BYTE>(pitch | (screen.tmPitchAndFamily & 0xF0));
+    }
     font.lfHeight = MulDiv(font.lfHeight, dpiY, m_dpi);
     font.lfWidth = MulDiv(font.lfWidth, dpiX, m_dpi);
     HFONT printerFont = CreateFontIndirectW(&font);
@@ -131,8 +196,8 @@ void TfrmMain::printPane(HDC printer, bool selectionOnly, bool toFile)
     DOCINFOW document{};
     document.cbSize = sizeof(document);
     document.lpszDocName = title;
-    // Print to file: the system asks for the file's name.
-    document.lpszOutput = toFile ? L"FILE:" : nullptr;
+    // The file chosen for Print to File, or the printer's own port.
+    document.lpszOutput = output.empty() ? nullptr : output.c_str();
     bool printed = StartDocW(printer, &document) > 0;
     for (size_t page = 0; printed && page < pages.size(); ++page) {
         printed = StartPage(printer) > 0;

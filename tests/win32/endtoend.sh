@@ -11,14 +11,22 @@
 # with a file to open, as the file manager does: a Windows-1252 text under a
 # Windows-1252 password, refused with a wrong password and opened with the
 # right one, saved back byte for byte, and saved as UTF-8 once it holds
-# characters beyond that code page.
+# characters beyond that code page. Last it opens a document made for
+# printing and prints it on a PostScript printer of the prefix's own
+# (testprinter.exe, printing to a file): the whole text over two pages with
+# its long line wrapped, then the selection alone, then, after Page Setup
+# widens the left margin, the selection to a file the user names. The
+# PostScript goes through ghostscript (ps2pdf) and pdftotext, and the words,
+# pages and positions read from it are checked.
 #   endtoend.sh VORLET_EXE VORLET_CLI WINE_RUN WINEPREFIX
 set -euo pipefail
 exe=$1
 cli=$2
 wine_run=$3
 prefix=$4
+here=$(cd "$(dirname "$0")" && pwd)
 windowtext=$(dirname "$exe")/windowtext.exe
+testprinter=$(dirname "$exe")/testprinter.exe
 
 work=$(mktemp -d)
 wm_pid=
@@ -114,6 +122,59 @@ windows_path() {
     printf 'Z:%s' "${1//\//\\}"
 }
 
+# Waits up to 30 s for a whole print job in the PostScript file $1 (the
+# spooler writes it after the job has ended), and makes $1.pdf of it.
+wait_printed() {
+    for ((i = 0; i < 150; ++i)); do
+        if [ -f "$1" ] && [ "$(tail -n 1 "$1" | tr -d '\r')" = "%%EOF" ]; then
+            ps2pdf "$1" "$1.pdf" || fail "ghostscript cannot read the printed $1"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "nothing printed to $1 within 30 s"
+}
+
+# The words of a text on standard input, one a line: what printing keeps,
+# wherever it breaks lines and pages.
+words() {
+    tr -s ' \t\r\n\f' '\n' | awk NF
+}
+
+# Fails unless the printed PDF $1 holds the words of the file $2, in order.
+expect_printed() {
+    pdftotext "$1" - | words >"$1.words"
+    words <"$2" >"$1.expected"
+    diff "$1.expected" "$1.words" >&2 || fail "the printed $1 does not hold the words of $2"
+}
+
+# What the printed PDF $1 shows, in points from the page's top left corner:
+# "page WIDTH HEIGHT" for each page, "XMIN YMIN XMAX YMAX WORD" for each word.
+printed_boxes() {
+    pdftotext -bbox "$1" - | sed -n -E \
+        -e 's/.*<page width="([0-9.]+)" height="([0-9.]+)".*/page \1 \2/p' \
+        -e 's/.*<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">(.*)<\/word>.*/\1 \2 \3 \4 \5/p'
+}
+
+# Fails unless every word of the printed PDF $1 lies within a left margin
+# of $2 millimetres and others of $3, and the leftmost starts at the left
+# one (to a point).
+expect_margins() {
+    printed_boxes "$1" | awk -v mm="$2" -v others_mm="$3" '
+        BEGIN { margin = mm * 72 / 25.4; other = others_mm * 72 / 25.4 }
+        $1 == "page" { width = $2; height = $3; next }
+        {
+            if ($1 < margin - 1 || $3 > width - other + 1 || $2 < other - 1 || $4 > height - other + 1) {
+                print "outside the margins: " $0; bad = 1
+            }
+            if (left == "" || $1 < left) left = $1
+        }
+        END {
+            if (left < margin - 1 || left > margin + 1) { print "the text starts at " left " pt, not " margin; bad = 1 }
+            exit bad
+        }' >&2 || fail "the printed $1 does not keep a left margin of $2 mm and others of $3 mm"
+}
+
 # The prefix once (some 20 s), with Wine's raster fonts where the system's
 # font list expects them: "MS Sans Serif" for the dialogs, Fixedsys for the pane.
 "$wine_run" "$prefix" cmd /c exit >/dev/null 2>&1 || true
@@ -124,6 +185,16 @@ for font in sserife.fon vgafix.fon vgasys.fon vgaoem.fon; do
         cp "/usr/share/wine/fonts/$font" "$fonts/"
     fi
 done
+
+# Two printers of the prefix's own, each printing PostScript to a file
+# here; the other one is the default, so the test's must be chosen.
+printed=$work/printed.ps
+printed_other=$work/other.ps
+ppd=$(windows_path "$here/testprinter.ppd")
+"$wine_run" "$prefix" "$testprinter" "Vorlet Test Printer" "$ppd" VORLETTEST: "$printed" 2>"$work/printer.log" ||
+    fail "cannot add the test printer: $(cat "$work/printer.log")"
+"$wine_run" "$prefix" "$testprinter" "Vorlet Other Printer" "$ppd" VORLETOTHER: "$printed_other" 2>"$work/printer.log" ||
+    fail "cannot add the other printer: $(cat "$work/printer.log")"
 
 openbox >/dev/null 2>&1 &
 wm_pid=$!
@@ -343,15 +414,17 @@ xdotool key l
 sleep 0.5
 [ "$(pane_text "$title")" = "$before" ] || fail "Delete left \"$(pane_text "$title")\""
 
-# Print shows the system's print dialog (under Wine with no printer, its
-# note that one must be installed first, under the same title); Escape
-# leaves it with nothing printed. The page layout has its unit tests.
+# Print shows the system's print dialog with the prefix's printers;
+# Escape leaves it with nothing printed.
 xdotool windowactivate --sync "$main"
 sleep 0.7
 xdotool key ctrl+p
 wait_window "Print" >/dev/null
+expect_says "Print" "Vorlet Other Printer"
 xdotool key Escape
 wait_gone "Print"
+sleep 1
+if [ -e "$printed" ] || [ -e "$printed_other" ]; then fail "Escape in the print dialog printed"; fi
 
 # Closing with unsaved text asks first; No closes at once. (The keyboard
 # goes back to the main window once the print window has gone, but not
@@ -438,6 +511,107 @@ printf 'Grüße\n' >"$work/password-utf8"
 "$cli" decrypt --password-file "$work/password-utf8" -o "$work/plain-utf8" "$cafe" ||
     fail "vorlet-cli cannot decrypt the file saved as UTF-8"
 printf 'café au lait\r\nnaïve\r\nGrüße ☕' | cmp - "$work/plain-utf8" || fail "the UTF-8 save does not hold the text"
+
+# Printing a document opened from its file: a few lines (the second for the
+# font's pitch, the third with a tab), one line long enough to wrap, and
+# enough lines for a second page.
+{
+    printf 'Vorlet print test: Grüße, café\r\n'
+    printf 'Columns: iiiiiiii MMMMMMMM\r\n'
+    printf 'Tab\tstop\r\n'
+    printf 'A long line:'
+    for i in $(seq -w 1 40); do printf ' word%s' "$i"; done
+    printf '\r\n'
+    for i in $(seq -w 1 80); do printf 'Line %s of the printed document\r\n' "$i"; done
+    printf 'Last line'
+} >"$work/print.txt"
+printf 'Drucken\n' >"$work/password-print"
+"$cli" encrypt --password-file "$work/password-print" -o "$work/print.stx" "$work/print.txt"
+open_until_prompt "$work/print.stx"
+type_text "Drucken"
+xdotool key Return
+main=$(wait_window "print.stx - Vorlet")
+
+# File, Print: the test's printer chosen in the print dialog (the next in
+# its printer list, three fields before "All"), the whole text printed in
+# the pane's font, word-wrapped within the default margins of 20 mm, over
+# two pages.
+xdotool key ctrl+p
+wait_window "Print" >/dev/null
+xdotool key alt+a shift+Tab shift+Tab shift+Tab Down
+sleep 0.5
+expect_says "Print" "VORLETTEST:"
+xdotool key Return
+wait_gone "Print"
+wait_printed "$printed"
+[ ! -e "$printed_other" ] || fail "the default printer printed, not the one chosen"
+expect_printed "$printed.pdf" "$work/print.txt"
+printed_boxes "$printed.pdf" >"$work/boxes"
+[ "$(grep -c '^page' "$work/boxes")" = 2 ] || fail "the printed document has $(grep -c '^page' "$work/boxes") pages, not 2"
+expect_margins "$printed.pdf" 20 20
+# The long line on several printed lines, broken between words (the words
+# above are whole).
+[ "$(awk '$5 ~ /^word[0-9]+$/ { print $2 }' "$work/boxes" | sort -u | wc -l)" -ge 3 ] ||
+    fail "the long line was not wrapped"
+# The pane's Fixedsys is a screen font: the printer's font in its place is
+# of fixed pitch too, so that columns stay as on screen.
+awk '$5 == "iiiiiiii" { i = $3 - $1 } $5 == "MMMMMMMM" { m = $3 - $1 }
+     END { exit !(i > 0 && (i - m < 0.5 && m - i < 0.5)) }' "$work/boxes" ||
+    fail "the printed font is not of fixed pitch: $(grep -E 'iiiiiiii|MMMMMMMM' "$work/boxes")"
+
+# Print the selection (lines 2 and 3): only it is printed, its tab as
+# spaces up to the eighth column. The dialog keeps the printer chosen.
+rm -f "$printed" "$printed.pdf"
+xdotool key ctrl+Home Down shift+Down shift+Down ctrl+p
+wait_window "Print" >/dev/null
+expect_says "Print" "VORLETTEST:"
+xdotool key alt+s Return
+wait_gone "Print"
+wait_printed "$printed"
+sed -n '2,3p' "$work/print.txt" >"$work/selection.txt"
+expect_printed "$printed.pdf" "$work/selection.txt"
+printed_boxes "$printed.pdf" >"$work/boxes"
+awk '$5 == "iiiiiiii" { column = ($3 - $1) / 8 } $5 == "Tab" { tab = $1 } $5 == "stop" { stop = $1 }
+     END { exit !(column > 0 && stop - tab > 8 * column - 0.5 && stop - tab < 8 * column + 0.5) }' "$work/boxes" ||
+    fail "the tab did not print as spaces to the eighth column: $(grep -E 'iiiiiiii|Tab|stop' "$work/boxes")"
+
+# Page Setup (the system's dialog) with a left margin of 50 mm; then Print
+# to File: the file's name is asked (cancelled, nothing is printed), and
+# the selection goes to the file named, not to the printer.
+xdotool key alt+f
+sleep 0.5
+xdotool key t
+# (Wine titles it "Setup Page".)
+setup=$(xdotool getwindowname "$(wait_window "(Page Setup|Setup Page)")")
+expect_says "$setup" "Margins"
+xdotool key alt+e ctrl+a
+type_text "50"
+xdotool key Return
+wait_gone "$setup"
+rm -f "$printed" "$printed.pdf"
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+p
+wait_window "Print" >/dev/null
+xdotool key alt+s alt+l Return
+wait_window "Print to File" >/dev/null
+xdotool key Escape
+wait_gone "Print to File"
+sleep 1
+if [ -e "$printed" ] || [ -n "$(find "$work" -maxdepth 1 -name '*.prn')" ]; then fail "a cancelled Print to File printed"; fi
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+p
+wait_window "Print" >/dev/null
+xdotool key alt+s alt+l Return
+wait_window "Print to File" >/dev/null
+type_text "$(windows_path "$work/selection")"
+xdotool key Return
+wait_gone "Print to File"
+wait_printed "$work/selection.prn"
+[ ! -e "$printed" ] || fail "Print to File printed on the printer as well"
+expect_printed "$work/selection.prn.pdf" "$work/selection.txt"
+expect_margins "$work/selection.prn.pdf" 50 20
 
 xdotool key alt+F4
 for ((i = 0; i < 150; ++i)); do
