@@ -575,15 +575,19 @@ awk '$5 == "iiiiiiii" { column = ($3 - $1) / 8 } $5 == "Tab" { tab = $1 } $5 == 
      END { exit !(column > 0 && stop - tab > 8 * column - 0.5 && stop - tab < 8 * column + 0.5) }' "$work/boxes" ||
     fail "the tab did not print as spaces to the eighth column: $(grep -E 'iiiiiiii|Tab|stop' "$work/boxes")"
 
-# Page Setup (the system's dialog) with a left margin of 50 mm; then Print
-# to File: the file's name is asked (cancelled, nothing is printed), and
-# the selection goes to the file named, not to the printer.
+# Page Setup (the system's dialog) for the printer chosen: Letter paper (the
+# next size after A4) and a left margin of 50 mm; then Print to File: the
+# file's name is asked (cancelled, nothing is printed), and the selection
+# goes to the file named, not to the printer, on that paper.
 xdotool key alt+f
 sleep 0.5
 xdotool key t
 # (Wine titles it "Setup Page".)
 setup=$(xdotool getwindowname "$(wait_window "(Page Setup|Setup Page)")")
 expect_says "$setup" "Margins"
+xdotool key alt+s Down
+sleep 0.5
+expect_says "$setup" $'ComboBox\tLetter'
 xdotool key alt+e ctrl+a
 type_text "50"
 xdotool key Return
@@ -611,6 +615,8 @@ wait_gone "Print to File"
 wait_printed "$work/selection.prn"
 [ ! -e "$printed" ] || fail "Print to File printed on the printer as well"
 expect_printed "$work/selection.prn.pdf" "$work/selection.txt"
+[ "$(printed_boxes "$work/selection.prn.pdf" | awk '$1 == "page" { print $2 "x" $3 }')" = "612.000000x792.000000" ] ||
+    fail "the selection was not printed on Letter paper: $(printed_boxes "$work/selection.prn.pdf" | grep '^page')"
 expect_margins "$work/selection.prn.pdf" 50 20
 
 xdotool key alt+F4
