@@ -10,6 +10,7 @@
 #include "app/vorletapplication.h"
 #include "editor/commandline.h"
 #include "editor/documentcommands.h"
+#include "stx/processhardening.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ int answer(const vorlet::editor::CommandLine& commandLine)
 
 int main(int argc, char** argv)
 {
+    // Before any password or text is in memory: no core image of it, no
+    // debugger or other process of the user reading it.
+    stx::hardenProcess();
     // --help and --version answer before any window system is needed, so
     // they work without a display. The toolkit's own options are still in
     // argv here, so anything else waits until the application has taken them.

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
+#include "stx/processhardening.h"
 
 #ifdef _WIN32
 #include "cli/utf16.h"
@@ -50,6 +51,9 @@ void reportFailure(const char* message)
 // the exit status.
 int runCommandLine(const std::vector<std::string>& args)
 {
+    // Before any password or plaintext is in memory: no core image of it,
+    // no debugger or other process of the user reading it.
+    stx::hardenProcess();
     cli::installInterruptHandlers();
     cli::prepareStandardStreams();
     try {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/commandline.h"
+#include "stx/processhardening.h"
 #include "win32/editorwindows.h"
 #include "win32/messageboxes.h"
 #include "win32/messageloop.h"
@@ -49,6 +50,9 @@ void tell(const std::string& text, bool isError)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
+    // Before any password or text is in memory: no crash dump of it, no
+    // other process of the user reading it.
+    stx::hardenProcess();
     using vorlet::editor::CommandLine;
     const CommandLine commandLine = vorlet::editor::parseCommandLine(arguments());
     switch (commandLine.action) {

@@ -31,6 +31,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -876,6 +877,70 @@ TEST_F(Cli, LinksOfOthersInSharedFoldersAreNotFollowed)
         EXPECT_EQ(std::filesystem::directory_iterator(dir.path("sticky"))->path().filename(), "notes.txt");
         EXPECT_TRUE(std::filesystem::is_symlink(link));
     }
+}
+
+// While it runs, no core image of it can be written and (Linux) it is not
+// dumpable, so no debugger or other process of the user reads its memory:
+// its /proc entries then belong to root, not to the user running it.
+TEST_F(Cli, RunsWithoutCoreImagesAndNotDumpable)
+{
+    if (underWine())
+        GTEST_SKIP() << "a Linux process's limits and /proc entries";
+    int password[2];
+    ASSERT_EQ(::pipe(password), 0);
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string plain = dir.path("plain");
+    writeFile(plain, toBytes("text"));
+    ::chmod(plain.c_str(), 0644);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(password[0], 5);
+        ::close(password[0]);
+        ::close(password[1]);
+        const int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, 0);
+        ::dup2(devnull, 1);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        execCli({"encrypt", "--password-fd", "5", "-o", dir.path("out.stx"), plain});
+    }
+    ::close(password[0]);
+    // It waits for its password: its limits are set by then.
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::string coreLine;
+    for (int i = 0; i < 500 && coreLine.empty(); ++i) {
+        std::ifstream limits(proc + "/limits");
+        std::string line;
+        std::string exe;
+        std::error_code ec;
+        exe = std::filesystem::read_symlink(proc + "/exe", ec).string();
+        while (exe.find("vorlet-cli") != std::string::npos && std::getline(limits, line))
+            if (line.rfind("Max core file size", 0) == 0)
+                coreLine = line;
+        if (coreLine.empty())
+            ::usleep(10000);
+    }
+    struct stat st {};
+    const bool statted = ::stat((proc + "/status").c_str(), &st) == 0;
+    std::ifstream statusFile(proc + "/status");
+    std::string uidLine;
+    for (std::string line; std::getline(statusFile, line);)
+        if (line.rfind("Uid:", 0) == 0)
+            uidLine = line;
+    [[maybe_unused]] auto n = ::write(password[1], "pw\n", 3);
+    ::close(password[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+
+    std::istringstream words(coreLine.substr(std::strlen(coreLine.empty() ? "" : "Max core file size")));
+    std::string soft, hard;
+    words >> soft >> hard;
+    EXPECT_EQ(soft, "0") << coreLine;
+    EXPECT_EQ(hard, "0") << coreLine;
+    ASSERT_TRUE(statted);
+    EXPECT_NE(uidLine.find("65534"), std::string::npos) << uidLine;
+    EXPECT_EQ(st.st_uid, 0u) << "the /proc entries of a dumpable process belong to its user";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(Cli, OutputMayReplaceItsOwnInput)
