@@ -17,6 +17,7 @@
 #include "crypto/cast256.h"
 #include "crypto/sha1.h"
 #include "crypto/twofish.h"
+#include "stx/securetextfile.h"
 
 class QAction;
 class QFileDialog;
@@ -113,11 +114,14 @@ public:
     QFontDialog* fd;
     vorlet::ui::FindDialog* dlgFind;
     QTimer* tmrUndo;
-    TDCP_blowfish bf{nullptr};
-    TDCP_sha1 sha{nullptr};
-    TDCP_cast128 c1{nullptr};
-    TDCP_twofish tf{nullptr};
-    TDCP_cast256 c2{nullptr};
+    // The cipher and hash components, in secret memory (locked, out of
+    // core images, wiped when the window goes).
+    stx::Secret<stx::CipherComponents> components;
+    TDCP_blowfish& bf{components->bf};
+    TDCP_sha1& sha{components->sha};
+    TDCP_cast128& c1{components->c1};
+    TDCP_twofish& tf{components->tf};
+    TDCP_cast256& c2{components->c2};
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -19,19 +19,19 @@ namespace {
 // Windows-1252 form where that differs), wiped when they go.
 class Candidates {
 public:
-    explicit Candidates(const Password& password) : m_list(stx::passwordCandidates(password.bytes())) {}
+    explicit Candidates(const Password& password) : m_list(stx::secretPasswordCandidates(password.bytes())) {}
     ~Candidates()
     {
         for (auto& s : m_list)
-            vorlet::secureFill(s.data(), 0, s.capacity());
+            stx::wipeSecretString(s);
     }
     Candidates(const Candidates&) = delete;
     Candidates& operator=(const Candidates&) = delete;
 
-    const std::vector<std::string>& list() const { return m_list; }
+    const std::vector<stx::SecretString>& list() const { return m_list; }
 
 private:
-    std::vector<std::string> m_list;
+    std::vector<stx::SecretString> m_list;
 };
 
 // Reads the check block and tries the password; true when it matches.

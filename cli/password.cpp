@@ -17,7 +17,7 @@ namespace {
 // that for the empty password would encrypt under a password anyone knows.
 constexpr const char* NO_LINE = "it ended before its first line (an empty password is an empty line)";
 
-void wipe(std::string& s)
+void wipe(stx::SecretString& s)
 {
     vorlet::secureFill(s.data(), 0, s.capacity());
     s.clear();
@@ -73,7 +73,7 @@ Password fromTerminal(bool confirm)
 
 bool readPasswordLine(int fd, Password& password, const std::string& source)
 {
-    std::string& line = password.bytes();
+    stx::SecretString& line = password.bytes();
     line.reserve(kMaxPassword);
     stx::FdSource input(fd);
     for (;;) {

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "cli/options.h"
+#include "stx/securememory.h"
 
 namespace cli {
 
-/** A password's bytes, wiped when it goes. */
+/** A password's bytes, in secret memory, wiped when they go. */
 class Password {
 public:
     Password() = default;
@@ -19,11 +20,11 @@ public:
     Password(Password&& other) noexcept;
     Password& operator=(Password&& other) noexcept;
 
-    const std::string& bytes() const { return m_bytes; }
-    std::string& bytes() { return m_bytes; }
+    const stx::SecretString& bytes() const { return m_bytes; }
+    stx::SecretString& bytes() { return m_bytes; }
 
 private:
-    std::string m_bytes;
+    stx::SecretString m_bytes = stx::secretString(); // secret memory from the first byte
 };
 
 /**

@@ -140,7 +140,7 @@ Password Terminal::ask(const char* prompt)
         throw Failure(kFailure, "no password entered");
 
     Password password;
-    std::string& bytes = password.bytes();
+    stx::SecretString& bytes = password.bytes();
     bytes.reserve(kMaxPassword);
     if (line.size() > 0) {
         const int length = static_cast<int>(line.size());

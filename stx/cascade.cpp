@@ -41,6 +41,12 @@ constexpr size_t STREAM_RING = 4 * 1024 * 1024;
 
 } // namespace
 
+// The key buffer and CAST-128's shorter key while the components are keyed.
+struct KeyScratch {
+    alignas(16) uint8_t keyBuffer[kCheckBlockSize];
+    alignas(16) uint8_t cast128Key[16];
+};
+
 Cascade::Cascade(Ciphers& ciphers)
     : m_ciphers(ciphers),
       m_woven(std::make_unique<WovenCascade>(ciphers)),
@@ -71,8 +77,8 @@ void Cascade::wipe()
 void Cascade::key(std::string_view password, TDCP_sha1& sha, std::span<uint8_t, kCheckBlockSize> checkBlock)
 {
     wipe();
-    alignas(16) uint8_t keyBuffer[kCheckBlockSize];
-    alignas(16) uint8_t cast128Key[16];
+    uint8_t (&keyBuffer)[kCheckBlockSize] = m_scratch->keyBuffer;
+    uint8_t (&cast128Key)[16] = m_scratch->cast128Key;
     try {
         std::memset(keyBuffer, 0xFF, sizeof keyBuffer);
         sha.Init();

@@ -11,11 +11,13 @@
 #include <string_view>
 
 #include "stx/fileio.h"
+#include "stx/securememory.h"
 #include "stx/securetextfile.h"
 
 namespace stx {
 
 class WovenCascade;
+struct KeyScratch;
 
 /** Every piece of a body but the last must be a multiple of this many bytes (the larger block). */
 inline constexpr size_t kPieceGranularity = 16;
@@ -91,6 +93,7 @@ private:
 
     Ciphers& m_ciphers;
     std::unique_ptr<WovenCascade> m_woven;
+    Secret<KeyScratch> m_scratch; // the key buffer while keying: secret memory
     bool m_keyed = false;
     bool m_ended = false; // a piece that was not a multiple of 16 bytes ended the body
     int m_threads;

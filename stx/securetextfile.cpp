@@ -4,6 +4,7 @@
 #include "stx/securetextfile.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "crypto/bitops.h"
 #include "stx/fileio.h"
@@ -75,20 +76,45 @@ std::string ioErrorText(int code)
     }
 }
 
-std::vector<std::string> passwordCandidates(std::string_view utf8Password)
+namespace {
+
+template <class String>
+std::vector<String> candidatesOf(std::string_view utf8Password)
 {
-    std::vector<std::string> candidates;
+    std::vector<String> candidates;
     candidates.reserve(2);
-    candidates.emplace_back(utf8Password);
+    if constexpr (std::is_same_v<String, SecretString>) {
+        candidates.push_back(secretString(utf8Password.size()));
+        candidates.back().assign(utf8Password);
+    } else {
+        candidates.emplace_back(utf8Password);
+    }
     const bool ascii = std::all_of(utf8Password.begin(), utf8Password.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
         if (auto legacy = utf8ToWindows1252(utf8Password)) {
-            candidates.push_back(std::move(*legacy));
-            vorlet::secureFill(legacy->data(), 0, legacy->size());
+            if constexpr (std::is_same_v<String, SecretString>) {
+                candidates.push_back(secretString(legacy->size()));
+                candidates.back().assign(*legacy);
+            } else {
+                candidates.emplace_back(*legacy);
+            }
+            vorlet::secureFill(legacy->data(), 0, legacy->capacity());
         }
     }
     return candidates;
+}
+
+} // namespace
+
+std::vector<std::string> passwordCandidates(std::string_view utf8Password)
+{
+    return candidatesOf<std::string>(utf8Password);
+}
+
+std::vector<SecretString> secretPasswordCandidates(std::string_view utf8Password)
+{
+    return candidatesOf<SecretString>(utf8Password);
 }
 
 SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
@@ -102,11 +128,11 @@ SaveStatus saveDocument(const std::string& path, std::string_view password, std:
             *reason = systemErrorText(err);
         return SaveStatus::Refused;
     }
-    TDCP_sha1 sha(nullptr);
+    Secret<TDCP_sha1> sha(nullptr);
     MemorySource source(plaintext);
     // An IoError leaves through here; the AtomicFile then removes the new
     // file and the old one stays as it was.
-    writeSecureText(password, source, file, ciphers, sha, processEvents);
+    writeSecureText(password, source, file, ciphers, *sha, processEvents);
     file.commit();
     return SaveStatus::Saved;
 }

@@ -18,6 +18,7 @@
 #include "crypto/error.h"
 #include "crypto/sha1.h"
 #include "crypto/twofish.h"
+#include "stx/securememory.h"
 
 namespace stx {
 
@@ -61,17 +62,28 @@ struct Ciphers {
     TDCP_cast256& c2;
 };
 
-/**
- * The cipher and hash components of one operation, with the Ciphers that
- * refer to its four ciphers; the components are wiped when they go. (The
- * editor's main window owns its components itself.)
- */
-struct CipherSet {
+/** The cipher and hash components themselves, as CipherSet keeps them in secret memory. */
+struct CipherComponents {
     TDCP_blowfish bf{nullptr};
     TDCP_twofish tf{nullptr};
     TDCP_cast128 c1{nullptr};
     TDCP_cast256 c2{nullptr};
     TDCP_sha1 sha{nullptr};
+};
+
+/**
+ * The cipher and hash components of one operation, with the Ciphers that
+ * refer to its four ciphers. The components (their keys, key schedules,
+ * chaining values and the hash state) live in secret memory: locked in
+ * RAM, out of core images, wiped when they go.
+ */
+struct CipherSet {
+    Secret<CipherComponents> components;
+    TDCP_blowfish& bf{components->bf};
+    TDCP_twofish& tf{components->tf};
+    TDCP_cast128& c1{components->c1};
+    TDCP_cast256& c2{components->c2};
+    TDCP_sha1& sha{components->sha};
     Ciphers ciphers{bf, tf, c1, c2};
 };
 
@@ -82,6 +94,8 @@ struct CipherSet {
  * code page).
  */
 std::vector<std::string> passwordCandidates(std::string_view utf8Password);
+/** The same candidates, held in secret memory. */
+std::vector<SecretString> secretPasswordCandidates(std::string_view utf8Password);
 
 /** Lets the user interface process pending events; may be empty. */
 using ProcessEvents = std::function<void()>;

@@ -75,6 +75,17 @@ SecureTextReader::~SecureTextReader() = default;
 
 int SecureTextReader::open(std::span<const std::string> passwords)
 {
+    return openWith(passwords);
+}
+
+int SecureTextReader::open(std::span<const SecretString> passwords)
+{
+    return openWith(passwords);
+}
+
+template <class String>
+int SecureTextReader::openWith(std::span<const String> passwords)
+{
     alignas(16) uint8_t stored[kCheckBlockSize];
     // Exactly 32 bytes: a stream that never ends is still judged by its
     // first 32 bytes alone.
@@ -82,7 +93,7 @@ int SecureTextReader::open(std::span<const std::string> passwords)
         throw IoError(100);
     alignas(16) uint8_t expected[kCheckBlockSize];
     for (size_t i = 0; i < passwords.size(); ++i) {
-        m_cascade.key(passwords[i], m_sha, expected);
+        m_cascade.key(std::string_view(passwords[i]), m_sha, expected);
         if (checkBlocksEqual(expected, stored)) {
             m_open = true;
             return static_cast<int>(i);

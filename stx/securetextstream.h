@@ -43,6 +43,8 @@ public:
      * -1, after which the components are wiped. Reads nothing more.
      */
     int open(std::span<const std::string> passwords);
+    /** The same for passwords held in secret memory. */
+    int open(std::span<const SecretString> passwords);
 
     /**
      * Decrypts the rest of the source and passes it to sink piece by piece,
@@ -52,6 +54,9 @@ public:
     uint64_t readBody(const std::function<void(std::span<const uint8_t>)>& sink);
 
 private:
+    template <class String>
+    int openWith(std::span<const String> passwords);
+
     ByteSource& m_in;
     TDCP_sha1& m_sha;
     Cascade m_cascade;

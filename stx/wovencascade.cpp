@@ -391,7 +391,7 @@ void runPass(bool bmi2, const WovenKeys& k, State& io, uint8_t* data, size_t n)
 } // namespace
 
 WovenCascade::WovenCascade(Ciphers& ciphers)
-    : m_ciphers(ciphers), m_keys(std::make_unique<WovenKeys>()), m_path(bestPath())
+    : m_ciphers(ciphers), m_keys(), m_path(bestPath())
 {
     wipe();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "stx/securememory.h"
 #include "stx/securetextfile.h"
 
 namespace stx {
@@ -85,7 +86,8 @@ private:
     void runLayers(unsigned layers, uint8_t* data, size_t size);
 
     Ciphers& m_ciphers;
-    std::unique_ptr<WovenKeys> m_keys;
+    // The tables and subkeys: secret memory.
+    Secret<WovenKeys> m_keys;
     bool m_loaded = false;
     Path m_path;
 };

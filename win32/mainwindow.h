@@ -21,6 +21,7 @@
 #include "crypto/sha1.h"
 #include "crypto/twofish.h"
 #include "editor/textsearch.h"
+#include "stx/securetextfile.h"
 
 class TfrmAbout;
 class TfrmGoTo;
@@ -168,11 +169,14 @@ public:
     HWND ToolBar1 = nullptr;
     HMENU MainMenu1 = nullptr;
     HIMAGELIST ImageList1 = nullptr;
-    TDCP_blowfish bf{nullptr};
-    TDCP_sha1 sha{nullptr};
-    TDCP_cast128 c1{nullptr};
-    TDCP_twofish tf{nullptr};
-    TDCP_cast256 c2{nullptr};
+    // The cipher and hash components, in secret memory (locked, out of
+    // core images, wiped when the window goes).
+    stx::Secret<stx::CipherComponents> components;
+    TDCP_blowfish& bf{components->bf};
+    TDCP_sha1& sha{components->sha};
+    TDCP_cast128& c1{components->c1};
+    TDCP_twofish& tf{components->tf};
+    TDCP_cast256& c2{components->c2};
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,168 @@
+// Vorlet tests — secret memory: locked and out of core images where the
+// system allows, holding the components and the password candidates, and a
+// refused lock that changes nothing the program sees.
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "stx/cascade.h"
+#include "stx/securememory.h"
+#include "stx/securetextfile.h"
+#include "test_support.h"
+
+namespace {
+
+#ifndef _WIN32
+
+// What /proc/self/smaps says of the mapping that holds address: its
+// "Locked:" size in kB and its VmFlags line.
+struct MappingFacts {
+    bool found = false;
+    long lockedKb = -1;
+    std::string flags;
+};
+
+MappingFacts mappingOf(const void* address)
+{
+    const auto a = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    MappingFacts facts;
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> start >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
+            if (facts.found)
+                break;
+            inside = a >= start && a < end;
+            facts.found = inside;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (line.rfind("Locked:", 0) == 0)
+            facts.lockedKb = std::stol(line.substr(7));
+        else if (line.rfind("VmFlags:", 0) == 0)
+            facts.flags = line.substr(8);
+    }
+    return facts;
+}
+
+bool hasFlag(const std::string& flags, const char* flag)
+{
+    std::istringstream words(flags);
+    for (std::string w; words >> w;)
+        if (w == flag)
+            return true;
+    return false;
+}
+
+TEST(SecretMemory, LockedAndLeftOutOfCoreImages)
+{
+    // Whatever the limit, root may lock; others up to RLIMIT_MEMLOCK, which
+    // is far above these few pages on any usual system.
+    stx::Secret<std::array<uint8_t, 10000>> secret;
+    secret->fill(0x5A);
+    const MappingFacts facts = mappingOf(secret.get());
+    ASSERT_TRUE(facts.found);
+    EXPECT_TRUE(hasFlag(facts.flags, "dd")) << facts.flags;
+    rlimit memlock{};
+    ::getrlimit(RLIMIT_MEMLOCK, &memlock);
+    if (::geteuid() == 0 || memlock.rlim_cur >= 64 * 1024) {
+        EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
+        EXPECT_EQ(facts.lockedKb, 12);
+    }
+}
+
+TEST(SecretMemory, TheComponentsAndPasswordBytesAreInIt)
+{
+    stx::CipherSet k;
+    for (const void* p : {static_cast<const void*>(&k.bf), static_cast<const void*>(&k.tf),
+                          static_cast<const void*>(&k.c1), static_cast<const void*>(&k.c2),
+                          static_cast<const void*>(&k.sha)}) {
+        const MappingFacts facts = mappingOf(p);
+        EXPECT_TRUE(hasFlag(facts.flags, "dd")) << facts.flags;
+        EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
+    }
+    const auto candidates = stx::secretPasswordCandidates("Gr\xC3\xBC\xC3\x9F" "e");
+    ASSERT_EQ(candidates.size(), 2u);
+    for (const auto& c : candidates)
+        EXPECT_TRUE(hasFlag(mappingOf(c.data()).flags, "dd"));
+    EXPECT_EQ(std::string_view(candidates[1]), "Gr\xFC\xDF" "e");
+}
+
+// Without the right to lock a single page, secret memory is ordinary
+// memory, and saving and opening work as ever.
+TEST(SecretMemory, ARefusedLockChangesNothing)
+{
+    testsupport::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.path("locked.stx");
+    const std::string failure = testsupport::runUnprivileged([&]() -> std::string {
+        const rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_MEMLOCK, &none) != 0)
+            return "cannot lower RLIMIT_MEMLOCK";
+        stx::Secret<std::array<uint8_t, 5000>> secret;
+        secret->fill(1);
+        const MappingFacts facts = mappingOf(secret.get());
+        if (hasFlag(facts.flags, "lo") || facts.lockedKb != 0)
+            return "locked despite the limit: " + facts.flags;
+        const testsupport::Bytes text = testdata::toBytes("text under a refused lock");
+        if (testsupport::save(path, "pw", text) != stx::SaveStatus::Saved)
+            return "not saved";
+        testsupport::Bytes back;
+        if (testsupport::load(path, "pw", back).status != stx::LoadStatus::Loaded || back != text)
+            return "not read back";
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+}
+
+#else
+
+TEST(SecretMemory, PagesOfTheirOwn)
+{
+    stx::Secret<std::array<uint8_t, 10000>> secret;
+    secret->fill(0x5A);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(secret.get()) % 4096, 0u);
+    MEMORY_BASIC_INFORMATION info{};
+    ASSERT_NE(::VirtualQuery(secret.get(), &info, sizeof info), 0u);
+    EXPECT_EQ(info.State, static_cast<DWORD>(MEM_COMMIT));
+    EXPECT_GE(info.RegionSize, 10000u);
+}
+
+#endif
+
+TEST(SecretMemory, SecretStringsHoldTheirBytesAndWipe)
+{
+    stx::SecretString s = stx::secretString();
+    s = "a password";
+    const char* data = s.data();
+    EXPECT_EQ(std::string_view(s), "a password");
+    stx::wipeSecretString(s);
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(data[0], '\0'); // the same buffer, overwritten
+    EXPECT_EQ(data[9], '\0');
+}
+
+} // namespace
