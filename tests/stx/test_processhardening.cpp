@@ -69,8 +69,9 @@ TEST(ProcessHardening, NoErrorReportingDialogAndNoMemoryReadsByOthers)
         void* ace = nullptr;
         ASSERT_TRUE(::GetAce(dacl, i, &ace));
         const auto* header = static_cast<ACE_HEADER*>(ace);
-        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE)
+        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE) {
             EXPECT_EQ(static_cast<ACCESS_ALLOWED_ACE*>(ace)->Mask & kForbidden, 0u) << "ACE " << i;
+        }
     }
     ::LocalFree(descriptor);
 }
