@@ -415,6 +415,10 @@ int main(int argc, char** argv)
         cli(st, {"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size, Before::NoOutput,
             out);
     })->UseManualTime();
+    add("cli/encrypt-no-verify/" + mib, [&](benchmark::State& st) {
+        cli(st, {"encrypt", "--no-verify", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size,
+            Before::NoOutput, out);
+    })->UseManualTime();
     add("cli/encrypt-replacing/" + mib, [&](benchmark::State& st) {
         cli(st, {"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size, Before::OldOutput,
             out);
@@ -461,12 +465,14 @@ int main(int argc, char** argv)
         const double core = t(std::string("core/") + d + "/" + mib);
         if (core <= 0)
             continue;
-        for (const char* variant : {"", "-replacing", "-to-stdout"}) {
+        for (const char* variant : {"", "-no-verify", "-replacing", "-to-stdout"}) {
             const double cli = t(std::string("cli/") + d + variant + "/" + mib);
             if (cli > 0)
                 std::printf("  cli %s%s / core %s: %.2f\n", d, variant, d, cli / core);
         }
     }
+    if (const double unverified = t("cli/encrypt-no-verify/" + mib); unverified > 0)
+        std::printf("  cli encrypt (verified) / cli encrypt --no-verify: %.2f\n", t("cli/encrypt/" + mib) / unverified);
     for (const char* d : {"encrypt", "decrypt"}) {
         const double native = t(std::string("cli/") + d + "/" + mib);
         const double wine = t(std::string("wine/") + d + "/" + mib);

@@ -19,9 +19,21 @@ int runEncrypt(const Options& options)
     output.open(input, false);
 
     stx::CipherSet components;
-    stx::writeSecureText(password.bytes(), input, output, components.ciphers, components.sha);
+    if (!options.verify) {
+        stx::writeSecureText(password.bytes(), input, output, components.ciphers, components.sha);
+        input.close();
+        output.commit();
+        return kSuccess;
+    }
+    // The input's digest is taken as it is read: the file written is then
+    // read back and must decrypt to the same bytes before it is put in place.
+    stx::DigestingSource digesting(input);
+    stx::writeSecureText(password.bytes(), digesting, output, components.ciphers, components.sha);
     input.close();
-    output.commit();
+    uint8_t digest[stx::kPlaintextDigestSize];
+    uint64_t length = 0;
+    digesting.finish(digest, length);
+    output.commit([&](int fd) { stx::verifySecureText(fd, password.bytes(), digest, length); });
     return kSuccess;
 }
 

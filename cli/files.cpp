@@ -6,6 +6,7 @@
 #include "cli/console.h"
 #include "cli/options.h"
 #include "stx/securetextfile.h"
+#include "stx/securetextstream.h"
 
 namespace cli {
 
@@ -104,7 +105,7 @@ void Output::write(const uint8_t* data, size_t size)
     }
 }
 
-void Output::commit()
+void Output::commit(const stx::AtomicFile::Verifier& verify)
 {
     if (m_toStdout)
         return;
@@ -114,9 +115,11 @@ void Output::commit()
     InterruptBlock block;
     forgetTemporaryFile();
     try {
-        m_file.commit();
+        m_file.commit(verify);
     } catch (const stx::IoError& e) {
         throw Failure(kFailure, "cannot write " + m_name + ": " + reasonOf(e));
+    } catch (const stx::VerificationError& e) {
+        throw Failure(kFailure, "cannot write " + m_name + ": " + e.what() + "; the old file was kept");
     }
 }
 

@@ -71,8 +71,11 @@ public:
      */
     void open(const Input& input, bool plaintext);
     void write(const uint8_t* data, size_t size) override;
-    /** Puts the file in place. Throws Failure. */
-    void commit();
+    /**
+     * Puts the file in place; with verify, a file (not a stream) only after
+     * verify has read it back (see stx::AtomicFile::commit). Throws Failure.
+     */
+    void commit(const stx::AtomicFile::Verifier& verify = {});
 
 private:
     std::string m_path;

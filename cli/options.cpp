@@ -10,7 +10,7 @@ namespace cli {
 namespace {
 
 constexpr const char* USAGE = R"(Usage:
-  vorlet-cli encrypt [-o OUT] [PASSWORD] [--allow-empty-password] [IN]
+  vorlet-cli encrypt [-o OUT] [PASSWORD] [--allow-empty-password] [--no-verify] [IN]
                                                  plaintext bytes -> .stx
   vorlet-cli decrypt [-o OUT] [PASSWORD] [IN]    .stx -> plaintext bytes
   vorlet-cli check   [PASSWORD] FILE             is this the file's password?
@@ -28,7 +28,9 @@ open with: encrypt refuses it unless --allow-empty-password is given.
 
 IN and OUT are standard input and output when left out or given as "-".
 Bytes pass through unchanged. A file written with -o appears whole or not
-at all; a wrong password writes nothing.
+at all; a wrong password writes nothing. encrypt reads a file written with
+-o back from the disk and decrypts it before it replaces the old one, and
+fails when it does not give the input again; --no-verify skips that.
 
 Exit status: 0 success, 1 failure (wrong password, a file that cannot be
 read or written), 2 usage error.
@@ -103,6 +105,10 @@ Options parseOptions(const std::vector<std::string>& args)
         if (arg == "--help" || arg == "-h") {
             options = Options{};
             return options;
+        }
+        if (arg == "--no-verify" && options.command == Command::Encrypt) {
+            options.verify = false;
+            continue;
         }
         if (arg == "--allow-empty-password" && options.command == Command::Encrypt) {
             options.allowEmptyPassword = true;

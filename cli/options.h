@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::string> passwordFile; // --password-file PATH
     std::optional<int> passwordFd;           // --password-fd N
     bool allowEmptyPassword = false;         // --allow-empty-password (encrypt)
+    bool verify = true;                      // encrypt: read the file back; off with --no-verify
     std::vector<std::string> operands;       // IN, FILE or FILE...
 };
 

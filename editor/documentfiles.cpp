@@ -122,6 +122,9 @@ bool DocumentFiles::saveDocument(DocumentState& state)
     case stx::SaveStatus::Refused:
         m_toolkit.showError(messages::refusedSave(state.FilePath, reason));
         return false;
+    case stx::SaveStatus::NotVerified:
+        m_toolkit.showError(messages::notVerified(state.FilePath));
+        return false;
     }
     return false;
 }

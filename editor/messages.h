@@ -61,4 +61,10 @@ inline std::string cannotSave(const std::string& path)
     return stx::cannotSaveMessage(path);
 }
 
+/** A save whose new file did not read back as the text saved; the old file was kept. */
+inline std::string notVerified(const std::string& path)
+{
+    return stx::notVerifiedMessage(path);
+}
+
 } // namespace vorlet::editor::messages

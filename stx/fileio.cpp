@@ -24,6 +24,7 @@ constexpr size_t MAX_NAME_IN_TEMP = 200;
 
 std::atomic<detail::WriteFault> g_writeFault{nullptr};
 std::atomic<detail::SyncFault> g_syncFault{nullptr};
+std::atomic<detail::WrittenHook> g_writtenHook{nullptr};
 
 } // namespace
 
@@ -64,6 +65,17 @@ int syncFault()
 {
     const SyncFault fault = g_syncFault.load(std::memory_order_relaxed);
     return fault ? fault() : 0;
+}
+
+void setWrittenHook(WrittenHook hook)
+{
+    g_writtenHook.store(hook);
+}
+
+void runWrittenHook(const std::string& path)
+{
+    if (const WrittenHook hook = g_writtenHook.load())
+        hook(path);
 }
 
 namespace {

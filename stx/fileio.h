@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,8 +191,20 @@ public:
     int open(const std::string& path, bool allowStream, NewFile newFile = NewFile::Usual);
 
     void write(const uint8_t* data, size_t size) override;
-    /** Completes the file. Throws IoError; the old file is then untouched (in Replace mode). */
-    void commit();
+    /**
+     * Reads a complete new file back before it takes the target's place: gets
+     * a descriptor open for reading at the new file's start, and throws to
+     * refuse the file.
+     */
+    using Verifier = std::function<void(int fd)>;
+    /**
+     * Completes the file. With verify (in Replace and InPlace modes; a stream
+     * cannot be read back), the file, once on stable storage, is read back
+     * from the disk and given to verify before it replaces the old one; what
+     * verify throws fails the commit. Throws IoError, or what verify threw;
+     * the old file is then untouched (in Replace mode).
+     */
+    void commit(const Verifier& verify = {});
     /** Abandons the new file and removes it; the old file stays as it was. */
     void discard();
 

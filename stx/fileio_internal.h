@@ -76,5 +76,15 @@ using SyncFault = int (*)();
 void setSyncFault(SyncFault fault);
 /** The set fault's answer, or 0. */
 int syncFault();
+/**
+ * For the tests of verified saves: when set, AtomicFile::commit calls it
+ * with the path of the new file once it is written and flushed, before it
+ * is read back (when it is verified) and put in place; a test damages the
+ * file there. None is set outside those tests.
+ */
+using WrittenHook = void (*)(const std::string& path);
+void setWrittenHook(WrittenHook hook);
+/** Calls the set hook, if any. */
+void runWrittenHook(const std::string& path);
 
 } // namespace stx::detail

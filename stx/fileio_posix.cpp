@@ -462,7 +462,27 @@ void AtomicFile::write(const uint8_t* data, size_t size)
     }
 }
 
-void AtomicFile::commit()
+namespace {
+
+// Reads the file at path back, as any reader of it would get it, and hands
+// it to verify.
+void readBackFile(const std::string& path, const AtomicFile::Verifier& verify)
+{
+    const int fd = openForReading(path);
+    if (fd < 0)
+        throwIoError(errno);
+    try {
+        verify(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+void AtomicFile::commit(const Verifier& verify)
 {
     try {
         switch (m_mode) {
@@ -474,11 +494,17 @@ void AtomicFile::commit()
             stopFlusher();
             if (::ftruncate(m_fd, static_cast<off_t>(m_written)) != 0 || ::fsync(m_fd) != 0)
                 throwIoError(errno);
+            detail::runWrittenHook(m_target);
+            if (verify)
+                readBackFile(m_target, verify);
             break;
         case Mode::Replace:
             stopFlusher();
             if (::fsync(m_fd) != 0)
                 throwIoError(errno);
+            detail::runWrittenHook(m_tempPath);
+            if (verify)
+                readBackFile(m_tempPath, verify);
             if (m_targetExists) {
                 if (::fchmod(m_fd, replacementMode()) != 0)
                     throwIoError(errno);

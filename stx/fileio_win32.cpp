@@ -365,13 +365,28 @@ void AtomicFile::write(const uint8_t* data, size_t size)
     m_written += size;
 }
 
-void AtomicFile::commit()
+void AtomicFile::commit(const Verifier& verify)
 {
     try {
         if (m_mode == Mode::Closed)
             throwIoError(ERROR_INVALID_HANDLE);
         if (m_mode == Mode::Replace && !::FlushFileBuffers(handleOf(m_fd)))
             throwIoError(static_cast<int>(::GetLastError()));
+        if (m_mode == Mode::Replace)
+            detail::runWrittenHook(m_tempPath);
+        if (m_mode == Mode::Replace && verify) {
+            // The new file read back as a reader would, before it replaces the old one.
+            const int readFd = openForReading(m_tempPath);
+            if (readFd < 0)
+                throwIoError(lastSystemError());
+            try {
+                verify(readFd);
+            } catch (...) {
+                closeFile(readFd);
+                throw;
+            }
+            closeFile(readFd);
+        }
         const int fd = m_fd;
         m_fd = -1;
         if (const int err = closeFile(fd))

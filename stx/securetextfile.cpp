@@ -56,6 +56,13 @@ std::string notAFileMessage(const std::string& path)
     return "Can't open \"" + path + "\": it is not a file but a folder, a device or a pipe.";
 }
 
+std::string notVerifiedMessage(const std::string& path)
+{
+    return "Cannot save to \"" + path +
+           "\": the new file did not read back as the text being saved, so the file was left as it was. "
+           "Please try again later!";
+}
+
 std::string ioErrorText(int code)
 {
     switch (code) {
@@ -118,7 +125,7 @@ std::vector<SecretString> secretPasswordCandidates(std::string_view utf8Password
 }
 
 SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
-                        Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason)
+                        Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason, bool verify)
 {
     AtomicFile file;
     if (const int err = file.open(path, false)) {
@@ -133,7 +140,15 @@ SaveStatus saveDocument(const std::string& path, std::string_view password, std:
     // An IoError leaves through here; the AtomicFile then removes the new
     // file and the old one stays as it was.
     writeSecureText(password, source, file, ciphers, *sha, processEvents);
-    file.commit();
+    if (!verify || file.mode() == AtomicFile::Mode::Stream) {
+        file.commit();
+        return SaveStatus::Saved;
+    }
+    try {
+        file.commit([&](int fd) { verifySecureText(fd, password, plaintext); });
+    } catch (const VerificationError&) {
+        return SaveStatus::NotVerified;
+    }
     return SaveStatus::Saved;
 }
 

@@ -27,6 +27,8 @@ inline constexpr int kChunkSize = 8192;
 
 /** "Cannot save to \"<path>\". Please try again later!" */
 std::string cannotSaveMessage(const std::string& path);
+/** The failed save whose new file did not read back as the text saved; the old file stays. */
+std::string notVerifiedMessage(const std::string& path);
 inline constexpr const char* kCannotOpenMessage = "Can't open file - is it already open?";
 /** Said of a path that names a folder, a device or a pipe rather than a file to open. */
 std::string notAFileMessage(const std::string& path);
@@ -104,6 +106,7 @@ enum class SaveStatus {
     Saved,
     CannotCreate, // the file could not be created: show cannotSaveMessage(path)
     Refused,      // the path may not be written safely (see AtomicFile): show refusedSaveMessage(path, reason)
+    NotVerified,  // the new file did not read back as plaintext: show notVerifiedMessage(path)
 };
 
 /** "Cannot save to \"<path>\": <reason>." for a path the writer refuses (a link it does not follow, ...). */
@@ -111,14 +114,16 @@ std::string refusedSaveMessage(const std::string& path, const std::string& reaso
 
 /**
  * Writes plaintext to path under password (its bytes as they are). The new
- * file replaces the old one only when it is complete and on stable storage;
- * after any failure the old file is left exactly as it was. A path the
- * writer refuses gives Refused, and reason (when given) says why. Processes pending
- * events after each chunk written. Throws IoError for failures once the file
- * is created.
+ * file replaces the old one only when it is complete, on stable storage and
+ * (with verify) read back from the disk, decrypted under the password and
+ * found to hold exactly plaintext; after any failure the old file is left
+ * exactly as it was. A path the writer refuses gives Refused, and reason
+ * (when given) says why. Processes pending events after each chunk written.
+ * Throws IoError for failures once the file is created.
  */
 SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
-                        Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason = nullptr);
+                        Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason = nullptr,
+                        bool verify = true);
 
 enum class LoadStatus {
     Loaded,

@@ -3,7 +3,10 @@
 #include "stx/securetextstream.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
+#include "crypto/bitops.h"
 #include "stx/wipedbuffer.h"
 
 namespace stx {
@@ -64,6 +67,104 @@ uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteS
         processEvents();
     cascade.wipe();
     return total;
+}
+
+DigestingSource::DigestingSource(ByteSource& in) : m_in(in), m_sha(nullptr)
+{
+    m_sha->Init();
+}
+
+DigestingSource::~DigestingSource()
+{
+    m_sha->Wipe();
+}
+
+size_t DigestingSource::read(uint8_t* buffer, size_t max)
+{
+    const size_t n = m_in.read(buffer, std::min<size_t>(max, std::numeric_limits<int32_t>::max() & ~size_t(63)));
+    if (n > 0)
+        m_sha->Update(buffer, static_cast<int32_t>(n));
+    m_length += n;
+    return n;
+}
+
+void DigestingSource::finish(uint8_t (&digest)[kPlaintextDigestSize], uint64_t& length)
+{
+    m_sha->Final(digest);
+    length = m_length;
+}
+
+namespace {
+
+constexpr const char* NOT_THE_PASSWORD = "the new file's check block does not take the password it was written under";
+
+// Decrypts the secure text on fd under password and hands its body to
+// check piece by piece, in order.
+void readBack(int fd, std::string_view password, const std::function<void(std::span<const uint8_t>)>& check)
+{
+    FdSource source(fd);
+    CipherSet k;
+    SecureTextReader reader(source, k.ciphers, k.sha);
+    std::vector<SecretString> passwords;
+    passwords.push_back(secretString(password.size()));
+    passwords.back().assign(password);
+    int match = -1;
+    try {
+        match = reader.open(passwords);
+    } catch (const IoError& e) {
+        wipeSecretString(passwords.back());
+        if (e.code() == 100)
+            throw VerificationError("the new file ends inside its check block");
+        throw;
+    }
+    wipeSecretString(passwords.back());
+    if (match != 0)
+        throw VerificationError(NOT_THE_PASSWORD);
+    reader.readBody(check);
+}
+
+[[noreturn]] void throwOtherText()
+{
+    throw VerificationError("the new file's text differs from the text being saved");
+}
+
+} // namespace
+
+void verifySecureText(int fd, std::string_view password, std::string_view plaintext)
+{
+    uint64_t offset = 0;
+    readBack(fd, password, [&](std::span<const uint8_t> piece) {
+        if (piece.size() > plaintext.size() - offset ||
+            std::memcmp(piece.data(), plaintext.data() + offset, piece.size()) != 0)
+            throwOtherText();
+        offset += piece.size();
+    });
+    if (offset != plaintext.size())
+        throwOtherText();
+}
+
+void verifySecureText(int fd, std::string_view password, const uint8_t (&digest)[kPlaintextDigestSize],
+                      uint64_t length)
+{
+    Secret<TDCP_sha1> sha(nullptr);
+    sha->Init();
+    uint64_t total = 0;
+    try {
+        readBack(fd, password, [&](std::span<const uint8_t> piece) {
+            // The pieces are at most the reader's buffer: far below 2 GiB.
+            sha->Update(piece.data(), static_cast<int32_t>(piece.size()));
+            total += piece.size();
+        });
+    } catch (...) {
+        sha->Wipe();
+        throw;
+    }
+    uint8_t got[kPlaintextDigestSize];
+    sha->Final(got);
+    const bool same = total == length && std::memcmp(got, digest, sizeof got) == 0;
+    vorlet::secureFill(got, 0);
+    if (!same)
+        throwOtherText();
 }
 
 SecureTextReader::SecureTextReader(ByteSource& in, Ciphers& ciphers, TDCP_sha1& sha)

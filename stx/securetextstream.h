@@ -28,6 +28,47 @@ namespace stx {
 uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteSink& out, Ciphers& ciphers,
                          TDCP_sha1& sha, const ProcessEvents& processEvents = {});
 
+/**
+ * A save whose new file did not read back as the text meant for it: its
+ * check block did not take the password, or its body decrypted to another
+ * length or other bytes. what() says which.
+ */
+class VerificationError : public vorlet::Error {
+public:
+    using vorlet::Error::Error;
+};
+
+inline constexpr size_t kPlaintextDigestSize = 20;
+
+/** A source that passes another one's bytes on and keeps a SHA-1 digest of them (in secret memory). */
+class DigestingSource final : public ByteSource {
+public:
+    explicit DigestingSource(ByteSource& in);
+    ~DigestingSource() override;
+    size_t read(uint8_t* buffer, size_t max) override;
+    std::optional<uint64_t> remainingHint() const override { return m_in.remainingHint(); }
+
+    /** Ends the digest of everything read so far and gives it with the length read. */
+    void finish(uint8_t (&digest)[kPlaintextDigestSize], uint64_t& length);
+
+private:
+    ByteSource& m_in;
+    Secret<TDCP_sha1> m_sha;
+    uint64_t m_length = 0;
+};
+
+/**
+ * Reads back the secure text on fd (from its start) and checks that the
+ * password opens it and that its body is exactly plaintext. Throws
+ * VerificationError when it is not, IoError when it cannot be read. The
+ * decrypted bytes never leave wiped buffers.
+ */
+void verifySecureText(int fd, std::string_view password, std::string_view plaintext);
+
+/** The same against the digest and length of a plaintext no longer at hand (DigestingSource). */
+void verifySecureText(int fd, std::string_view password, const uint8_t (&digest)[kPlaintextDigestSize],
+                      uint64_t length);
+
 /** Reads a secure text: first the check block, then the body. */
 class SecureTextReader {
 public:

@@ -943,6 +943,29 @@ TEST_F(Cli, RunsWithoutCoreImagesAndNotDumpable)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// encrypt reads the file back before it replaces the old one; --no-verify
+// skips that and writes the same bytes; only encrypt takes it.
+TEST_F(Cli, EncryptVerifiesUnlessToldNot)
+{
+    const std::string pw = pwFile("pw");
+    std::mt19937 rng(4);
+    const Bytes text = uniformRandomBytes(rng, 300000);
+    writeFile(dir.path("plain"), text);
+    for (const bool verify : {true, false}) {
+        std::vector<std::string> args{"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")};
+        if (!verify)
+            args.insert(args.begin() + 1, "--no-verify");
+        const Result r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readFile(dir.path("doc.stx")), reference::encryptFile("pw", text));
+    }
+    // To standard output nothing can be read back: written as ever.
+    const Result r = run({"encrypt", "--password-file", pw, dir.path("plain")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, reference::encryptFile("pw", text));
+    EXPECT_EQ(run({"decrypt", "--no-verify", "--password-file", pw, dir.path("doc.stx")}).exitCode, 2);
+}
+
 TEST_F(Cli, OutputMayReplaceItsOwnInput)
 {
     writeFile(dir.path("doc"), toBytes("plain text, encrypted over itself"));

@@ -12,12 +12,14 @@
 #endif
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "editor/documentfiles.h"
 #include "scripted_toolkit.h"
 #include "stx/fileio.h"
+#include "stx/fileio_internal.h"
 #include "stx/securetextfile.h"
 #include "testfiles.h"
 
@@ -254,6 +256,32 @@ TEST_F(DocumentFilesTest, RefusedSaveSaysWhy)
     expectIdle();
 }
 #endif
+
+// A new file that does not read back as the text (damaged between writing
+// and renaming) fails the save with its reason, and the old file stays.
+TEST_F(DocumentFilesTest, ASaveThatDoesNotReadBackFailsAndKeepsTheOldFile)
+{
+    const std::string path = dir.path("doc.stx");
+    writeStx(path, "pw", "the old text");
+    ui.text = "the new text, much longer than the old one";
+    state.FilePath = path;
+    state.Password = "pw";
+    stx::detail::setWrittenHook([](const std::string& written) {
+        std::fstream f(written, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(40);
+        f.put('\x7F');
+    });
+    const bool saved = files.saveDocument(state);
+    stx::detail::setWrittenHook(nullptr);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ui.errors, Texts{"Cannot save to \"" + path +
+                               "\": the new file did not read back as the text being saved, so the file was left "
+                               "as it was. Please try again later!"});
+    EXPECT_EQ(plaintextOf(path, "pw"), "the old text");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"}) << "the new file must be removed";
+    EXPECT_EQ(ui.text, "the new text, much longer than the old one");
+    expectIdle();
+}
 
 // A Windows-1252 document holding a character that code page cannot store:
 // No writes nothing and keeps the encoding; Yes saves it as UTF-8.

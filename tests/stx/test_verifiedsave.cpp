@@ -1,0 +1,210 @@
+// Vorlet tests — saves that prove themselves: the new file is read back,
+// decrypted and compared with the text before it replaces the old one; a
+// file damaged between writing and renaming is refused and the old one kept.
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "stx/fileio_internal.h"
+#include "stx/securetextstream.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace testsupport;
+
+// What the hook does to the new file once it is written and flushed.
+std::function<void(const std::string&)> g_damage;
+
+void damageNewFile(const std::string& path)
+{
+    if (g_damage)
+        g_damage(path);
+}
+
+// Sets the hook for one test and clears it however the test ends.
+class DamageBeforeRename {
+public:
+    explicit DamageBeforeRename(std::function<void(const std::string&)> damage)
+    {
+        g_damage = std::move(damage);
+        stx::detail::setWrittenHook(damageNewFile);
+    }
+    ~DamageBeforeRename()
+    {
+        stx::detail::setWrittenHook(nullptr);
+        g_damage = nullptr;
+    }
+    DamageBeforeRename(const DamageBeforeRename&) = delete;
+    DamageBeforeRename& operator=(const DamageBeforeRename&) = delete;
+};
+
+// Flips the lowest bit of the byte at offset (from the end when negative).
+void flipByte(const std::string& path, std::streamoff offset)
+{
+    std::fstream f(testdata::fromUtf8(path), std::ios::in | std::ios::out | std::ios::binary);
+    const auto from = offset < 0 ? std::ios::end : std::ios::beg;
+    f.seekg(offset, from);
+    const int c = f.get();
+    f.seekp(offset, from);
+    f.put(static_cast<char>(c ^ 0x01));
+}
+
+void resizeFile(const std::string& path, int64_t delta)
+{
+    const auto p = testdata::fromUtf8(path);
+    std::filesystem::resize_file(p, static_cast<uintmax_t>(static_cast<int64_t>(std::filesystem::file_size(p)) + delta));
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const std::string&)> apply;
+};
+
+const std::vector<Damage>& damages()
+{
+    static const std::vector<Damage> list{
+        {"a bit of the check block", [](const std::string& p) { flipByte(p, 3); }},
+        {"a bit of the first body block", [](const std::string& p) { flipByte(p, stx::kCheckBlockSize); }},
+        {"a bit in the middle", [](const std::string& p) { flipByte(p, 150000); }},
+        {"a bit of the last byte", [](const std::string& p) { flipByte(p, -1); }},
+        {"the last byte cut off", [](const std::string& p) { resizeFile(p, -1); }},
+        {"a byte added", [](const std::string& p) { resizeFile(p, 1); }},
+        {"cut inside the check block", [](const std::string& p) {
+             std::filesystem::resize_file(testdata::fromUtf8(p), 20);
+         }},
+    };
+    return list;
+}
+
+Bytes someText(size_t size)
+{
+    std::mt19937 rng(11);
+    return uniformRandomBytes(rng, size);
+}
+
+std::string_view view(const Bytes& b)
+{
+    return {reinterpret_cast<const char*>(b.data()), b.size()};
+}
+
+TEST(VerifiedSave, AFileDamagedBeforeTheRenameIsRefusedAndTheOldOneKept)
+{
+    const Bytes oldText = toBytes("the only copy of the user's document");
+    const Bytes newText = someText(300000); // past the two-thread pipeline's threshold
+    for (const Damage& damage : damages()) {
+        SCOPED_TRACE(damage.name);
+        TempDir dir;
+        const std::string path = dir.path("doc.stx");
+        ASSERT_EQ(save(path, "pw", oldText), stx::SaveStatus::Saved);
+        const Bytes before = readFile(path);
+        Components k;
+        stx::SaveStatus status;
+        {
+            DamageBeforeRename hook(damage.apply);
+            status = stx::saveDocument(path, "pw", view(newText), k.ciphers, {});
+        }
+        EXPECT_EQ(status, stx::SaveStatus::NotVerified);
+        EXPECT_EQ(readFile(path), before) << "the old file was changed";
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"}) << "the new file must be removed";
+        EXPECT_TRUE(k.allWiped());
+    }
+}
+
+TEST(VerifiedSave, ANewFileThatDoesNotReadBackIsNotCreated)
+{
+    TempDir dir;
+    const std::string path = dir.path("new.stx");
+    Components k;
+    DamageBeforeRename hook([](const std::string& p) { flipByte(p, 40); });
+    EXPECT_EQ(stx::saveDocument(path, "pw", "a short text", k.ciphers, {}), stx::SaveStatus::NotVerified);
+    EXPECT_TRUE(dir.names().empty());
+}
+
+// The same damage without verification goes unnoticed: the check is what
+// catches it, and an undamaged save passes it (also an empty text).
+TEST(VerifiedSave, OnlyTheCheckTellsAndAnUndamagedFilePasses)
+{
+    TempDir dir;
+    const std::string path = dir.path("doc.stx");
+    const Bytes text = someText(70000);
+    Components k;
+    {
+        DamageBeforeRename hook([](const std::string& p) { flipByte(p, 1000); });
+        EXPECT_EQ(stx::saveDocument(path, "pw", view(text), k.ciphers, {}, nullptr, false), stx::SaveStatus::Saved);
+    }
+    Bytes back;
+    ASSERT_EQ(load(path, "pw", back).status, stx::LoadStatus::Loaded);
+    EXPECT_NE(back, text);
+
+    for (const Bytes& t : {text, Bytes{}, toBytes("x")}) {
+        EXPECT_EQ(stx::saveDocument(path, "pw", view(t), k.ciphers, {}), stx::SaveStatus::Saved);
+        back.clear();
+        ASSERT_EQ(load(path, "pw", back).status, stx::LoadStatus::Loaded);
+        EXPECT_EQ(back, t);
+    }
+}
+
+TEST(VerifiedSave, NotVerifiedMessage)
+{
+    EXPECT_EQ(stx::notVerifiedMessage("C:\\a.stx"),
+              "Cannot save to \"C:\\a.stx\": the new file did not read back as the text being saved, so the file "
+              "was left as it was. Please try again later!");
+}
+
+// The stream writer's check against a digest: the digest of what was read,
+// compared with the body read back.
+TEST(VerifiedSave, DigestOfAStreamAgainstTheFileReadBack)
+{
+    TempDir dir;
+    const std::string path = dir.path("stream.stx");
+    const Bytes text = someText(1 << 20);
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "intact");
+        stx::AtomicFile file;
+        ASSERT_EQ(file.open(path, false), 0);
+        stx::MemorySource plain(view(text));
+        stx::DigestingSource digesting(plain);
+        Components k;
+        stx::writeSecureText("pw", digesting, file, k.ciphers, k.sha);
+        uint8_t digest[stx::kPlaintextDigestSize];
+        uint64_t length = 0;
+        digesting.finish(digest, length);
+        EXPECT_EQ(length, text.size());
+        DamageBeforeRename hook([damaged](const std::string& p) {
+            if (damaged)
+                flipByte(p, 500000);
+        });
+        const auto verify = [&](int fd) { stx::verifySecureText(fd, "pw", digest, length); };
+        if (damaged) {
+            const Bytes before = readFile(path); // the intact file of the first round
+            EXPECT_THROW(file.commit(verify), stx::VerificationError);
+            EXPECT_EQ(dir.names(), std::vector<std::string>{"stream.stx"});
+            EXPECT_EQ(readFile(path), before);
+        } else {
+            EXPECT_NO_THROW(file.commit(verify));
+            Bytes back;
+            ASSERT_EQ(load(path, "pw", back).status, stx::LoadStatus::Loaded);
+            EXPECT_EQ(back, text);
+        }
+    }
+}
+
+TEST(VerifiedSave, AnotherPasswordIsRefused)
+{
+    TempDir dir;
+    const std::string path = dir.path("doc.stx");
+    ASSERT_EQ(save(path, "pw", toBytes("text")), stx::SaveStatus::Saved);
+    const int fd = stx::openForReading(path);
+    ASSERT_GE(fd, 0);
+    EXPECT_THROW(stx::verifySecureText(fd, "other", "text"), stx::VerificationError);
+    stx::closeFile(fd);
+}
+
+} // namespace
