@@ -35,8 +35,9 @@ std::optional<std::string> runFileDialog(QFileDialog& dialog)
 }
 
 // Clears the prompt, shows it, and takes what was typed as UTF-8 bytes;
-// nothing when it was cancelled. The field is cleared before the copy is
-// wiped, so that copy is the last one.
+// nothing when it was cancelled. typed shares the field's own buffer, which
+// clearing the prompt overwrites: the bytes are taken first, and the UTF-8
+// copy between is wiped.
 template <class Prompt>
 std::optional<std::string> askPassword(Prompt& prompt)
 {
@@ -46,10 +47,10 @@ std::optional<std::string> askPassword(Prompt& prompt)
         return std::nullopt;
     }
     QString typed = prompt.password();
-    prompt.clear();
     QByteArray utf8 = typed.toUtf8();
     std::string bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
     vorlet::secureFill(utf8.data(), 0, static_cast<size_t>(utf8.size()));
+    prompt.clear();
     wipeSecret(typed);
     return bytes;
 }

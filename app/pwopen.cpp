@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "app/secretwipe.h"
 #include "app/windowplacement.h"
 
 namespace {
@@ -57,9 +58,9 @@ TfrmPwOpen::TfrmPwOpen(QWidget* parent)
 
 void TfrmPwOpen::clear()
 {
-    // setText, unlike QLineEdit::clear, also drops the undo history, which
-    // would otherwise keep the typed characters.
-    edPw->setText(QString());
+    // Overwritten, not only emptied: the text and the undo history, which
+    // keeps every character typed.
+    vorlet::ui::wipeField(*edPw);
 }
 
 QString TfrmPwOpen::password() const

@@ -9,6 +9,7 @@
 #include <QShowEvent>
 
 #include "app/messageboxes.h"
+#include "app/secretwipe.h"
 #include "app/windowplacement.h"
 
 namespace {
@@ -73,10 +74,10 @@ Tfrmpwsave::Tfrmpwsave(QWidget* parent)
 
 void Tfrmpwsave::clear()
 {
-    // setText, unlike QLineEdit::clear, also drops the undo history, which
-    // would otherwise keep the typed characters.
-    edPw->setText(QString());
-    edPw2->setText(QString());
+    // Overwritten, not only emptied: the text and the undo history, which
+    // keeps every character typed.
+    vorlet::ui::wipeField(*edPw);
+    vorlet::ui::wipeField(*edPw2);
 }
 
 QString Tfrmpwsave::password() const

@@ -65,6 +65,9 @@ void DocumentCommands::UpdateCaption()
 
 void DocumentCommands::NewDocument()
 {
+    // The password belonged to the file left behind; the new document gets
+    // one when it is first saved.
+    wipeSecret(m_state.Password);
     m_state.Saved = true;
     m_state.Modified = false;
     m_state.FilePath.clear();

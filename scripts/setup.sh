@@ -12,6 +12,7 @@ packages=(
     g++-mingw-w64-x86-64-posix wine wine64 googletest
     librsvg2-bin icoutils fonts-wine xdotool openbox xclip nsis
     shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl poppler-utils ghostscript
+    gdb
 )
 
 missing=()
