@@ -115,6 +115,17 @@ void Cascade::key(std::string_view password, TDCP_sha1& sha, std::span<uint8_t, 
     m_keyed = true;
 }
 
+void Cascade::restart()
+{
+    if (!m_keyed)
+        throw std::logic_error("stx::Cascade restarted before key()");
+    m_ciphers.bf.Reset();
+    m_ciphers.tf.Reset();
+    m_ciphers.c1.Reset();
+    m_ciphers.c2.Reset();
+    m_ended = false;
+}
+
 void Cascade::checkPiece(size_t size)
 {
     if (!m_keyed)

@@ -74,6 +74,14 @@ public:
         return stream(false, in, out);
     }
 
+    /**
+     * Starts another body under the same keys: every layer's chaining value
+     * back to its IV, as right after key(). Saves keying again (SHA-1 and
+     * four key schedules) where many bodies share a password (the fuzz
+     * targets).
+     */
+    void restart();
+
     /** Wipes the four components. */
     void wipe();
 
