@@ -47,9 +47,17 @@ compile() { # coverage? sources...
 objects=()
 stx_sources=()
 for src in "$root"/stx/*.cpp; do
-    case "$src" in *_win32.cpp) continue ;; esac
+    case "$src" in *_win32.cpp | */wovencascade.cpp) continue ;; esac
     stx_sources+=("$src")
 done
+# The woven encryption is one straight-line step of some 2000 instructions:
+# under the sanitizers clang takes many minutes over it, so it is built
+# without them (its output is still checked: the body target encrypts every
+# text back to its body).
+woven="$out/obj/stx-wovencascade-plain.o"
+if [ ! -f "$woven" ] || [ "$root/stx/wovencascade.cpp" -nt "$woven" ]; then
+    clang++ "${flags[@]}" -c "$root/stx/wovencascade.cpp" -o "$woven"
+fi
 case "$target" in
 tail)
     # The components are what is fuzzed: coverage feedback on them.
@@ -68,6 +76,7 @@ text)
     compile -cov "${stx_sources[@]}"
     ;;
 esac
+case "$target" in reader | body | text) objects+=("$woven") ;; esac
 clang++ "${flags[@]}" "${sanitize[@]}" -fsanitize=fuzzer "$root/fuzz/fuzz_$target.cpp" "${objects[@]}" \
     -o "$out/fuzz_$target" -pthread
 
