@@ -905,42 +905,52 @@ TEST_F(Cli, RunsWithoutCoreImagesAndNotDumpable)
         execCli({"encrypt", "--password-fd", "5", "-o", dir.path("out.stx"), plain});
     }
     ::close(password[0]);
-    // It waits for its password: its limits are set by then.
+    // It waits for its password, hardened by then; until it has hardened
+    // itself it still shows the limits it inherited and belongs to its user,
+    // so this looks until both have changed or five seconds have passed.
     const std::string proc = "/proc/" + std::to_string(pid);
     std::string coreLine;
-    for (int i = 0; i < 500 && coreLine.empty(); ++i) {
-        std::ifstream limits(proc + "/limits");
-        std::string line;
-        std::string exe;
-        std::error_code ec;
-        exe = std::filesystem::read_symlink(proc + "/exe", ec).string();
-        while (exe.find("vorlet-cli") != std::string::npos && std::getline(limits, line))
-            if (line.rfind("Max core file size", 0) == 0)
-                coreLine = line;
-        if (coreLine.empty())
-            ::usleep(10000);
-    }
+    std::string soft, hard;
     struct stat st {};
-    const bool statted = ::stat((proc + "/status").c_str(), &st) == 0;
+    bool statted = false;
+    for (int i = 0; i < 500; ++i) {
+        // Its name, once the fork has become vorlet-cli ("exe" is not
+        // readable by everyone once the process is no longer dumpable).
+        std::ifstream commFile(proc + "/comm");
+        std::string comm;
+        std::getline(commFile, comm);
+        if (comm.starts_with("vorlet-cli")) {
+            std::ifstream limits(proc + "/limits");
+            for (std::string line; std::getline(limits, line);)
+                if (line.rfind("Max core file size", 0) == 0)
+                    coreLine = line;
+            std::istringstream words(coreLine.substr(coreLine.empty() ? 0 : std::strlen("Max core file size")));
+            soft.clear();
+            hard.clear();
+            words >> soft >> hard;
+            statted = ::stat((proc + "/status").c_str(), &st) == 0;
+            if (soft == "0" && hard == "0" && statted && st.st_uid == 0)
+                break;
+        }
+        ::usleep(10000);
+    }
     std::ifstream statusFile(proc + "/status");
     std::string uidLine;
     for (std::string line; std::getline(statusFile, line);)
         if (line.rfind("Uid:", 0) == 0)
             uidLine = line;
+    ::signal(SIGPIPE, SIG_IGN); // a run that ended early shows in its status
     [[maybe_unused]] auto n = ::write(password[1], "pw\n", 3);
     ::close(password[1]);
     int status = 0;
     ::waitpid(pid, &status, 0);
 
-    std::istringstream words(coreLine.substr(std::strlen(coreLine.empty() ? "" : "Max core file size")));
-    std::string soft, hard;
-    words >> soft >> hard;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(soft, "0") << coreLine;
     EXPECT_EQ(hard, "0") << coreLine;
     ASSERT_TRUE(statted);
     EXPECT_NE(uidLine.find("65534"), std::string::npos) << uidLine;
     EXPECT_EQ(st.st_uid, 0u) << "the /proc entries of a dumpable process belong to its user";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // encrypt reads the file back before it replaces the old one; --no-verify
