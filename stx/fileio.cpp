@@ -72,10 +72,10 @@ void setWrittenHook(WrittenHook hook)
     g_writtenHook.store(hook);
 }
 
-void runWrittenHook(const std::string& path)
+void runWrittenHook(const std::string& path, int fd)
 {
     if (const WrittenHook hook = g_writtenHook.load())
-        hook(path);
+        hook(path, fd);
 }
 
 namespace {

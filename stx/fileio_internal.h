@@ -78,13 +78,15 @@ void setSyncFault(SyncFault fault);
 int syncFault();
 /**
  * For the tests of verified saves: when set, AtomicFile::commit calls it
- * with the path of the new file once it is written and flushed, before it
- * is read back (when it is verified) and put in place; a test damages the
- * file there. None is set outside those tests.
+ * with the path of the new file and the writer's own descriptor of it once
+ * it is written and flushed, before it is read back (when it is verified)
+ * and put in place; a test damages the file there, through that descriptor
+ * (on Windows the file being written refuses other writers). None is set
+ * outside those tests.
  */
-using WrittenHook = void (*)(const std::string& path);
+using WrittenHook = void (*)(const std::string& path, int fd);
 void setWrittenHook(WrittenHook hook);
 /** Calls the set hook, if any. */
-void runWrittenHook(const std::string& path);
+void runWrittenHook(const std::string& path, int fd);
 
 } // namespace stx::detail

@@ -494,7 +494,7 @@ void AtomicFile::commit(const Verifier& verify)
             stopFlusher();
             if (::ftruncate(m_fd, static_cast<off_t>(m_written)) != 0 || ::fsync(m_fd) != 0)
                 throwIoError(errno);
-            detail::runWrittenHook(m_target);
+            detail::runWrittenHook(m_target, m_fd);
             if (verify)
                 readBackFile(m_target, verify);
             break;
@@ -502,7 +502,7 @@ void AtomicFile::commit(const Verifier& verify)
             stopFlusher();
             if (::fsync(m_fd) != 0)
                 throwIoError(errno);
-            detail::runWrittenHook(m_tempPath);
+            detail::runWrittenHook(m_tempPath, m_fd);
             if (verify)
                 readBackFile(m_tempPath, verify);
             if (m_targetExists) {

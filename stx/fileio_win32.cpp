@@ -373,7 +373,7 @@ void AtomicFile::commit(const Verifier& verify)
         if (m_mode == Mode::Replace && !::FlushFileBuffers(handleOf(m_fd)))
             throwIoError(static_cast<int>(::GetLastError()));
         if (m_mode == Mode::Replace)
-            detail::runWrittenHook(m_tempPath);
+            detail::runWrittenHook(m_tempPath, m_fd);
         if (m_mode == Mode::Replace && verify) {
             // The new file read back as a reader would, before it replaces the old one.
             const int readFd = openForReading(m_tempPath);

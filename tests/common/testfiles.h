@@ -5,6 +5,7 @@
 #pragma once
 
 #ifdef _WIN32
+#include <io.h>
 #include <process.h>
 #else
 #include <sys/stat.h>
@@ -118,6 +119,31 @@ inline std::vector<uint8_t> readFile(const std::string& path)
 {
     std::ifstream in(fromUtf8(path), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Changes a file through a descriptor open for writing: on Windows a file
+// that is being written refuses other writers, so damage done to it in the
+// middle of a save goes through the writer's own descriptor.
+inline void writeAt(int fd, uint64_t offset, uint8_t byte)
+{
+#ifdef _WIN32
+    const bool done = _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) >= 0 && _write(fd, &byte, 1) == 1;
+#else
+    const bool done = ::pwrite(fd, &byte, 1, static_cast<off_t>(offset)) == 1;
+#endif
+    if (!done)
+        throw std::runtime_error("cannot write to the open file");
+}
+
+inline void resizeOpenFile(int fd, uint64_t size)
+{
+#ifdef _WIN32
+    const bool done = _chsize_s(fd, static_cast<__int64>(size)) == 0;
+#else
+    const bool done = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+#endif
+    if (!done)
+        throw std::runtime_error("cannot resize the open file");
 }
 
 inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -266,11 +266,7 @@ TEST_F(DocumentFilesTest, ASaveThatDoesNotReadBackFailsAndKeepsTheOldFile)
     ui.text = "the new text, much longer than the old one";
     state.FilePath = path;
     state.Password = "pw";
-    stx::detail::setWrittenHook([](const std::string& written) {
-        std::fstream f(written, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(40);
-        f.put('\x7F');
-    });
+    stx::detail::setWrittenHook([](const std::string&, int fd) { testdata::writeAt(fd, 40, 0x7F); });
     const bool saved = files.saveDocument(state);
     stx::detail::setWrittenHook(nullptr);
     EXPECT_FALSE(saved);

@@ -19,19 +19,21 @@ namespace {
 
 using namespace testsupport;
 
-// What the hook does to the new file once it is written and flushed.
-std::function<void(const std::string&)> g_damage;
+// What the hook does to the new file once it is written and flushed: it is
+// given the file's path and the writer's descriptor.
+using DamageFn = std::function<void(const std::string&, int)>;
+DamageFn g_damage;
 
-void damageNewFile(const std::string& path)
+void damageNewFile(const std::string& path, int fd)
 {
     if (g_damage)
-        g_damage(path);
+        g_damage(path, fd);
 }
 
 // Sets the hook for one test and clears it however the test ends.
 class DamageBeforeRename {
 public:
-    explicit DamageBeforeRename(std::function<void(const std::string&)> damage)
+    explicit DamageBeforeRename(DamageFn damage)
     {
         g_damage = std::move(damage);
         stx::detail::setWrittenHook(damageNewFile);
@@ -45,39 +47,43 @@ public:
     DamageBeforeRename& operator=(const DamageBeforeRename&) = delete;
 };
 
-// Flips the lowest bit of the byte at offset (from the end when negative).
-void flipByte(const std::string& path, std::streamoff offset)
+uint64_t sizeOf(const std::string& path)
 {
-    std::fstream f(testdata::fromUtf8(path), std::ios::in | std::ios::out | std::ios::binary);
-    const auto from = offset < 0 ? std::ios::end : std::ios::beg;
-    f.seekg(offset, from);
-    const int c = f.get();
-    f.seekp(offset, from);
-    f.put(static_cast<char>(c ^ 0x01));
+    return std::filesystem::file_size(testdata::fromUtf8(path));
 }
 
-void resizeFile(const std::string& path, int64_t delta)
+// Flips the lowest bit of the byte at offset (from the end when negative).
+void flipByte(const std::string& path, int fd, int64_t offset)
 {
-    const auto p = testdata::fromUtf8(path);
-    std::filesystem::resize_file(p, static_cast<uintmax_t>(static_cast<int64_t>(std::filesystem::file_size(p)) + delta));
+    const uint64_t at = offset < 0 ? sizeOf(path) - static_cast<uint64_t>(-offset) : static_cast<uint64_t>(offset);
+    std::ifstream in(testdata::fromUtf8(path), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(at));
+    const int c = in.get();
+    ASSERT_NE(c, EOF) << "no byte at " << at;
+    testdata::writeAt(fd, at, static_cast<uint8_t>(c ^ 0x01));
+}
+
+void resizeFile(const std::string& path, int fd, int64_t delta)
+{
+    testdata::resizeOpenFile(fd, static_cast<uint64_t>(static_cast<int64_t>(sizeOf(path)) + delta));
 }
 
 struct Damage {
     const char* name;
-    std::function<void(const std::string&)> apply;
+    DamageFn apply;
 };
 
 const std::vector<Damage>& damages()
 {
     static const std::vector<Damage> list{
-        {"a bit of the check block", [](const std::string& p) { flipByte(p, 3); }},
-        {"a bit of the first body block", [](const std::string& p) { flipByte(p, stx::kCheckBlockSize); }},
-        {"a bit in the middle", [](const std::string& p) { flipByte(p, 150000); }},
-        {"a bit of the last byte", [](const std::string& p) { flipByte(p, -1); }},
-        {"the last byte cut off", [](const std::string& p) { resizeFile(p, -1); }},
-        {"a byte added", [](const std::string& p) { resizeFile(p, 1); }},
-        {"cut inside the check block", [](const std::string& p) {
-             std::filesystem::resize_file(testdata::fromUtf8(p), 20);
+        {"a bit of the check block", [](const std::string& p, int fd) { flipByte(p, fd, 3); }},
+        {"a bit of the first body block", [](const std::string& p, int fd) { flipByte(p, fd, stx::kCheckBlockSize); }},
+        {"a bit in the middle", [](const std::string& p, int fd) { flipByte(p, fd, 150000); }},
+        {"a bit of the last byte", [](const std::string& p, int fd) { flipByte(p, fd, -1); }},
+        {"the last byte cut off", [](const std::string& p, int fd) { resizeFile(p, fd, -1); }},
+        {"a byte added", [](const std::string& p, int fd) { resizeFile(p, fd, 1); }},
+        {"cut inside the check block", [](const std::string&, int fd) {
+             testdata::resizeOpenFile(fd, 20);
          }},
     };
     return list;
@@ -122,7 +128,7 @@ TEST(VerifiedSave, ANewFileThatDoesNotReadBackIsNotCreated)
     TempDir dir;
     const std::string path = dir.path("new.stx");
     Components k;
-    DamageBeforeRename hook([](const std::string& p) { flipByte(p, 40); });
+    DamageBeforeRename hook([](const std::string& p, int fd) { flipByte(p, fd, 40); });
     EXPECT_EQ(stx::saveDocument(path, "pw", "a short text", k.ciphers, {}), stx::SaveStatus::NotVerified);
     EXPECT_TRUE(dir.names().empty());
 }
@@ -136,7 +142,7 @@ TEST(VerifiedSave, OnlyTheCheckTellsAndAnUndamagedFilePasses)
     const Bytes text = someText(70000);
     Components k;
     {
-        DamageBeforeRename hook([](const std::string& p) { flipByte(p, 1000); });
+        DamageBeforeRename hook([](const std::string& p, int fd) { flipByte(p, fd, 1000); });
         EXPECT_EQ(stx::saveDocument(path, "pw", view(text), k.ciphers, {}, nullptr, false), stx::SaveStatus::Saved);
     }
     Bytes back;
@@ -177,9 +183,9 @@ TEST(VerifiedSave, DigestOfAStreamAgainstTheFileReadBack)
         uint64_t length = 0;
         digesting.finish(digest, length);
         EXPECT_EQ(length, text.size());
-        DamageBeforeRename hook([damaged](const std::string& p) {
+        DamageBeforeRename hook([damaged](const std::string& p, int fd) {
             if (damaged)
-                flipByte(p, 500000);
+                flipByte(p, fd, 500000);
         });
         const auto verify = [&](int fd) { stx::verifySecureText(fd, "pw", digest, length); };
         if (damaged) {
