@@ -16,6 +16,9 @@ mkdir -p "$(dirname "$prefix")"
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
         wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+        # Windows without a display (the unit tests' hidden controls) use
+        # the null driver when no X server is there.
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11,null /f </dev/null >/dev/null 2>&1 9>&- || true
         wineserver --wait 9>&- || true
     fi
     # One server for the whole test run: a server that ends between two

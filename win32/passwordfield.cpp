@@ -41,8 +41,37 @@ bool sameText(HWND first, HWND second)
     return same;
 }
 
+namespace {
+
+// Replaces the whole text of the field with text, recorded for undo as the
+// field records typing.
+void replaceAll(HWND field, const std::wstring& text)
+{
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+} // namespace
+
 void clearPasswordField(HWND field)
 {
+    // Emptying the field (or its undo buffer) only marks its buffers empty:
+    // the characters stay where they were. So the text is first replaced by
+    // as many "*" (the same length, so the field's buffer is written over
+    // where it lies, not moved), which puts the typed text into the undo
+    // buffer; deleting the "*" then writes them over that copy. A longer run
+    // of "*" written and deleted the same way covers what earlier edits
+    // left further along the undo buffer. The undo buffer is emptied last.
+    const int length = GetWindowTextLengthW(field);
+    if (length > 0) {
+        replaceAll(field, std::wstring(static_cast<size_t>(length), L'*'));
+        replaceAll(field, std::wstring());
+    }
+    constexpr size_t UNDO_COVER = 256;
+    if (static_cast<size_t>(length) < UNDO_COVER) {
+        replaceAll(field, std::wstring(UNDO_COVER, L'*'));
+        replaceAll(field, std::wstring());
+    }
     SetWindowTextW(field, L"");
     SendMessageW(field, EM_EMPTYUNDOBUFFER, 0, 0);
 }
