@@ -80,8 +80,13 @@ pane_text() {
 
 # Fails unless the shown window titled $1 says $2 (in one of its controls).
 expect_says() {
-    local said
+    local said tries=0
+    # A loaded machine can show the window's new text a moment late.
     said=$(window_text "$1")
+    while [[ "$said" != *"$2"* ]] && ((++tries < 40)); do
+        sleep 0.25
+        said=$(window_text "$1")
+    done
     [[ "$said" == *"$2"* ]] || fail "the window \"$1\" says \"$said\", not \"$2\""
 }
 
