@@ -68,6 +68,20 @@ MappingFacts mappingOf(const void* address)
     return facts;
 }
 
+// AddressSanitizer's run-time replaces mlock() with a call that locks
+// nothing and reports success, so locking is only checked without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LOCKS_FOR_REAL = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool LOCKS_FOR_REAL = false;
+#else
+constexpr bool LOCKS_FOR_REAL = true;
+#endif
+#else
+constexpr bool LOCKS_FOR_REAL = true;
+#endif
+
 bool hasFlag(const std::string& flags, const char* flag)
 {
     std::istringstream words(flags);
@@ -88,7 +102,7 @@ TEST(SecretMemory, LockedAndLeftOutOfCoreImages)
     EXPECT_TRUE(hasFlag(facts.flags, "dd")) << facts.flags;
     rlimit memlock{};
     ::getrlimit(RLIMIT_MEMLOCK, &memlock);
-    if (::geteuid() == 0 || memlock.rlim_cur >= 64 * 1024) {
+    if (LOCKS_FOR_REAL && (::geteuid() == 0 || memlock.rlim_cur >= 64 * 1024)) {
         EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
         EXPECT_EQ(facts.lockedKb, 12);
     }
@@ -102,7 +116,9 @@ TEST(SecretMemory, TheComponentsAndPasswordBytesAreInIt)
                           static_cast<const void*>(&k.sha)}) {
         const MappingFacts facts = mappingOf(p);
         EXPECT_TRUE(hasFlag(facts.flags, "dd")) << facts.flags;
-        EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
+        if (LOCKS_FOR_REAL) {
+            EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
+        }
     }
     const auto candidates = stx::secretPasswordCandidates("Gr\xC3\xBC\xC3\x9F" "e");
     ASSERT_EQ(candidates.size(), 2u);
