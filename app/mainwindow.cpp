@@ -107,6 +107,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
 
 TfrmMain::~TfrmMain() = default;
 
+vorlet::ui::NextAnswers& TfrmMain::nextAnswers()
+{
+    return m_toolkit->nextAnswers();
+}
+
 void TfrmMain::setDialogs(TfrmAbout* about, TfrmPwOpen* pwOpen, Tfrmpwsave* pwSave)
 {
     m_about = about;

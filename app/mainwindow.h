@@ -40,6 +40,7 @@ class EditPane;
 class FindDialog;
 class FileProgress;
 class MainWindowToolkit;
+class NextAnswers;
 } // namespace vorlet::ui
 
 /**
@@ -67,6 +68,8 @@ public:
     void setClock(std::function<QDateTime()> clock);
 
     vorlet::editor::DocumentCommands& commands() { return *m_commands; }
+    /** Answers for the file dialogs and the prompts, queued by tests in place of showing them. */
+    vorlet::ui::NextAnswers& nextAnswers();
 
     // Routines of the document.
     void UpdateCaption();

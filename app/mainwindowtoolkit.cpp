@@ -34,25 +34,26 @@ std::optional<std::string> runFileDialog(QFileDialog& dialog)
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-// Clears the prompt, shows it, and takes what was typed as UTF-8 bytes;
-// nothing when it was cancelled. typed shares the field's own buffer, which
-// clearing the prompt overwrites: the bytes are taken first, and the UTF-8
-// copy between is wiped.
+// Clears the prompt, shows it, and takes what was typed into password as
+// UTF-8 bytes; nothing when it was cancelled. typed shares the field's own
+// buffer, which clearing the prompt overwrites: the bytes are taken first,
+// and the UTF-8 copy between is wiped. The bytes go straight into the
+// caller's password, so no other copy of them is left on the way.
 template <class Prompt>
-std::optional<std::string> askPassword(Prompt& prompt)
+void askPassword(Prompt& prompt, std::optional<std::string>& password)
 {
+    password.reset();
     prompt.clear();
     if (prompt.exec() != QDialog::Accepted) {
         prompt.clear();
-        return std::nullopt;
+        return;
     }
     QString typed = prompt.password();
     QByteArray utf8 = typed.toUtf8();
-    std::string bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
+    password.emplace(utf8.constData(), static_cast<size_t>(utf8.size()));
     vorlet::secureFill(utf8.data(), 0, static_cast<size_t>(utf8.size()));
     prompt.clear();
     wipeSecret(typed);
-    return bytes;
 }
 
 } // namespace
@@ -74,7 +75,10 @@ void MainWindowToolkit::showError(const std::string& text)
 
 std::optional<std::string> MainWindowToolkit::runOpenDialog()
 {
-    return runFileDialog(*m_window.od);
+    std::optional<std::string> path;
+    if (!m_next.takeOpenFileName(path))
+        path = runFileDialog(*m_window.od);
+    return path;
 }
 
 std::optional<std::string> MainWindowToolkit::runSaveDialog(const std::string& folder, const std::string& name)
@@ -88,21 +92,32 @@ std::optional<std::string> MainWindowToolkit::runSaveDialog(const std::string& f
         // chosen; its own name field is emptied instead.
         field->clear();
     }
-    std::optional<std::string> path = runFileDialog(dialog);
+    std::optional<std::string> path;
+    if (!m_next.takeSaveFileName(path))
+        path = runFileDialog(dialog);
     // The first filter is the Secure Text File's.
     if (path && dialog.selectedNameFilter() == dialog.nameFilters().constFirst())
         path = vorlet::editor::withStxExtension(*path);
     return path;
 }
 
+// A queued password is handed over as it is, the prompt and its fields
+// untouched. password is the only value returned, so it is built in the
+// caller's place and no copy of it is left behind here.
 std::optional<std::string> MainWindowToolkit::askOpenPassword()
 {
-    return askPassword(*m_window.openPrompt());
+    std::optional<std::string> password;
+    if (!m_next.takeOpenPassword(password))
+        askPassword(*m_window.openPrompt(), password);
+    return password;
 }
 
 std::optional<std::string> MainWindowToolkit::askSavePassword()
 {
-    return askPassword(*m_window.savePrompt());
+    std::optional<std::string> password;
+    if (!m_next.takeSavePassword(password))
+        askPassword(*m_window.savePrompt(), password);
+    return password;
 }
 
 void MainWindowToolkit::clearEditor()

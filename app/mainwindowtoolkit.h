@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/nextanswers.h"
 #include "editor/documenttoolkit.h"
 
 class TfrmMain;
@@ -38,9 +39,13 @@ public:
     void repaintProgress() override;
     void endProgress() override;
 
+    /** Answers a test queues for the file dialogs and the prompts; empty in normal use. */
+    NextAnswers& nextAnswers() { return m_next; }
+
 private:
     TfrmMain& m_window;
     FileProgress& m_progress;
+    NextAnswers m_next;
 };
 
 } // namespace vorlet::ui

@@ -1,6 +1,7 @@
 // Vorlet tests — driving the editor's modal windows as a user does: typing
-// key by key, file dialogs and password prompts answered in turn (the part
-// of the end-to-end test's script that the core image test needs).
+// key by key, file dialogs and password prompts answered in turn. For the
+// tests that go through the real dialogs; the others queue their answers
+// (TfrmMain::nextAnswers) and show none.
 // SPDX-License-Identifier: MIT
 #pragma once
 
@@ -105,6 +106,21 @@ public:
                 }
             }
             QTest::keyClick(last, Qt::Key_Return);
+            return true;
+        });
+    }
+
+    /** Closes a prompt as its title-bar button does, after typing the password (in both fields). */
+    void closePrompt(const char* className, const QString& password)
+    {
+        add([className, password](QWidget* modal) {
+            if (!modal->inherits(className))
+                return false;
+            for (const char* name : {"edPw", "edPw2"}) {
+                if (auto* field = modal->findChild<QLineEdit*>(QLatin1String(name)))
+                    field->setText(password);
+            }
+            modal->close();
             return true;
         });
     }

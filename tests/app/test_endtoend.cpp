@@ -1,17 +1,14 @@
-// Vorlet — end-to-end tests of the editor through its real dialogs and
-// prompts: type, Save As, New, Open; files checked with vorlet-cli; wrong
-// passwords, I/O errors, both text encodings byte for byte, and commands
-// asked for while a save is under way.
+// Vorlet — end-to-end tests of the editor: type, Save As, New, Open, once
+// through the real file dialogs and prompts typed into key by key; the
+// others queue the dialogs' answers (TfrmMain::nextAnswers) and show none.
+// Files checked with vorlet-cli; wrong passwords, I/O errors, both text
+// encodings byte for byte, and commands asked for while a save is under way.
 // SPDX-License-Identifier: MIT
-#include <deque>
-#include <functional>
 #include <memory>
+#include <string>
 
 #include <QAction>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -25,8 +22,10 @@
 #include "app/editorwindows.h"
 #include "app/editpane.h"
 #include "app/messageboxes.h"
+#include "app/nextanswers.h"
 #include "app/vorletapplication.h"
 #include "editor/documentcommands.h"
+#include "modalscript.h"
 
 using namespace vorlet::ui;
 
@@ -71,164 +70,43 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Types text into a widget key by key, as a keyboard does; "\n" is Enter.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('\n'))
-            QTest::keyClick(widget, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-/**
- * Answers the modal windows that come up, in order: each step waits for a
- * modal window of its kind and acts on it like a user (typing and Enter).
- */
-class ModalScript : public QObject {
-public:
-    ModalScript()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
-    }
-
-    void fileDialog(const QString& path)
-    {
-        add([path](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog)
-                return false;
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            // The dialog follows what is typed only while its field has
-            // the keyboard focus, as it has for a user; the offscreen
-            // platform gives it only to the active window.
-            QApplication::setActiveWindow(dialog);
-            if (!QTest::qWaitForWindowActive(dialog))
-                qFatal("the file dialog did not become active");
-            name->setFocus();
-            name->clear();
-            typeText(name, path);
-            // The first Enter may only take the completion the dialog offers.
-            for (int i = 0; i < 2 && dialog->isVisible(); ++i) {
-                QTest::keyClick(name, Qt::Key_Return);
-                if (QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000))
-                    break;
-            }
-            if (dialog->isVisible()) {
-                auto* box = dialog->findChild<QDialogButtonBox*>();
-                QPushButton* ok = box ? box->button(dialog->acceptMode() == QFileDialog::AcceptSave
-                                                        ? QDialogButtonBox::Save
-                                                        : QDialogButtonBox::Open)
-                                      : nullptr;
-                qFatal("the %s dialog did not take \"%s\" (typed \"%s\", button %s, modal %s)",
-                       dialog->acceptMode() == QFileDialog::AcceptSave ? "save" : "open", qPrintable(path),
-                       qPrintable(name->text()), ok && ok->isEnabled() ? "enabled" : "disabled",
-                       QApplication::activeModalWidget()->metaObject()->className());
-            }
-            return true;
-        });
-    }
-
-    void cancelFileDialog()
-    {
-        add([](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (dialog)
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            return dialog != nullptr;
-        });
-    }
-
-    void prompt(const char* className, const QString& password)
-    {
-        add([className, password](QWidget* modal) {
-            if (!modal->inherits(className))
-                return false;
-            QApplication::setActiveWindow(modal);
-            if (!QTest::qWaitForWindowActive(modal))
-                qFatal("the password prompt did not become active");
-            QLineEdit* last = nullptr;
-            for (const char* name : {"edPw", "edPw2"}) {
-                if (auto* field = modal->findChild<QLineEdit*>(QLatin1String(name))) {
-                    field->setFocus();
-                    typeText(field, password);
-                    last = field;
-                }
-            }
-            QTest::keyClick(last, Qt::Key_Return);
-            return true;
-        });
-    }
-
-    /** Closes a prompt as its title-bar button does, after typing the password (in both fields). */
-    void closePrompt(const char* className, const QString& password)
-    {
-        add([className, password](QWidget* modal) {
-            if (!modal->inherits(className))
-                return false;
-            for (const char* name : {"edPw", "edPw2"}) {
-                if (auto* field = modal->findChild<QLineEdit*>(QLatin1String(name)))
-                    field->setText(password);
-            }
-            modal->close();
-            return true;
-        });
-    }
-
-    /** Looks at the save dialog as it comes up, then lets the next step answer it. */
-    void inspectSaveDialog(std::function<void(QFileDialog&)> look)
-    {
-        add([look](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog)
-                return false;
-            look(*dialog);
-            return true;
-        });
-        // The dialog stays up for the following step.
-    }
-
-    void savePrompt(const QString& password) { prompt("Tfrmpwsave", password); }
-    void openPrompt(const QString& password) { prompt("TfrmPwOpen", password); }
-
-    bool done() const { return m_steps.empty(); }
-
-private:
-    void add(std::function<bool(QWidget*)> step)
-    {
-        m_steps.push_back(std::move(step));
-        m_timer.start();
-    }
-
-    void poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (m_steps.empty() || !modal || !modal->isVisible())
-            return;
-        auto step = m_steps.front();
-        if (step(modal)) {
-            m_steps.pop_front();
-            m_unexpectedSince.invalidate();
-        } else if (!m_unexpectedSince.isValid()) {
-            m_unexpectedSince.start();
-        } else if (m_unexpectedSince.elapsed() > 10000) {
-            // A window nobody answers would block the test for good.
-            qFatal("unexpected modal window %s", modal->metaObject()->className());
-        }
-        if (m_steps.empty())
-            m_timer.stop();
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_unexpectedSince;
-    std::deque<std::function<bool(QWidget*)>> m_steps;
-};
-
 struct Box {
     BoxKind kind;
     QString text;
+};
+
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+/**
+ * A file dialog or password prompt that comes up while the script has no
+ * step for it: its answer was not queued, so it is recorded and cancelled
+ * at once rather than left waiting for a user who never comes.
+ */
+class UnansweredDialogs : public QObject {
+public:
+    explicit UnansweredDialogs(const ModalScript& script) : m_script(script) { qApp->installEventFilter(this); }
+    ~UnansweredDialogs() override { qApp->removeEventFilter(this); }
+
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog && m_script.done()
+            && (qobject_cast<QFileDialog*>(dialog) || dialog->inherits("TfrmPwOpen")
+                || dialog->inherits("Tfrmpwsave"))) {
+            shown << QLatin1String(dialog->metaObject()->className());
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    const ModalScript& m_script;
 };
 
 } // namespace
@@ -239,11 +117,13 @@ class TestEndToEnd : public QObject {
 private:
     std::unique_ptr<EditorWindows> w;
     std::unique_ptr<ModalScript> script;
+    std::unique_ptr<UnansweredDialogs> unanswered;
     std::unique_ptr<QTemporaryDir> dir;
     QList<Box> boxes;
     Answer confirmAnswer = Answer::No;
 
     TfrmMain& main() { return w->frmMain; }
+    NextAnswers& next() { return w->frmMain.nextAnswers(); }
     EditPane& pane() { return *w->frmMain.mTxt; }
     QString path(const QString& name) const { return dir->filePath(name); }
     QStringList boxTexts() const
@@ -262,31 +142,45 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&main()));
     }
 
+    // Every dialog answer queued and every step of the script taken, and
+    // the command ended.
+    bool answered() { return script->done() && next().empty() && !main().commands().busy(); }
+
     // A command from the keyboard, delivered through the application like a
     // real key press, so an error escaping it reaches the error report.
     void shortcut(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
         activate();
         QTest::keyClick(&main(), key, modifiers);
-        QTRY_VERIFY_WITH_TIMEOUT(script->done(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
+    }
+
+    // A command from the menu, through the application's event loop as
+    // well; it has run when this returns.
+    void command(const char* action)
+    {
+        QMetaObject::invokeMethod(main().findChild<QAction*>(QLatin1String(action)), &QAction::trigger,
+                                  Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
     }
 
     void saveAs(const QString& file, const QString& password)
     {
-        script->fileDialog(file);
-        script->savePrompt(password);
-        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
-                                  Qt::QueuedConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        next().saveFileName(utf8(file));
+        next().savePassword(utf8(password));
+        command("SaveAs1");
     }
 
     void open(const QString& file, const QString& password)
     {
-        script->fileDialog(file);
-        script->openPrompt(password);
+        next().openFileName(utf8(file));
+        next().openPassword(utf8(password));
         shortcut(Qt::Key_O);
-        QTRY_VERIFY_WITH_TIMEOUT(!main().commands().busy(), 20000);
     }
+
+    // The name field of the save dialog: what it suggests.
+    QString saveDialogName() { return main().sd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(); }
 
 private slots:
     void init()
@@ -300,6 +194,7 @@ private slots:
         });
         w = std::make_unique<EditorWindows>();
         script = std::make_unique<ModalScript>();
+        unanswered = std::make_unique<UnansweredDialogs>(*script);
         main().show();
         QApplication::setActiveWindow(&main());
         QVERIFY(QTest::qWaitForWindowActive(&main()));
@@ -308,17 +203,25 @@ private slots:
 
     void cleanup()
     {
+        QVERIFY2(unanswered->shown.isEmpty(),
+                 qPrintable(QStringLiteral("shown unanswered: ") + unanswered->shown.join(QLatin1Char('/'))));
+        QVERIFY(next().empty());
+        unanswered.reset();
         script.reset();
         w.reset();
         setBoxObserver({});
     }
 
-    void typeSaveNewOpen()
+    // The one test through the real file dialogs and prompts, typed into
+    // key by key as a user does.
+    void typeSaveNewOpenInTheRealDialogs()
     {
         const QString typed = QStringLiteral("First line\nGr\u00FC\u00DFe, \u20AC 5\tand a tab\n\nlast");
         typeText(&pane(), typed);
         const QString file = path(QStringLiteral("notes.stx"));
-        saveAs(file, QStringLiteral("Secret pw"));
+        script->fileDialog(file);
+        script->savePrompt(QStringLiteral("Secret pw"));
+        command("SaveAs1");
         QCOMPARE(main().windowTitle(), QStringLiteral("notes.stx - Vorlet"));
 
         // The file holds the typed text with CR LF line breaks, as UTF-8.
@@ -331,7 +234,9 @@ private slots:
         QVERIFY(pane().document()->isEmpty());
         QCOMPARE(main().windowTitle(), QStringLiteral("Document2 - Vorlet"));
 
-        open(file, QStringLiteral("Secret pw"));
+        script->fileDialog(file);
+        script->openPrompt(QStringLiteral("Secret pw"));
+        shortcut(Qt::Key_O);
         QCOMPARE(pane().toPlainText(), typed);
         QCOMPARE(main().windowTitle(), QStringLiteral("notes.stx - Vorlet"));
         QVERIFY(!main().commands().state().Modified);
@@ -345,12 +250,10 @@ private slots:
         const QString question = QStringLiteral("The password is empty: anyone can open this file. Save anyway?");
         typeText(&pane(), QStringLiteral("text"));
         const QString file = path(QStringLiteral("e.stx"));
-        script->fileDialog(file);
-        script->savePrompt(QString());
-        script->savePrompt(QStringLiteral("pw"));
-        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
-                                  Qt::QueuedConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        next().saveFileName(utf8(file));
+        next().savePassword("");
+        next().savePassword("pw");
+        command("SaveAs1");
         QCOMPARE(boxTexts(), QStringList{question});
         QCOMPARE(boxes.last().kind, BoxKind::Confirmation);
         QCOMPARE(cli({QStringLiteral("decrypt"), file}, "pw", {}), QByteArray("text"));
@@ -376,7 +279,7 @@ private slots:
         QCOMPARE(main().windowTitle(), QStringLiteral("w.stx - Vorlet"));
 
         // Save does not write over the file that failed to open: it asks for one.
-        script->cancelFileDialog();
+        next().saveFileName(std::nullopt);
         shortcut(Qt::Key_S);
         QCOMPARE(cli({QStringLiteral("decrypt"), file}, "right", {}), QByteArray("stored text"));
     }
@@ -488,7 +391,8 @@ private slots:
             activate();
             typeText(&pane(), QStringLiteral("!"));
             QTest::keyClick(&main(), Qt::Key_O, Qt::ControlModifier);
-            openStartedDuringSave = QApplication::activeModalWidget() != nullptr;
+            // Had it started, its question would have come already.
+            openStartedDuringSave = !boxes.isEmpty() || QApplication::activeModalWidget() != nullptr;
         });
         during.start();
         // The queued Open asks first (the text changed); by then the file is complete.
@@ -542,9 +446,9 @@ private slots:
         QVERIFY(!main().commands().busy());
 
         confirmAnswer = Answer::Yes;
-        script->openPrompt(QStringLiteral("pw"));
+        next().openPassword("pw");
         drop();
-        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(pane().toPlainText(), QStringLiteral("dropped text"));
         QCOMPARE(main().windowTitle(), QStringLiteral("dropped.stx - Vorlet"));
@@ -555,11 +459,9 @@ private slots:
         typeText(&pane(), QStringLiteral("secret draft"));
         // The save prompt's close button with both fields empty: nothing is written.
         const QString file = path(QStringLiteral("never.stx"));
-        script->fileDialog(file);
+        next().saveFileName(utf8(file));
         script->closePrompt("Tfrmpwsave", QString());
-        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
-                                  Qt::QueuedConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        command("SaveAs1");
         QVERIFY(!QFile::exists(file));
         QCOMPARE(main().windowTitle(), QStringLiteral("Document1 - Vorlet"));
         QVERIFY(main().commands().state().Modified);
@@ -568,7 +470,7 @@ private slots:
         const QString other = path(QStringLiteral("other.stx"));
         cli({QStringLiteral("encrypt"), QStringLiteral("-o"), other}, "pw", "other text");
         confirmAnswer = Answer::Yes;
-        script->fileDialog(other);
+        next().openFileName(utf8(other));
         script->closePrompt("TfrmPwOpen", QStringLiteral("pw"));
         shortcut(Qt::Key_O);
         QTRY_VERIFY_WITH_TIMEOUT(!main().commands().busy(), 20000);
@@ -589,16 +491,11 @@ private slots:
         typeText(&pane(), QStringLiteral(" edited"));
 
         // The dialog starts in the document's folder with its name; a name
-        // typed without an extension gets .stx.
-        QString startFolder;
-        QString startName;
-        script->inspectSaveDialog([&](QFileDialog& dialog) {
-            startFolder = dialog.directory().absolutePath();
-            startName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-        });
+        // chosen without an extension gets .stx. The dialog, set up but not
+        // shown, keeps where it started.
         saveAs(path(QStringLiteral("plain")), QStringLiteral("pw2"));
-        QCOMPARE(startFolder, QDir(dir->path()).absolutePath());
-        QCOMPARE(startName, QStringLiteral("own.stx"));
+        QCOMPARE(main().sd->directory().absolutePath(), QDir(dir->path()).absolutePath());
+        QCOMPARE(saveDialogName(), QStringLiteral("own.stx"));
         QVERIFY(!QFile::exists(path(QStringLiteral("plain"))));
         QCOMPARE(cli({QStringLiteral("decrypt"), path(QStringLiteral("plain.stx"))}, "pw2", {}),
                  QByteArray("own text edited"));
@@ -606,11 +503,9 @@ private slots:
 
         // Another existing file: No brings the dialog back, which is then cancelled.
         confirmAnswer = Answer::No;
-        script->fileDialog(other);
-        script->cancelFileDialog();
-        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
-                                  Qt::QueuedConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
+        next().saveFileName(utf8(other));
+        next().saveFileName(std::nullopt);
+        command("SaveAs1");
         QCOMPARE(boxTexts(), QStringList{QStringLiteral("other.stx already exists. Do you want to replace it?")});
         QCOMPARE(cli({QStringLiteral("decrypt"), other}, "pw", {}), QByteArray("other text"));
 
@@ -623,16 +518,19 @@ private slots:
 
         // A new document: the folder last used, and no name.
         shortcut(Qt::Key_N);
-        script->inspectSaveDialog([&](QFileDialog& dialog) {
-            startFolder = dialog.directory().absolutePath();
-            startName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-        });
-        script->cancelFileDialog();
-        QMetaObject::invokeMethod(main().findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::trigger,
-                                  Qt::QueuedConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(script->done() && !main().commands().busy(), 20000);
-        QCOMPARE(startFolder, QDir(dir->path()).absolutePath());
-        QCOMPARE(startName, QString());
+        main().sd->setDirectory(QDir::rootPath());
+        next().saveFileName(std::nullopt);
+        command("SaveAs1");
+        QCOMPARE(main().sd->directory().absolutePath(), QDir(dir->path()).absolutePath());
+        QCOMPARE(saveDialogName(), QString());
+
+        // Under the All Files filter the name is taken as it is.
+        typeText(&pane(), QStringLiteral("bare"));
+        main().sd->selectNameFilter(main().sd->nameFilters().constLast());
+        saveAs(path(QStringLiteral("bare")), QStringLiteral("pw4"));
+        QCOMPARE(cli({QStringLiteral("decrypt"), path(QStringLiteral("bare"))}, "pw4", {}), QByteArray("bare"));
+        QVERIFY(!QFile::exists(path(QStringLiteral("bare.stx"))));
+        QCOMPARE(main().windowTitle(), QStringLiteral("bare - Vorlet"));
     }
 
     void commandLineHelpVersionAndErrors()
