@@ -2,7 +2,8 @@
 // the editor holds neither the password (as UTF-8, UTF-16 or Windows-1252)
 // nor the document's text (UTF-8 or UTF-16). The image is taken with gdb's
 // gcore, where it is installed, of this very process: the real windows,
-// dialogs and prompts, driven key by key as a user types.
+// dialogs and prompts, driven key by key as a user types. Last, the same
+// for a password a test queues for the save prompt in place of typing it.
 //
 // The test's own copies would spoil the search, so the password and the
 // text exist here only masked, each character unmasked just for the key
@@ -29,8 +30,10 @@
 #include "app/editorwindows.h"
 #include "app/editpane.h"
 #include "app/messageboxes.h"
+#include "app/nextanswers.h"
 #include "app/vorletapplication.h"
 #include "editor/documentcommands.h"
+#include "editor/secretwipe.h"
 #include "stx/securetextfile.h"
 #include "modalscript.h"
 
@@ -150,8 +153,11 @@ private:
     // text of two lines; nothing anyone else would have in memory.
     static constexpr MaskedLiteral PASSWORD{u"Qz\u00FCrk7\u00DFwv9Jh2pX"};
     static constexpr MaskedLiteral TEXT{u"Vorlet core image probe 4b1d: qwzx jkvy fjord\nsecond line 77e2 of the probe text"};
+    // Short enough to be held inside a string itself, not on the heap.
+    static constexpr MaskedLiteral QUEUED_PASSWORD{u"Wq7\u00FCz3Kx"};
     static constexpr MaskedLiteral CANARY{u"canary \u00FC\u00DF 5e0c 9qjx zzkw heap"};
     const Masked password{PASSWORD};
+    const Masked queuedPassword{QUEUED_PASSWORD};
     const Masked canary{CANARY};
     const Masked text{TEXT};
 
@@ -162,6 +168,28 @@ private:
     {
         QApplication::setActiveWindow(&main());
         QVERIFY(QTest::qWaitForWindowActive(&main()));
+    }
+
+    // The UTF-8 bytes of a secret (no surrogates in these), written straight
+    // into the string returned, which the caller wipes: no other copy.
+    static std::string utf8Of(const Masked& secret)
+    {
+        std::string bytes;
+        bytes.reserve(3 * secret.size()); // never moved while it grows
+        for (size_t i = 0; i < secret.size(); ++i) {
+            const char16_t c = secret.at(i);
+            if (c < 0x80) {
+                bytes.push_back(static_cast<char>(c));
+            } else if (c < 0x800) {
+                bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else {
+                bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+                bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+        return bytes;
     }
 
     // Answers a password prompt by typing the password into each field.
@@ -218,9 +246,10 @@ private:
             std::fill(canaries[i].begin(), canaries[i].end(), '\0');
         }
         QStringList leaks;
-        for (const auto& [form, needle] : password.needles(true))
-            for (uint64_t at : occurrences(core, needle))
-                leaks << QStringLiteral("password (%1) at %2").arg(QLatin1String(form.c_str())).arg(at);
+        for (const Masked* secret : {&password, &queuedPassword})
+            for (const auto& [form, needle] : secret->needles(true))
+                for (uint64_t at : occurrences(core, needle))
+                    leaks << QStringLiteral("password (%1) at %2").arg(QLatin1String(form.c_str())).arg(at);
         // The text line by line: each line is unique enough.
         for (const auto& [form, needle] : text.needles(false)) {
             const std::string firstLine = needle.substr(0, form == "UTF-16" ? 2 * 40 : 40);
@@ -278,19 +307,43 @@ private slots:
         checkCoreImage("Open then New");
     }
 
-    // Last, once every image is taken: the file is the text under the very
-    // password typed (not under what a wiped field held).
+    // The save prompt's answer queued, not typed: the queue's copy is
+    // wiped once taken, as the prompt's fields are.
+    void queuedPasswordSaveAsThenNew()
+    {
+        text.type(&pane());
+        QVERIFY(text.equals(pane().toPlainText()));
+        script->fileDialog(dir.filePath(QStringLiteral("queued.stx")));
+        std::string utf8 = utf8Of(queuedPassword);
+        main().nextAnswers().savePassword(utf8);
+        vorlet::editor::wipeSecret(utf8);
+        command("SaveAs1");
+        QVERIFY(main().nextAnswers().empty());
+        QCOMPARE(main().windowTitle(), QStringLiteral("queued.stx - Vorlet"));
+        command("New1");
+        QVERIFY(pane().document()->isEmpty());
+        checkCoreImage("Save As with a queued password then New");
+    }
+
+    // Last, once every image is taken: each file is the text under the very
+    // password given (not under what a wiped field or queue held).
+    void theFileHoldsTheTextUnderThePasswordTyped_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("typed") << QStringLiteral("probe.stx") << false;
+        QTest::newRow("queued") << QStringLiteral("queued.stx") << true;
+    }
+
     void theFileHoldsTheTextUnderThePasswordTyped()
     {
-        std::string utf8;
-        for (const auto& [form, needle] : password.needles(false))
-            if (form == "UTF-8")
-                utf8 = needle;
+        QFETCH(QString, file);
+        QFETCH(bool, queued);
         stx::CipherSet k;
         std::string body;
-        const std::vector<std::string> passwords{utf8};
-        const auto result = stx::loadDocument(dir.filePath(QStringLiteral("probe.stx")).toStdString(), passwords,
-                                              k.ciphers, k.sha, [&](std::string_view p) { body.append(p); }, {});
+        const std::vector<std::string> passwords{utf8Of(queued ? queuedPassword : password)};
+        const auto result = stx::loadDocument(dir.filePath(file).toStdString(), passwords, k.ciphers, k.sha,
+                                              [&](std::string_view p) { body.append(p); }, {});
         QCOMPARE(result.status, stx::LoadStatus::Loaded);
         QString expected;
         for (size_t i = 0; i < text.size(); ++i)
