@@ -141,6 +141,16 @@ protected:
     alignas(16) uint8_t m_iv[B];
     alignas(16) uint8_t m_cv[B];
 
+    /**
+     * CBC decryption of size bytes as DecryptCBC runs it, but from the
+     * chaining value chain (one block) instead of the component's own,
+     * which is left alone; chain is left as DecryptCBC leaves the
+     * component's. Only the key is read, so several threads may decrypt
+     * parts of one body at once, each from its own chaining value. No check
+     * of Initialized.
+     */
+    void DecryptCbcWith(const uint8_t* in, uint8_t* out, int32_t size, uint8_t* chain) const;
+
 private:
     Derived& self() { return static_cast<Derived&>(*this); }
     const Derived& self() const { return static_cast<const Derived&>(*this); }

@@ -127,16 +127,20 @@ void BlockCipher<Derived, B>::DecryptCBC(const void* in, void* out, int32_t size
 {
     if (!m_initialized)
         RaiseNotInitialized();
+    DecryptCbcWith(static_cast<const uint8_t*>(in), static_cast<uint8_t*>(out), size, m_cv);
+}
+
+template <class Derived, int B>
+void BlockCipher<Derived, B>::DecryptCbcWith(const uint8_t* src, uint8_t* dst, int32_t size, uint8_t* chain) const
+{
     if (size <= 0)
         return;
-    const auto* src = static_cast<const uint8_t*>(in);
-    auto* dst = static_cast<uint8_t*>(out);
     const int32_t n = size / B;
     const int32_t r = size % B;
 
     alignas(16) uint8_t cv[B];
     alignas(16) uint8_t t[B];
-    std::memcpy(cv, m_cv, B);
+    std::memcpy(cv, chain, B);
     // The last ciphertext block becomes the new CV; it is overwritten below.
     if (n > 0)
         std::memcpy(t, src + (n - 1) * B, B);
@@ -161,9 +165,9 @@ void BlockCipher<Derived, B>::DecryptCBC(const void* in, void* out, int32_t size
     }
     secureFill(x, 0xFF);
     if (n > 0)
-        std::memcpy(m_cv, t, B);
+        std::memcpy(chain, t, B);
     if (r != 0) {
-        self().EncryptBlock(m_cv, t);
+        self().EncryptBlock(chain, t);
         for (int32_t i = 0; i < r; ++i)
             dst[n * B + i] = static_cast<uint8_t>(src[n * B + i] ^ t[i]);
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "crypto/bitops.h"
+#include "crypto/cipher_internals.h"
 #include "stx/wipedbuffer.h"
 #include "stx/wovencascade.h"
 
@@ -181,24 +182,123 @@ void Cascade::runLayers(bool encrypting, int first, int last, uint8_t* data, siz
     }
 }
 
+// ---- decrypting parts of a body on their own ------------------------------
+//
+// CBC decryption has no chain: each block needs only itself and the
+// ciphertext block before it. So two threads can decrypt different parts of
+// one body through all four layers at once, each from the chaining values
+// at its part's start. Those are the last blocks of each layer's input
+// before the part, and they follow from the last four 16-byte positions of
+// ciphertext before it alone (see chainsBefore).
+
+namespace {
+
+// The chaining values of the four layers at one place in a body, each in
+// its component's form.
+struct LayerChains {
+    alignas(16) uint8_t bf[8];
+    alignas(16) uint8_t tf[16];
+    alignas(16) uint8_t c1[8];
+    alignas(16) uint8_t c2[16];
+
+    void wipe() { vorlet::secureFill(*this, 0xFF); }
+};
+
+// The ciphertext a part's chaining values are recomputed from: the last
+// four 16-byte positions before it.
+constexpr size_t BOUNDARY = 64;
+
+using vorlet::CipherInternals;
+
+void chainsFromComponents(Ciphers& c, LayerChains& chains)
+{
+    std::memcpy(chains.bf, CipherInternals::chainingValue(c.bf), sizeof chains.bf);
+    std::memcpy(chains.tf, CipherInternals::chainingValue(c.tf), sizeof chains.tf);
+    std::memcpy(chains.c1, CipherInternals::chainingValue(c.c1), sizeof chains.c1);
+    std::memcpy(chains.c2, CipherInternals::chainingValue(c.c2), sizeof chains.c2);
+}
+
+void chainsToComponents(const LayerChains& chains, Ciphers& c)
+{
+    std::memcpy(CipherInternals::chainingValue(c.bf), chains.bf, sizeof chains.bf);
+    std::memcpy(CipherInternals::chainingValue(c.tf), chains.tf, sizeof chains.tf);
+    std::memcpy(CipherInternals::chainingValue(c.c1), chains.c1, sizeof chains.c1);
+    std::memcpy(CipherInternals::chainingValue(c.c2), chains.c2, sizeof chains.c2);
+}
+
+// Decrypts size bytes in place through the four layers from chains, as the
+// components' own DecryptCBC would from those chaining values, and leaves
+// in chains what they would leave. The components are only read. Like
+// runLayers, it goes over cache-sized steps, the four layers over each.
+void decryptFrom(const Ciphers& c, LayerChains& chains, uint8_t* data, size_t size)
+{
+    for (size_t offset = 0; offset < size; offset += LAYER_STEP) {
+        const auto n = static_cast<int32_t>(std::min(LAYER_STEP, size - offset));
+        uint8_t* p = data + offset;
+        CipherInternals::decryptCbc(c.c2, p, n, chains.c2);
+        CipherInternals::decryptCbc(c.c1, p, n, chains.c1);
+        CipherInternals::decryptCbc(c.tf, p, n, chains.tf);
+        CipherInternals::decryptCbc(c.bf, p, n, chains.bf);
+    }
+}
+
+// The chaining values after the four positions of ciphertext in last, for
+// whatever came before them. CAST-256's is the last position itself;
+// decrypting the last three positions by CAST-256 (the first one serving as
+// their chaining value) gives CAST-128's input, whose last 8 bytes are its
+// chaining value; decrypting that from its second 8-byte block on by
+// CAST-128 gives Twofish's input, and so on down to Blowfish. Each layer
+// needs one block less of the one above, so four positions are enough.
+void chainsBefore(const Ciphers& c, const uint8_t* last, LayerChains& chains)
+{
+    alignas(16) uint8_t t[BOUNDARY];
+    alignas(16) uint8_t cv[16];
+    std::memcpy(t, last, BOUNDARY);
+    std::memcpy(chains.c2, t + 48, 16);
+    std::memcpy(cv, t, 16);
+    CipherInternals::decryptCbc(c.c2, t + 16, 48, cv);
+    std::memcpy(chains.c1, t + 56, 8);
+    std::memcpy(cv, t + 16, 8);
+    CipherInternals::decryptCbc(c.c1, t + 24, 40, cv);
+    std::memcpy(chains.tf, t + 48, 16);
+    std::memcpy(cv, t + 32, 16);
+    CipherInternals::decryptCbc(c.tf, t + 48, 16, cv);
+    std::memcpy(chains.bf, t + 56, 8);
+    vorlet::secureFill(t, 0xFF);
+    vorlet::secureFill(cv, 0xFF);
+}
+
+} // namespace
+
 // ---- the two-thread pipeline -----------------------------------------------
 //
-// The body is cut into segments, and six stages work through them, each in
-// order: reading (for a stream), the four layers in processing order, and
-// writing (for a stream). Stage k may take segment j once stage k-1 is done
-// with it. Reading may run ahead of writing by as many segments as the ring
-// of buffers holds. Two threads share the stages: whenever a thread is free
-// it claims a stage that may go on and no one else holds, the one nearest
-// the end first (so that finished data leaves the ring early), runs it over
-// one segment and lets it go. So neither thread waits while there is work
-// for two, whatever the stages cost (CAST-256, a 48-round cipher, takes as
-// long as two of the others; writing to a file costs more than reading),
-// and a thread the system puts aside does not hold up the other. A stage
-// passes from thread to thread only through its claim and its count, which
-// order everything done before; its component and chaining value go with
-// it, so the bytes are those of one thread. Writing runs on the calling
-// thread only: it may be the only one allowed to hand the text on (a
-// window's thread).
+// The body is cut into segments, which pass through stages, each in order:
+// reading (for a stream), the work, and writing (for a stream). Stage k may
+// take segment j once stage k-1 is done with it. Reading may run ahead of
+// writing by as many segments as the ring of buffers holds.
+//
+// To encrypt, the work is two stages, each a group of consecutive layers
+// woven together (the chains of CBC encryption run on from segment to
+// segment, so each group must take the segments in order). To decrypt, the
+// work is one stage that both threads may run at once on different
+// segments, each decrypting its segment through all four layers from
+// chaining values recomputed from the 64 bytes of ciphertext before it
+// (kept aside when the segment before was read, before anyone decrypts it
+// in place). The segments then finish out of order; the stage counts as
+// done with segment j once it is done with all segments up to j, and the
+// last segment's chaining values go to the components.
+//
+// Two threads share the stages: whenever a thread is free it claims a
+// stage that may go on and no one else holds (any number may hold the
+// decryption), the one nearest the end first (so that finished data leaves
+// the ring early), runs it over one segment and lets it go. So neither
+// thread waits while there is work for two, whatever the stages cost, and a
+// thread the system puts aside does not hold up the other. A stage passes
+// from thread to thread only through its claim and its count, which order
+// everything done before; its component and chaining value go with it, so
+// the bytes are those of one thread. Writing runs on the calling thread
+// only: it may be the only one allowed to hand the text on (a window's
+// thread).
 namespace {
 
 // A count of the steps taken, which a thread with nothing to do waits on to
@@ -233,34 +333,54 @@ private:
     std::condition_variable m_changed;
 };
 
+// The layers the first of the two encryption stages weaves; the second
+// weaves the others.
+constexpr unsigned FIRST_GROUP = WovenCascade::kBlowfish | WovenCascade::kTwofish;
+
 } // namespace
 
 class Cascade::Flow {
 public:
     static constexpr size_t UNKNOWN = std::numeric_limits<size_t>::max();
-    enum { READ = 0, WRITE = 5 };
+    static constexpr int READ = 0;
 
     Flow(Cascade& cascade, bool encrypting, uint8_t* ring, size_t slots)
-        : m_cascade(cascade), m_encrypting(encrypting), m_ring(ring), m_slots(slots), m_sizes(slots, 0)
+        : m_cascade(cascade),
+          m_encrypting(encrypting),
+          m_ring(ring),
+          m_slots(slots),
+          m_sizes(slots, 0),
+          m_work(encrypting ? 2 : 1),
+          m_lastStage(m_work)
     {
+        if (!encrypting) {
+            m_boundaries.resize(slots * BOUNDARY);
+            m_finished.assign(slots, 0);
+            // Nothing writes the components' chaining values until the
+            // threads are done with the segments.
+            chainsFromComponents(m_cascade.m_ciphers, m_startChains);
+        }
     }
+
+    ~Flow() { m_startChains.wipe(); }
 
     /** The body is already in the ring, whole (no reading or writing). */
     void setBody(size_t size)
     {
         const size_t segments = (size + PIPELINE_STEP - 1) / PIPELINE_STEP;
-        for (size_t j = 0; j < segments; ++j)
+        for (size_t j = 0; j < segments; ++j) {
             m_sizes[j] = std::min(PIPELINE_STEP, size - j * PIPELINE_STEP);
+            keepBoundary(j);
+        }
         m_total = segments;
         m_done[READ] = segments;
-        m_lastStage = 4;
     }
 
     void setStream(ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out)
     {
         m_in = &in;
         m_out = &out;
-        m_lastStage = WRITE;
+        m_lastStage = m_work + 1;
     }
 
     /** Runs both threads to the end; rethrows the first failure. Returns the body's length. */
@@ -293,14 +413,23 @@ public:
 private:
     uint8_t* slot(size_t j) { return m_ring + (j % m_slots) * PIPELINE_STEP; }
 
+    bool isWrite(int stage) const { return stage == m_work + 1; }
+    // The decryption: a stage any number of threads may run at once.
+    bool isShared(int stage) const { return !m_encrypting && stage == 1; }
+
     // The segment stage may take next, or UNKNOWN when it may not go on now.
-    // Only the holder of a stage's claim moves its count.
+    // Only the holder of a stage's claim moves its count; the shared stage's
+    // next segment is claimed by moving m_claimed.
     size_t nextFor(int stage) const
     {
         const size_t total = m_total.load(std::memory_order_acquire);
-        const size_t j = m_done[stage].load(std::memory_order_acquire);
-        if (stage == READ)
-            return total == UNKNOWN && j - m_done[m_lastStage].load(std::memory_order_acquire) < m_slots ? j : UNKNOWN;
+        if (stage == READ) {
+            const size_t j = m_done[READ].load(std::memory_order_acquire);
+            return total == UNKNOWN && j - m_done[m_lastStage].load(std::memory_order_acquire) < m_slots ? j
+                                                                                                           : UNKNOWN;
+        }
+        const size_t j = isShared(stage) ? m_claimed.load(std::memory_order_acquire)
+                                         : m_done[stage].load(std::memory_order_acquire);
         return j < total && m_done[stage - 1].load(std::memory_order_acquire) > j ? j : UNKNOWN;
     }
 
@@ -308,6 +437,27 @@ private:
     {
         const size_t total = m_total.load(std::memory_order_acquire);
         return total != UNKNOWN && m_done[m_lastStage].load(std::memory_order_acquire) >= total;
+    }
+
+    // Claims stage and runs it over one segment; false if another thread
+    // claimed it first or it may not go on.
+    bool tryStage(int stage)
+    {
+        if (isShared(stage)) {
+            size_t j = nextFor(stage);
+            if (j == UNKNOWN || !m_claimed.compare_exchange_strong(j, j + 1, std::memory_order_acq_rel))
+                return false;
+            decryptSegment(j);
+            return true;
+        }
+        if (m_busy[stage].exchange(true, std::memory_order_acquire))
+            return false;
+        // Claimed; the count may have moved before the claim.
+        const size_t j = nextFor(stage);
+        if (j != UNKNOWN)
+            runStage(stage, j);
+        m_busy[stage].store(false, std::memory_order_release);
+        return j != UNKNOWN;
     }
 
     void work(bool second)
@@ -319,17 +469,9 @@ private:
                     return;
                 bool ran = false;
                 for (int stage = m_lastStage; stage >= READ && !ran; --stage) {
-                    if ((second && stage == WRITE) || nextFor(stage) == UNKNOWN)
+                    if ((second && isWrite(stage)) || nextFor(stage) == UNKNOWN)
                         continue;
-                    if (m_busy[stage].exchange(true, std::memory_order_acquire))
-                        continue;
-                    // Claimed; the count may have moved before the claim.
-                    const size_t j = nextFor(stage);
-                    if (j != UNKNOWN) {
-                        runStage(stage, j);
-                        ran = true;
-                    }
-                    m_busy[stage].store(false, std::memory_order_release);
+                    ran = tryStage(stage);
                 }
                 if (ran) {
                     m_progress.advance();
@@ -342,7 +484,7 @@ private:
             }
         } catch (...) {
             {
-                std::lock_guard<std::mutex> lock(m_failureMutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 if (!m_failure)
                     m_failure = std::current_exception();
             }
@@ -355,22 +497,51 @@ private:
     {
         if (stage == READ) {
             read(j);
-        } else if (stage == WRITE) {
+        } else if (isWrite(stage)) {
             write(j);
         } else {
-            const int layer = m_encrypting ? stage - 1 : C2 - (stage - 1);
-            if (!m_encrypting) {
-                m_cascade.runLayers(false, layer, layer + 1, slot(j), m_sizes[j % m_slots]);
-            } else if (layer == BF || layer == C1) {
-                // Encryption runs woven in pairs: Blowfish with Twofish, and
-                // the two CAST ciphers; the stages of Twofish and CAST-256
-                // then have nothing left to do but pass the segment on.
-                const unsigned pair = layer == BF ? WovenCascade::kBlowfish | WovenCascade::kTwofish
-                                                  : WovenCascade::kCast128 | WovenCascade::kCast256;
-                m_cascade.m_woven->encryptLayers(pair, slot(j), m_sizes[j % m_slots]);
-            }
+            // Encryption, in two woven groups of layers.
+            const unsigned group = stage == 1 ? FIRST_GROUP : WovenCascade::kAllLayers & ~FIRST_GROUP;
+            m_cascade.m_woven->encryptLayers(group, slot(j), m_sizes[j % m_slots]);
             m_done[stage].store(j + 1, std::memory_order_release);
         }
+    }
+
+    // Keeps the last 64 bytes of segment j aside for the decryption of the
+    // segment after it, if there is room for one after it.
+    void keepBoundary(size_t j)
+    {
+        if (!m_encrypting && m_sizes[j % m_slots] == PIPELINE_STEP)
+            std::memcpy(m_boundaries.data() + (j % m_slots) * BOUNDARY, slot(j) + PIPELINE_STEP - BOUNDARY, BOUNDARY);
+    }
+
+    // Decrypts segment j through the four layers, then counts the stage
+    // done with every segment up to the first one not yet finished.
+    void decryptSegment(size_t j)
+    {
+        LayerChains chains;
+        if (j == 0)
+            chains = m_startChains;
+        else
+            chainsBefore(m_cascade.m_ciphers, m_boundaries.data() + ((j - 1) % m_slots) * BOUNDARY, chains);
+        decryptFrom(m_cascade.m_ciphers, chains, slot(j), m_sizes[j % m_slots]);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            // The segment finished last in the body leaves the components
+            // its chaining values.
+            if (j + 1 > m_chainsFrom) {
+                chainsToComponents(chains, m_cascade.m_ciphers);
+                m_chainsFrom = j + 1;
+            }
+            m_finished[j % m_slots] = 1;
+            size_t done = m_done[1].load(std::memory_order_relaxed);
+            while (m_finished[done % m_slots] && done < m_total.load(std::memory_order_acquire)) {
+                m_finished[done % m_slots] = 0;
+                ++done;
+            }
+            m_done[1].store(done, std::memory_order_release);
+        }
+        chains.wipe();
     }
 
     // Fills as many free segments from j on as lie together in the ring (at
@@ -386,6 +557,8 @@ private:
             m_sizes[(j + i) % m_slots] = PIPELINE_STEP;
         if (n % PIPELINE_STEP != 0)
             m_sizes[(j + filled++) % m_slots] = n % PIPELINE_STEP;
+        for (size_t i = 0; i < filled; ++i)
+            keepBoundary(j + i);
         m_used = std::max(m_used, (j % m_slots) * PIPELINE_STEP + n);
         if (n < count * PIPELINE_STEP)
             m_total.store(j + filled, std::memory_order_release);
@@ -397,14 +570,15 @@ private:
     // ring (at most IO_BATCH) in one go.
     void write(size_t j)
     {
-        const size_t ready = m_done[WRITE - 1].load(std::memory_order_acquire) - j;
+        const int stage = m_work + 1;
+        const size_t ready = m_done[stage - 1].load(std::memory_order_acquire) - j;
         const size_t count = std::min({ready, m_slots - j % m_slots, IO_BATCH});
         size_t bytes = 0;
         for (size_t i = 0; i < count; ++i)
             bytes += m_sizes[(j + i) % m_slots];
         (*m_out)(slot(j), bytes);
         m_length += bytes;
-        m_done[WRITE].store(j + count, std::memory_order_release);
+        m_done[stage].store(j + count, std::memory_order_release);
     }
 
     Cascade& m_cascade;
@@ -412,18 +586,25 @@ private:
     uint8_t* m_ring;
     size_t m_slots;
     std::vector<size_t> m_sizes;
-    int m_lastStage = 4;
+    int m_work;      // the number of work stages
+    int m_lastStage; // the work's last stage, or writing
     ByteSource* m_in = nullptr;
     const std::function<void(const uint8_t*, size_t)>* m_out = nullptr;
-    std::atomic<size_t> m_done[6] = {0, 0, 0, 0, 0, 0};
-    std::atomic<bool> m_busy[6] = {false, false, false, false, false, false};
+    std::atomic<size_t> m_done[4] = {0, 0, 0, 0};
+    std::atomic<bool> m_busy[4] = {false, false, false, false};
     std::atomic<size_t> m_total{UNKNOWN};
     Progress m_progress;
     std::atomic<bool> m_failed{false};
-    std::mutex m_failureMutex;
+    std::mutex m_mutex; // the first failure; the decryption's finished segments
     std::exception_ptr m_failure;
     uint64_t m_length = 0; // moved by the writing stage only
     size_t m_used = 0;     // moved by the reading stage only
+    // Decryption only.
+    LayerChains m_startChains{};      // the components' chaining values at the start
+    std::vector<uint8_t> m_boundaries; // segment j's last 64 bytes at j % m_slots
+    std::vector<uint8_t> m_finished;   // whether segment j is decrypted, at j % m_slots
+    std::atomic<size_t> m_claimed{0};  // the next segment to decrypt
+    size_t m_chainsFrom = 0;           // 1 + the segment whose chaining values the components hold
 };
 
 void Cascade::runPipeline(bool encrypting, uint8_t* data, size_t size)

@@ -488,7 +488,8 @@ void WovenCascade::encryptLayers(unsigned layers, uint8_t* data, size_t size)
 {
     if (size == 0)
         return;
-    if (!m_loaded || (layers != kAllLayers && layers != (kBlowfish | kTwofish) && layers != (kCast128 | kCast256))) {
+    if (!m_loaded || (layers != kAllLayers && layers != (kBlowfish | kTwofish) && layers != (kCast128 | kCast256) &&
+                      layers != (kBlowfish | kTwofish | kCast128) && layers != kCast256)) {
         runLayers(layers, data, size);
         return;
     }
@@ -527,8 +528,12 @@ void WovenCascade::encryptLayers(unsigned layers, uint8_t* data, size_t size)
             runPass<BF | TF | C1 | C2>(bmi2, *m_keys, s, data, n);
         else if (layers == (kBlowfish | kTwofish))
             runPass<BF | TF>(bmi2, *m_keys, s, data, n);
-        else
+        else if (layers == (kCast128 | kCast256))
             runPass<C1 | C2>(bmi2, *m_keys, s, data, n);
+        else if (layers == (kBlowfish | kTwofish | kCast128))
+            runPass<BF | TF | C1>(bmi2, *m_keys, s, data, n);
+        else
+            runPass<C2>(bmi2, *m_keys, s, data, n);
         if (layers & kBlowfish) {
             vorlet::storeBE32(cvBf, s.bl);
             vorlet::storeBE32(cvBf + 4, s.br);

@@ -253,6 +253,104 @@ TEST(Cascade, StreamsGiveTheSameBytesWhateverTheReads)
     }
 }
 
+// Two threads decrypt segments of 32 KiB side by side, each from chaining
+// values recomputed from the ciphertext before it. Keyed from random
+// passwords, over pieces after pieces (a short first piece, so that the long
+// ones start from chaining values other than the IVs) of lengths on and
+// around the segments and the second thread's threshold (512 KiB), and every
+// tail length at the end: the bytes are one thread's, which are the
+// independent implementation's, and after every piece the components hold
+// one thread's chaining values.
+TEST(Cascade, TwoThreadDecryptionMatchesOneThread)
+{
+    constexpr size_t SEGMENT = 32 * 1024;
+    const std::vector<size_t> longPieces = {16 * SEGMENT,      16 * SEGMENT + 16, 17 * SEGMENT - 16,
+                                            20 * SEGMENT + 48, 33 * SEGMENT + 64, 17 * SEGMENT - 64};
+    std::mt19937 rng(41);
+    for (int trial = 0; trial < 16; ++trial) {
+        const std::string password = "two threads " + std::to_string(rng());
+        std::vector<size_t> pieces;
+        if (trial % 2 == 1)
+            pieces.push_back(16 * std::uniform_int_distribution<size_t>(1, 40)(rng));
+        pieces.push_back(trial < 12 ? longPieces[trial % longPieces.size()]
+                                    : 16 * std::uniform_int_distribution<size_t>(16 * SEGMENT / 16, 40 * SEGMENT / 16)(rng));
+        if (trial % 3 == 0)
+            pieces.push_back(16 * std::uniform_int_distribution<size_t>(16 * SEGMENT / 16, 24 * SEGMENT / 16)(rng));
+        pieces.back() += static_cast<size_t>(trial); // every tail length once
+        size_t length = 0;
+        for (size_t n : pieces)
+            length += n;
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", length " + std::to_string(length));
+        const Bytes text = uniformRandomBytes(rng, length);
+        const Bytes file = reference::encryptFile(password, text);
+
+        Components one;
+        Components two;
+        stx::Cascade cascadeOne(one.ciphers);
+        stx::Cascade cascadeTwo(two.ciphers);
+        cascadeOne.setThreads(1);
+        cascadeTwo.setThreads(2);
+        uint8_t check[32];
+        cascadeOne.key(password, one.sha, check);
+        cascadeTwo.key(password, two.sha, check);
+        Bytes bodyOne(file.begin() + 32, file.end());
+        Bytes bodyTwo = bodyOne;
+        size_t from = 0;
+        for (size_t n : pieces) {
+            cascadeOne.decrypt({bodyOne.data() + from, n});
+            cascadeTwo.decrypt({bodyTwo.data() + from, n});
+            ASSERT_TRUE(std::equal(bodyOne.begin() + from, bodyOne.begin() + from + n, bodyTwo.begin() + from))
+                << "piece of " << n << " at " << from;
+            ASSERT_EQ(chainingValues(one), chainingValues(two)) << "piece of " << n << " at " << from;
+            from += n;
+        }
+        ASSERT_TRUE(bodyOne == text);
+    }
+}
+
+// The same for streams of unknown length, which run on two threads however
+// short they are: bodies shorter than one segment with every tail length,
+// bodies on and around segment boundaries, and one longer than the ring of
+// buffers. Both stream after a short piece, and the components end with one
+// thread's chaining values.
+TEST(Cascade, TwoThreadStreamDecryptionMatchesOneThread)
+{
+    constexpr size_t SEGMENT = 32 * 1024;
+    std::vector<size_t> lengths;
+    for (size_t positions : {size_t(0), size_t(1), size_t(3), size_t(4), size_t(5)})
+        for (size_t tail = 0; tail < 16; ++tail)
+            lengths.push_back(16 * positions + tail);
+    for (size_t at : {SEGMENT - 64, SEGMENT - 16, SEGMENT, SEGMENT + 16, SEGMENT + 64, 3 * SEGMENT})
+        for (size_t tail : {size_t(0), size_t(1), size_t(9), size_t(15)})
+            lengths.push_back(at + tail);
+    lengths.push_back((5 << 20) + 48 + 7);
+    std::mt19937 rng(43);
+    for (size_t length : lengths) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        const std::string password = "stream " + std::to_string(rng());
+        const size_t first = 16 * std::uniform_int_distribution<size_t>(0, 9)(rng);
+        const Bytes text = uniformRandomBytes(rng, first + length);
+        const Bytes file = reference::encryptFile(password, text);
+        const Bytes body(file.begin() + 32 + static_cast<ptrdiff_t>(first), file.end());
+        Bytes chains[2];
+        for (int threads : {1, 2}) {
+            Components k;
+            stx::Cascade cascade(k.ciphers);
+            cascade.setThreads(threads);
+            uint8_t check[32];
+            cascade.key(password, k.sha, check);
+            Bytes start(file.begin() + 32, file.begin() + 32 + static_cast<ptrdiff_t>(first));
+            cascade.decrypt(start);
+            TrickleSource source(body, static_cast<unsigned>(length));
+            Bytes out = start;
+            cascade.decryptStream(source, [&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); });
+            ASSERT_TRUE(out == text) << threads << " threads";
+            chains[threads - 1] = chainingValues(k);
+        }
+        ASSERT_EQ(chains[0], chains[1]);
+    }
+}
+
 // A failing read or write ends the stream with its error, on either
 // thread, without hanging; what was written before stays in order.
 TEST(Cascade, StreamFailuresComeOut)

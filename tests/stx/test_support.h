@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,16 @@ private:
         return !c.Initialized() && all(c.KeyMaterial()) && all(c.IV()) && all(c.CV());
     }
 };
+
+/** The chaining values of the four components, one after another. */
+inline Bytes chainingValues(const stx::CipherSet& set)
+{
+    Bytes v;
+    for (auto span : {std::span<const uint8_t>(set.bf.CV()), std::span<const uint8_t>(set.tf.CV()),
+                      std::span<const uint8_t>(set.c1.CV()), std::span<const uint8_t>(set.c2.CV())})
+        v.insert(v.end(), span.begin(), span.end());
+    return v;
+}
 
 /** A sink that keeps everything in memory. */
 class VectorSink final : public stx::ByteSink {

@@ -47,16 +47,6 @@ void keyRandomly(stx::CipherSet& set, std::mt19937& rng)
     set.c2.Init(key2.data() + 1, 248, iv.data());
 }
 
-// The chaining values of the four components, one after another.
-Bytes chainingValues(const stx::CipherSet& set)
-{
-    Bytes v;
-    for (auto span : {std::span<const uint8_t>(set.bf.CV()), std::span<const uint8_t>(set.tf.CV()),
-                      std::span<const uint8_t>(set.c1.CV()), std::span<const uint8_t>(set.c2.CV())})
-        v.insert(v.end(), span.begin(), span.end());
-    return v;
-}
-
 // The plain path: each component's EncryptCBC over the whole piece, in layer order.
 void encryptPlain(stx::CipherSet& set, Bytes& piece)
 {
