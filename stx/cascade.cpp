@@ -334,8 +334,13 @@ private:
 };
 
 // The layers the first of the two encryption stages weaves; the second
-// weaves the others.
-constexpr unsigned FIRST_GROUP = WovenCascade::kBlowfish | WovenCascade::kTwofish;
+// runs the others. CAST-256's 48 dependent rounds per position bound its
+// chain, woven or not, so it runs alone, and the first stage weaves the
+// three others. Measured on one thread each (processor time, 32 KiB
+// segments): Blowfish+Twofish+CAST-128 76-89 MB/s, CAST-256 98-108 MB/s;
+// against the split before, Blowfish+Twofish 113-126 MB/s and the two CAST
+// ciphers 77-81 MB/s.
+constexpr unsigned FIRST_GROUP = WovenCascade::kBlowfish | WovenCascade::kTwofish | WovenCascade::kCast128;
 
 } // namespace
 

@@ -36,8 +36,8 @@ inline constexpr size_t kPieceGranularity = 16;
  * (stx/wovencascade.h); decryption runs each layer as its component's own
  * CBC over cache-sized steps. Large pieces and streams run on two threads,
  * in segments. To encrypt, as a pipeline of the layers handed from one
- * thread to the other segment by segment: Blowfish woven with Twofish, and
- * CAST-128 with CAST-256. To decrypt, each thread takes whole segments
+ * thread to the other segment by segment: Blowfish, Twofish and CAST-128
+ * woven on one stage, CAST-256 on the other. To decrypt, each thread takes whole segments
  * through all four layers, side by side, each from the chaining values at
  * its segment's start, which follow from the ciphertext just before it. The
  * output is the same bytes, and the components are left with the same

@@ -64,9 +64,10 @@ public:
      * Encrypts size bytes in place through the given layers only, as
      * encrypt() does through all four; reads and writes the chaining
      * values of these layers' components only, so that two threads may run
-     * disjoint layers at once. Blowfish with Twofish and the two CAST
-     * ciphers run woven (the two halves of the two-thread pipeline); any
-     * other choice runs the components' own CBC.
+     * disjoint layers at once. The groups the two-thread pipeline may cut
+     * the layers into run woven: Blowfish with Twofish and the two CAST
+     * ciphers, or the first three and CAST-256 alone. Any other choice runs
+     * the components' own CBC.
      */
     void encryptLayers(unsigned layers, uint8_t* data, size_t size);
 
