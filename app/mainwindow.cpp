@@ -53,12 +53,13 @@ using vorlet::ui::MainWindowToolkit;
 namespace {
 
 // The image list shared by the toolbar, the menus and the edit actions, by index.
+enum Image : int { imgNew, imgOpen, imgSave, imgPrint, imgCut, imgCopy, imgPaste, imgUndo, imgTimeDate, imgNone = -1 };
 constexpr std::array<const char*, 9> IMAGES = {"new",  "open",  "save", "print",   "cut",
                                                "copy", "paste", "undo", "timedate"};
 
 QIcon image(int index)
 {
-    if (index < 0)
+    if (index == imgNone)
         return {};
     return QIcon(QStringLiteral(":/resources/%1.svg").arg(QLatin1String(IMAGES.at(static_cast<size_t>(index)))));
 }
@@ -100,7 +101,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     connect(mTxt, &QPlainTextEdit::textChanged, this, &TfrmMain::mTxtChange);
     // Files dropped on the pane, the toolbar or the status bar open.
     setAcceptDrops(true);
-    connect(mTxt, &EditPane::fileDropped, this, &TfrmMain::FormDropFile);
+    connect(mTxt, &EditPane::fileDropped, this, &TfrmMain::openDroppedFile);
 
     tmrUndoTimer();
 }
@@ -152,9 +153,9 @@ QAction* TfrmMain::newAction(const char* name, const QString& text, int imageInd
 void TfrmMain::createActions()
 {
     // The three edit actions act on the pane, the window's only edit control.
-    Cut2 = newAction("Cut2", QStringLiteral("Cu&t"), 4, QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy2 = newAction("Copy2", QStringLiteral("&Copy"), 5, QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste2 = newAction("Paste2", QStringLiteral("&Paste"), 6, QKeySequence(Qt::CTRL | Qt::Key_V));
+    Cut2 = newAction("Cut2", QStringLiteral("Cu&t"), imgCut, QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy2 = newAction("Copy2", QStringLiteral("&Copy"), imgCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste2 = newAction("Paste2", QStringLiteral("&Paste"), imgPaste, QKeySequence(Qt::CTRL | Qt::Key_V));
     Cut2->setToolTip(QStringLiteral("Cut"));
     Copy2->setToolTip(QStringLiteral("Copy"));
     Paste2->setToolTip(QStringLiteral("Paste"));
@@ -186,14 +187,14 @@ void TfrmMain::createMenus()
 {
     QMenu* File1 = menuBar()->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    QAction* New1 = newAction("New1", QStringLiteral("&New"), 0, QKeySequence(Qt::CTRL | Qt::Key_N));
-    QAction* Open1 = newAction("Open1", QStringLiteral("&Open..."), 1, QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* New1 = newAction("New1", QStringLiteral("&New"), imgNew, QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction* Open1 = newAction("Open1", QStringLiteral("&Open..."), imgOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
     // Ctrl+S saves, as in every editor: a key that silently did nothing would invite lost work.
-    QAction* Save1 = newAction("Save1", QStringLiteral("&Save"), 2, QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* SaveAs1 = newAction("SaveAs1", QStringLiteral("Save &As..."), -1);
-    QAction* PageSetup1 = newAction("PageSetup1", QStringLiteral("Page Se&tup..."), -1);
-    QAction* Print1 = newAction("Print1", QStringLiteral("&Print"), 3, QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction* Exit1 = newAction("Exit1", QStringLiteral("E&xit"), -1, QKeySequence(Qt::ALT | Qt::Key_F4));
+    QAction* Save1 = newAction("Save1", QStringLiteral("&Save"), imgSave, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* SaveAs1 = newAction("SaveAs1", QStringLiteral("Save &As..."), imgNone);
+    QAction* PageSetup1 = newAction("PageSetup1", QStringLiteral("Page Se&tup..."), imgNone);
+    QAction* Print1 = newAction("Print1", QStringLiteral("&Print"), imgPrint, QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* Exit1 = newAction("Exit1", QStringLiteral("E&xit"), imgNone, QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(New1, &QAction::triggered, this, &TfrmMain::tbNewFileClick);
     connect(Open1, &QAction::triggered, this, &TfrmMain::tbOpenFileClick);
     connect(Save1, &QAction::triggered, this, &TfrmMain::tbSaveFileClick);
@@ -209,7 +210,7 @@ void TfrmMain::createMenus()
 
     QMenu* Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Undo1 = newAction("Undo1", QStringLiteral("&Undo"), 7);
+    Undo1 = newAction("Undo1", QStringLiteral("&Undo"), imgUndo);
     connect(Undo1, &QAction::triggered, this, &TfrmMain::Undo1Click);
     Edit1->addAction(Undo1);
     Edit1->addSeparator()->setObjectName(QStringLiteral("N3"));
@@ -217,7 +218,7 @@ void TfrmMain::createMenus()
     const std::array<std::pair<const char*, QAction*>, 3> proxies = {
         {{"Cut1", Cut2}, {"Copy1", Copy2}, {"Paste1", Paste2}}};
     for (const auto& [name, target] : proxies) {
-        QAction* item = newAction(name, target->text(), -1, target->shortcut());
+        QAction* item = newAction(name, target->text(), imgNone, target->shortcut());
         item->setIcon(target->icon());
         item->setEnabled(target->isEnabled());
         connect(target, &QAction::changed, item, [item, target] { item->setEnabled(target->isEnabled()); });
@@ -225,24 +226,24 @@ void TfrmMain::createMenus()
         Edit1->addAction(item);
     }
     // Delete removes the selection, so it is enabled when Cut is.
-    QAction* Delete1 = newAction("Delete1", QStringLiteral("De&lete"), -1);
+    QAction* Delete1 = newAction("Delete1", QStringLiteral("De&lete"), imgNone);
     Delete1->setEnabled(Cut2->isEnabled());
     connect(Cut2, &QAction::changed, Delete1, [Delete1, this] { Delete1->setEnabled(Cut2->isEnabled()); });
     connect(Delete1, &QAction::triggered, this, &TfrmMain::Delete1Click);
     Edit1->addAction(Delete1);
     Edit1->addSeparator()->setObjectName(QStringLiteral("N4"));
-    QAction* SelectAll1 = newAction("SelectAll1", QStringLiteral("Select &All"), -1, QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction* TimeDate1 = newAction("TimeDate1", QStringLiteral("Time/&Date"), 8, QKeySequence(Qt::Key_F5));
+    QAction* SelectAll1 = newAction("SelectAll1", QStringLiteral("Select &All"), imgNone, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction* TimeDate1 = newAction("TimeDate1", QStringLiteral("Time/&Date"), imgTimeDate, QKeySequence(Qt::Key_F5));
     connect(SelectAll1, &QAction::triggered, this, &TfrmMain::SelectAll1Click);
     connect(TimeDate1, &QAction::triggered, this, &TfrmMain::TimeDate1Click);
     Edit1->addActions({SelectAll1, TimeDate1});
     Edit1->addSeparator()->setObjectName(QStringLiteral("N6"));
-    QAction* Find1 = newAction("Find1", QStringLiteral("&Find..."), -1, QKeySequence(Qt::CTRL | Qt::Key_F));
-    QAction* FindNext1 = newAction("FindNext1", QStringLiteral("Find &Next"), -1, QKeySequence(Qt::Key_F3));
+    QAction* Find1 = newAction("Find1", QStringLiteral("&Find..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction* FindNext1 = newAction("FindNext1", QStringLiteral("Find &Next"), imgNone, QKeySequence(Qt::Key_F3));
     QAction* FindPrevious1 =
-        newAction("FindPrevious1", QStringLiteral("Find Pre&vious"), -1, QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    QAction* Replace1 = newAction("Replace1", QStringLiteral("&Replace..."), -1, QKeySequence(Qt::CTRL | Qt::Key_H));
-    QAction* GoTo1 = newAction("GoTo1", QStringLiteral("&Go To..."), -1, QKeySequence(Qt::CTRL | Qt::Key_G));
+        newAction("FindPrevious1", QStringLiteral("Find Pre&vious"), imgNone, QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    QAction* Replace1 = newAction("Replace1", QStringLiteral("&Replace..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_H));
+    QAction* GoTo1 = newAction("GoTo1", QStringLiteral("&Go To..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(Find1, &QAction::triggered, this, &TfrmMain::Find1Click);
     connect(FindNext1, &QAction::triggered, this, &TfrmMain::FindNext1Click);
     connect(FindPrevious1, &QAction::triggered, this, &TfrmMain::FindPrevious1Click);
@@ -250,13 +251,13 @@ void TfrmMain::createMenus()
     connect(GoTo1, &QAction::triggered, this, &TfrmMain::GoTo1Click);
     Edit1->addActions({Find1, FindNext1, FindPrevious1, Replace1, GoTo1});
     Edit1->addSeparator()->setObjectName(QStringLiteral("N5"));
-    QAction* SetFont1 = newAction("SetFont1", QStringLiteral("Set &Font"), -1);
+    QAction* SetFont1 = newAction("SetFont1", QStringLiteral("Set &Font"), imgNone);
     connect(SetFont1, &QAction::triggered, this, &TfrmMain::SetFont1Click);
     Edit1->addAction(SetFont1);
 
     QMenu* Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    QAction* About1 = newAction("About1", QStringLiteral("&About..."), -1);
+    QAction* About1 = newAction("About1", QStringLiteral("&About..."), imgNone);
     connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
     Help1->addAction(About1);
 }
@@ -285,18 +286,18 @@ void TfrmMain::createToolBar()
         ToolBar1->widgetForAction(action)->setObjectName(QLatin1String(name));
     };
 
-    QAction* tbNewFile = button("tbNewFile", 0, QStringLiteral("New File"));
-    QAction* tbOpenFile = button("tbOpenFile", 1, QStringLiteral("Open File"));
-    QAction* tbSaveFile = button("tbSaveFile", 2, QStringLiteral("Save File"));
-    QAction* tbPrint = button("tbPrint", 3, QStringLiteral("Print File"));
+    QAction* tbNewFile = button("tbNewFile", imgNew, QStringLiteral("New File"));
+    QAction* tbOpenFile = button("tbOpenFile", imgOpen, QStringLiteral("Open File"));
+    QAction* tbSaveFile = button("tbSaveFile", imgSave, QStringLiteral("Save File"));
+    QAction* tbPrint = button("tbPrint", imgPrint, QStringLiteral("Print File"));
     connect(tbPrint, &QAction::triggered, this, &TfrmMain::Print1Click);
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton6"));
-    tbUndo = button("tbUndo", 7, QString());
+    tbUndo = button("tbUndo", imgUndo, QString());
     actionButton("tbCut", Cut2);
     actionButton("tbCopy", Copy2);
     actionButton("tbPaste", Paste2);
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
-    QAction* tbTimeDate = button("tbTimeDate", 8, QString());
+    QAction* tbTimeDate = button("tbTimeDate", imgTimeDate, QString());
 
     connect(tbNewFile, &QAction::triggered, this, &TfrmMain::tbNewFileClick);
     connect(tbOpenFile, &QAction::triggered, this, &TfrmMain::tbOpenFileClick);
@@ -349,12 +350,12 @@ void TfrmMain::createDialogs()
 
 void TfrmMain::UpdateCaption()
 {
-    m_commands->UpdateCaption();
+    m_commands->updateCaption();
 }
 
 void TfrmMain::NewDocument()
 {
-    m_commands->NewDocument();
+    m_commands->newDocument();
 }
 
 bool TfrmMain::SaveDocument()
@@ -431,7 +432,7 @@ void TfrmMain::dropEvent(QDropEvent* event)
     if (file.isEmpty())
         return;
     event->acceptProposedAction();
-    FormDropFile(file);
+    openDroppedFile(file);
 }
 
 void TfrmMain::FormShow()
@@ -656,7 +657,7 @@ void TfrmMain::About1Click()
     m_about->exec();
 }
 
-void TfrmMain::FormDropFile(const QString& path)
+void TfrmMain::openDroppedFile(const QString& path)
 {
     // The question and the password prompt wait until the drop has ended,
     // so the program the file came from is not held up by them.

@@ -106,7 +106,7 @@ public:
     void About1Click();
     void tmrUndoTimer();
     /** A file dropped on the window: opened as Open opens a chosen file, once the drop has ended. */
-    void FormDropFile(const QString& path);
+    void openDroppedFile(const QString& path);
 
     // Controls and components.
     vorlet::ui::EditPane* mTxt;

@@ -58,12 +58,12 @@ DocumentCommands::~DocumentCommands()
     wipeSecret(m_state.Password);
 }
 
-void DocumentCommands::UpdateCaption()
+void DocumentCommands::updateCaption()
 {
     m_toolkit.setCaption(m_state.DocumentName + " - " + m_toolkit.applicationTitle());
 }
 
-void DocumentCommands::NewDocument()
+void DocumentCommands::newDocument()
 {
     // The password belonged to the file left behind; the new document gets
     // one when it is first saved.
@@ -79,7 +79,7 @@ void DocumentCommands::NewDocument()
     m_state.Modified = false;
     ++m_state.DocumentCounter;
     m_state.DocumentName = "Document" + std::to_string(m_state.DocumentCounter);
-    UpdateCaption();
+    updateCaption();
 }
 
 void DocumentCommands::change()
@@ -201,7 +201,7 @@ void DocumentCommands::newCommand()
     if (!m_state.Saved && m_toolkit.confirm(messages::kCloseAndNewQuestion) == Answer::No)
         return;
     m_toolkit.clearEditor();
-    NewDocument();
+    newDocument();
 }
 
 void DocumentCommands::openCommand()
@@ -232,7 +232,7 @@ void DocumentCommands::openAtStartCommand(const std::string& path)
     m_state.FilePath.clear();
     wipeSecret(m_state.Password);
     m_state.DocumentName = "Document" + std::to_string(m_state.DocumentCounter);
-    UpdateCaption();
+    updateCaption();
 }
 
 // Open once the file is known: its password, then its text.
@@ -342,7 +342,7 @@ void DocumentCommands::setFile(const std::string& path)
     m_state.FilePath = path;
     m_state.DocumentName = fileNamePart(path);
     m_state.HasFile = false;
-    UpdateCaption();
+    updateCaption();
 }
 
 // A file was chosen or named: its folder is the one last used.

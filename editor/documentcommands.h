@@ -52,9 +52,9 @@ public:
     const DocumentState& state() const { return m_state; }
 
     /** Caption: DocumentName + " - " + the application's title. */
-    void UpdateCaption();
+    void updateCaption();
     /** Starts the next new, empty document: Document1 at start-up, then Document2, ... */
-    void NewDocument();
+    void newDocument();
 
     /** The editor's text changed. */
     void change();

@@ -520,7 +520,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_DROPFILES:
-        FormDropFiles(reinterpret_cast<HDROP>(wParam));
+        openDroppedFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_OPEN_NAMED_FILE:
         if (m_fileToOpen) {
@@ -767,12 +767,12 @@ void TfrmMain::appendToPane(const std::wstring& text)
 
 void TfrmMain::UpdateCaption()
 {
-    m_commands->UpdateCaption();
+    m_commands->updateCaption();
 }
 
 void TfrmMain::NewDocument()
 {
-    m_commands->NewDocument();
+    m_commands->newDocument();
 }
 
 bool TfrmMain::SaveDocument()
@@ -801,7 +801,7 @@ void TfrmMain::openWhenShown(const std::string& path)
     PostMessageW(m_window, WM_OPEN_NAMED_FILE, 0, 0);
 }
 
-void TfrmMain::FormDropFiles(HDROP drop)
+void TfrmMain::openDroppedFiles(HDROP drop)
 {
     // The first file of a drop opens, as Open would open it.
     std::wstring path;

@@ -139,7 +139,7 @@ public:
     // Event handlers.
     void FormShow();
     void FormCloseQuery(bool& canClose);
-    void FormDropFiles(HDROP drop);
+    void openDroppedFiles(HDROP drop);
     void mTxtChange();
     void tbNewFileClick();
     void tbOpenFileClick();

@@ -92,7 +92,7 @@ protected:
         disk = std::make_unique<ScriptedFiles>(*ui);
         doc = std::make_unique<DocumentCommands>(*ui, *disk);
         ui->commands = doc.get();
-        doc->NewDocument();
+        doc->newDocument();
     }
 
     // A file on disk holding text under password, opened through the dialogs.
