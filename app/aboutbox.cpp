@@ -142,9 +142,10 @@ void TfrmAbout::btIClick()
     // Not caught here: when the executable cannot be opened, the error goes
     // on to the application's top-level error report, and no value is shown.
     const QString value = GetIntegrityValue();
-    vorlet::ui::showInformation(this, QStringLiteral("Integrity Check Value: ") + value
-                                          + QStringLiteral("\r\nYou may check this value at ")
-                                          + QLatin1String(product::kWebAddress));
+    vorlet::ui::showInformation(this,
+                                QStringLiteral("Integrity Check Value: ") + value +
+                                    QStringLiteral("\r\nYou may check this value at ") +
+                                    QLatin1String(product::kWebAddress));
 }
 
 std::array<uint8_t, 16> TfrmAbout::GetOwnDigest()

@@ -25,10 +25,15 @@ int answer(const vorlet::editor::CommandLine& commandLine)
 {
     using Action = vorlet::editor::CommandLine::Action;
     switch (commandLine.action) {
-    case Action::Help: return print(stdout, vorlet::editor::helpText()) ? 0 : 1;
-    case Action::Version: return print(stdout, vorlet::editor::versionText()) ? 0 : 1;
-    case Action::Error: print(stderr, vorlet::editor::errorText(commandLine)); return 2;
-    case Action::Edit: break;
+    case Action::Help:
+        return print(stdout, vorlet::editor::helpText()) ? 0 : 1;
+    case Action::Version:
+        return print(stdout, vorlet::editor::versionText()) ? 0 : 1;
+    case Action::Error:
+        print(stderr, vorlet::editor::errorText(commandLine));
+        return 2;
+    case Action::Edit:
+        break;
     }
     return -1;
 }
@@ -45,8 +50,8 @@ int main(int argc, char** argv)
     // argv here, so anything else waits until the application has taken them.
     const std::vector<std::string> raw(argv + (argc > 0 ? 1 : 0), argv + argc);
     const vorlet::editor::CommandLine early = vorlet::editor::parseCommandLine(raw);
-    if (early.action == vorlet::editor::CommandLine::Action::Help
-        || early.action == vorlet::editor::CommandLine::Action::Version)
+    if (early.action == vorlet::editor::CommandLine::Action::Help ||
+        early.action == vorlet::editor::CommandLine::Action::Version)
         return answer(early);
 
     // The Twofish tables are constants of the program, ready before any

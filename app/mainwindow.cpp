@@ -15,13 +15,13 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLocale>
 #include <QMenuBar>
-#include <QShowEvent>
-#include <QInputDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -31,8 +31,8 @@
 
 #include "app/aboutbox.h"
 #include "app/editpane.h"
-#include "app/finddialog.h"
 #include "app/fileprogress.h"
+#include "app/finddialog.h"
 #include "app/mainwindowtoolkit.h"
 #include "app/timedate.h"
 #include "app/windowplacement.h"
@@ -232,7 +232,8 @@ void TfrmMain::createMenus()
     connect(Delete1, &QAction::triggered, this, &TfrmMain::Delete1Click);
     Edit1->addAction(Delete1);
     Edit1->addSeparator()->setObjectName(QStringLiteral("N4"));
-    QAction* SelectAll1 = newAction("SelectAll1", QStringLiteral("Select &All"), imgNone, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction* SelectAll1 = newAction("SelectAll1", QStringLiteral("Select &All"), imgNone,
+                                    QKeySequence(Qt::CTRL | Qt::Key_A));
     QAction* TimeDate1 = newAction("TimeDate1", QStringLiteral("Time/&Date"), imgTimeDate, QKeySequence(Qt::Key_F5));
     connect(SelectAll1, &QAction::triggered, this, &TfrmMain::SelectAll1Click);
     connect(TimeDate1, &QAction::triggered, this, &TfrmMain::TimeDate1Click);
@@ -240,9 +241,10 @@ void TfrmMain::createMenus()
     Edit1->addSeparator()->setObjectName(QStringLiteral("N6"));
     QAction* Find1 = newAction("Find1", QStringLiteral("&Find..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_F));
     QAction* FindNext1 = newAction("FindNext1", QStringLiteral("Find &Next"), imgNone, QKeySequence(Qt::Key_F3));
-    QAction* FindPrevious1 =
-        newAction("FindPrevious1", QStringLiteral("Find Pre&vious"), imgNone, QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    QAction* Replace1 = newAction("Replace1", QStringLiteral("&Replace..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_H));
+    QAction* FindPrevious1 = newAction("FindPrevious1", QStringLiteral("Find Pre&vious"), imgNone,
+                                       QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    QAction* Replace1 = newAction("Replace1", QStringLiteral("&Replace..."), imgNone,
+                                  QKeySequence(Qt::CTRL | Qt::Key_H));
     QAction* GoTo1 = newAction("GoTo1", QStringLiteral("&Go To..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(Find1, &QAction::triggered, this, &TfrmMain::Find1Click);
     connect(FindNext1, &QAction::triggered, this, &TfrmMain::FindNext1Click);
@@ -330,8 +332,8 @@ void TfrmMain::createDialogs()
 
     dlgFind = new FindDialog(this);
     // F3 and Shift+F3 search on while the dialog has the keyboard too.
-    dlgFind->addActions({findChild<QAction*>(QStringLiteral("FindNext1")),
-                         findChild<QAction*>(QStringLiteral("FindPrevious1"))});
+    dlgFind->addActions(
+        {findChild<QAction*>(QStringLiteral("FindNext1")), findChild<QAction*>(QStringLiteral("FindPrevious1"))});
     connect(dlgFind, &FindDialog::findRequested, this, &TfrmMain::search);
     connect(dlgFind, &FindDialog::replaceRequested, this, &TfrmMain::replaceOne);
     connect(dlgFind, &FindDialog::replaceAllRequested, this, &TfrmMain::replaceAll);
@@ -550,10 +552,12 @@ void TfrmMain::replaceAll()
 void TfrmMain::showSearchOutcome(const SearchRequest& request, SearchOutcome outcome)
 {
     switch (outcome) {
-    case SearchOutcome::Found: sbar->clearMessage(); break;
+    case SearchOutcome::Found:
+        sbar->clearMessage();
+        break;
     case SearchOutcome::FoundWrapped:
-        sbar->showMessage(QLatin1String(request.backward ? messages::kSearchWrappedToEnd
-                                                         : messages::kSearchWrappedToStart));
+        sbar->showMessage(
+            QLatin1String(request.backward ? messages::kSearchWrappedToEnd : messages::kSearchWrappedToStart));
         break;
     case SearchOutcome::NotFound:
         sbar->showMessage(QString::fromStdString(messages::cannotFind(request.text.toStdString())));

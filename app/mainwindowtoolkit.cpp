@@ -58,8 +58,7 @@ void askPassword(Prompt& prompt, std::optional<std::string>& password)
 
 } // namespace
 
-MainWindowToolkit::MainWindowToolkit(TfrmMain& window, FileProgress& progress)
-    : m_window(window), m_progress(progress)
+MainWindowToolkit::MainWindowToolkit(TfrmMain& window, FileProgress& progress) : m_window(window), m_progress(progress)
 {
 }
 

@@ -48,8 +48,7 @@ QWidget* activeParent(QWidget* parent)
 }
 
 // One box with an "OK" button; the observer, when set, sees it instead.
-void showOkBox(BoxKind kind, QWidget* parent, QMessageBox::Icon icon, const QString& caption,
-               const QString& text)
+void showOkBox(BoxKind kind, QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
     // A copy, so an observer may replace itself while it runs.
     if (const BoxObserver observer = boxObserver()) {
@@ -96,15 +95,13 @@ Answer confirm(QWidget* parent, const QString& text)
 
 void showInformation(QWidget* parent, const QString& text)
 {
-    showOkBox(BoxKind::Information, parent, QMessageBox::Information, QStringLiteral("Information"),
-              text);
+    showOkBox(BoxKind::Information, parent, QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
 void showErrorReport(const QString& text)
 {
     const QString shown = text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
-    showOkBox(BoxKind::ErrorReport, nullptr, QMessageBox::Critical,
-              QApplication::applicationDisplayName(), shown);
+    showOkBox(BoxKind::ErrorReport, nullptr, QMessageBox::Critical, QApplication::applicationDisplayName(), shown);
 }
 
 void setBoxObserver(BoxObserver observer)

@@ -31,8 +31,8 @@ bool selectionIsOccurrence(const QPlainTextEdit& pane, const SearchRequest& requ
     QTextCursor at = pane.textCursor();
     at.setPosition(selection.selectionStart());
     const QTextCursor found = pane.document()->find(request.text, at, flagsOf(request, false));
-    return !found.isNull() && found.selectionStart() == selection.selectionStart()
-        && found.selectionEnd() == selection.selectionEnd();
+    return !found.isNull() && found.selectionStart() == selection.selectionStart() &&
+        found.selectionEnd() == selection.selectionEnd();
 }
 
 } // namespace

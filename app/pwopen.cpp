@@ -30,8 +30,9 @@ using vorlet::ui::makeLabel;
 using vorlet::ui::makePasswordField;
 
 TfrmPwOpen::TfrmPwOpen(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                  Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmPwOpen"));
     setWindowTitle(QStringLiteral("Enter Password"));
@@ -106,8 +107,7 @@ void TfrmPwOpen::placeControls()
                          buttonSize.width(), buttonSize.height());
 
     const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
-    const int height =
-        qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
+    const int height = qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
     // The window starts at its given size and may grow, but never so small
     // that it cuts into its own controls.
     setMinimumSize(width, height);

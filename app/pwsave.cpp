@@ -36,8 +36,9 @@ using vorlet::ui::makePasswordField;
 Tfrmpwsave::Tfrmpwsave(QWidget* parent)
     // A title, the system menu and a close button, which cancels; no
     // minimise or maximise button.
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmpwsave"));
     setWindowTitle(QStringLiteral("Enter Password"));
@@ -149,8 +150,7 @@ void Tfrmpwsave::placeControls()
                          buttonSize.width(), buttonSize.height());
 
     const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
-    const int height =
-        qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
+    const int height = qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
     // A fixed frame: the prompt cannot be resized.
     setFixedSize(width, height);
 }

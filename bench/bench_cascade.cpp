@@ -110,8 +110,8 @@ ChunkFn cryptopp(int layer, bool encrypt)
             k.key[layer].data(), k.key[layer].size(), k.iv[layer].data());
         return [m](uint8_t* p, size_t n) { m->ProcessData(p, p, n); };
     }
-    auto m = std::make_shared<typename CryptoPP::CBC_Mode<Cipher>::Decryption>(k.key[layer].data(),
-                                                                              k.key[layer].size(), k.iv[layer].data());
+    auto m = std::make_shared<typename CryptoPP::CBC_Mode<Cipher>::Decryption>(k.key[layer].data(), k.key[layer].size(),
+                                                                               k.iv[layer].data());
     return [m](uint8_t* p, size_t n) { m->ProcessData(p, p, n); };
 }
 
@@ -170,7 +170,8 @@ ChunkFn opensslCast(int layer, bool encrypt)
     CAST_set_key(key.get(), static_cast<int>(k.key[layer].size()), k.key[layer].data());
     auto iv = std::make_shared<Bytes>(k.iv[layer]);
     const int direction = encrypt ? CAST_ENCRYPT : CAST_DECRYPT;
-    return [=](uint8_t* p, size_t n) { CAST_cbc_encrypt(p, p, static_cast<long>(n), key.get(), iv->data(), direction); };
+    return
+        [=](uint8_t* p, size_t n) { CAST_cbc_encrypt(p, p, static_cast<long>(n), key.get(), iv->data(), direction); };
 }
 #pragma GCC diagnostic pop
 

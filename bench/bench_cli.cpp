@@ -260,8 +260,8 @@ void startWine()
 {
     const std::string prefix = std::string("'") + VORLET_WINE_PREFIX + "'";
     const std::string wine = std::string(VORLET_WINE_RUN) + " " + prefix + " '" + VORLET_WINDOWS_CLI + "' --version";
-    const std::string setup =
-        wine + " && export WINEPREFIX=" + prefix + " && wineserver -k; wineserver -w; wineserver -p600 && " + wine;
+    const std::string setup = wine + " && export WINEPREFIX=" + prefix +
+        " && wineserver -k; wineserver -w; wineserver -p600 && " + wine;
     if (std::system(("(" + setup + ") </dev/null >/dev/null 2>&1").c_str()) != 0) {
         std::fprintf(stderr, "cannot start Wine for %s\n", VORLET_WINDOWS_CLI);
         std::exit(1);
@@ -314,7 +314,8 @@ void prepare(Before before, const std::string& out, size_t size)
 {
     if (before == Before::NoOutput) {
         std::filesystem::remove(out);
-    } else if (before == Before::OldOutput && (!std::filesystem::exists(out) || std::filesystem::file_size(out) != size)) {
+    } else if (before == Before::OldOutput &&
+               (!std::filesystem::exists(out) || std::filesystem::file_size(out) != size)) {
         std::filesystem::remove(out);
         std::ofstream f(out, std::ios::binary);
         const std::vector<char> block(1 << 20, 'o');
@@ -441,8 +442,8 @@ int main(int argc, char** argv)
             out, Program::Wine);
     })->UseManualTime();
     add("wine/decrypt/" + mib, [&](benchmark::State& st) {
-        cli(st, {"decrypt", "--password-file", s.passwordPath, "-o", out, s.filePath}, 0, s.size, Before::NoOutput,
-            out, Program::Wine);
+        cli(st, {"decrypt", "--password-file", s.passwordPath, "-o", out, s.filePath}, 0, s.size, Before::NoOutput, out,
+            Program::Wine);
     })->UseManualTime();
 #endif
     add("openssl/md5/" + mib, opensslMd5)->UseRealTime();

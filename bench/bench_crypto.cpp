@@ -111,11 +111,11 @@ StreamFactory cryptopp(size_t keyBytes)
     return [keyBytes](bool encrypt) -> ChunkFn {
         if (encrypt) {
             auto m = std::make_shared<typename CryptoPP::CBC_Mode<Cipher>::Encryption>(key32().data(), keyBytes,
-                                                                                        iv16().data());
+                                                                                       iv16().data());
             return [m](uint8_t* p, size_t n) { m->ProcessData(p, p, n); };
         }
         auto m = std::make_shared<typename CryptoPP::CBC_Mode<Cipher>::Decryption>(key32().data(), keyBytes,
-                                                                                    iv16().data());
+                                                                                   iv16().data());
         return [m](uint8_t* p, size_t n) { m->ProcessData(p, p, n); };
     };
 }
@@ -153,8 +153,7 @@ StreamFactory openssl(const char* name, int keyBytes)
 // ---- nettle -----------------------------------------------------------------
 
 template <class Ctx>
-StreamFactory nettle(std::function<void(Ctx*)> setKey, nettle_cipher_func* enc, nettle_cipher_func* dec,
-                     size_t block)
+StreamFactory nettle(std::function<void(Ctx*)> setKey, nettle_cipher_func* enc, nettle_cipher_func* dec, size_t block)
 {
     return [=](bool encrypt) -> ChunkFn {
         auto ctx = std::make_shared<Ctx>();
@@ -457,7 +456,7 @@ public:
             const auto slash = name.rfind('/');
             auto& times = median ? m_medians : m_best;
             auto [it, fresh] = times[name.substr(0, slash)].try_emplace(name.substr(slash + 1),
-                                                                         run.GetAdjustedRealTime());
+                                                                        run.GetAdjustedRealTime());
             if (!fresh)
                 it->second = std::min(it->second, run.GetAdjustedRealTime());
         }
@@ -481,11 +480,12 @@ public:
             }
             if (best.empty())
                 continue;
-            std::printf("%-28s %14.3f %-10s %14.3f %7.2fx\n", group.c_str(), ours->second, best.c_str(),
-                        bestTime, bestTime / ours->second);
+            std::printf("%-28s %14.3f %-10s %14.3f %7.2fx\n", group.c_str(), ours->second, best.c_str(), bestTime,
+                        bestTime / ours->second);
         }
-        std::printf("(%s time per iteration in each benchmark's unit; ratio = peer time / our time, above 1 is faster)\n",
-                    m_best.empty() ? "median" : "best");
+        std::printf(
+            "(%s time per iteration in each benchmark's unit; ratio = peer time / our time, above 1 is faster)\n",
+            m_best.empty() ? "median" : "best");
     }
 
 private:
@@ -501,8 +501,8 @@ int main(int argc, char** argv)
     for (const auto& cipher : cipherTable()) {
         for (bool encrypt : {true, false}) {
             for (const auto& impl : cipher.impls) {
-                const std::string name =
-                    std::string(encrypt ? "CBC encrypt " : "CBC decrypt ") + cipher.name + "/" + impl.name;
+                const std::string name = std::string(encrypt ? "CBC encrypt " : "CBC decrypt ") + cipher.name + "/" +
+                    impl.name;
                 benchmark::RegisterBenchmark(name.c_str(), [stream = impl.stream, encrypt](benchmark::State& s) {
                     runCbc(s, stream, encrypt);
                 })->Unit(benchmark::kMillisecond);
@@ -517,13 +517,13 @@ int main(int argc, char** argv)
         }
     }
     for (const auto& [impl, fn] : sha1Table())
-        benchmark::RegisterBenchmark((std::string("SHA-1 16 MiB/") + impl).c_str(),
-                                     [fn = fn](benchmark::State& s) { runHash(s, fn); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("SHA-1 16 MiB/") + impl).c_str(), [fn = fn](benchmark::State& s) {
+            runHash(s, fn);
+        })->Unit(benchmark::kMillisecond);
     for (const auto& [impl, fn] : md5Table())
-        benchmark::RegisterBenchmark((std::string("MD5 16 MiB/") + impl).c_str(),
-                                     [fn = fn](benchmark::State& s) { runHash(s, fn); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("MD5 16 MiB/") + impl).c_str(), [fn = fn](benchmark::State& s) {
+            runHash(s, fn);
+        })->Unit(benchmark::kMillisecond);
     registerMd5File();
 
     vorlet::bench::initializeInTurns(argc, argv);

@@ -84,8 +84,9 @@ int main(int argc, char** argv)
     vorlet::bench::initializeInTurns(argc, argv);
     const std::string mib = std::to_string(setup().text.size() >> 20) + "MiB";
     for (const bool verify : {false, true}) {
-        benchmark::RegisterBenchmark(("saveDocument/" + std::string(verify ? "verified/" : "unverified/") + mib).c_str(),
-                                     [verify](benchmark::State& st) { save(st, verify); })
+        benchmark::RegisterBenchmark(
+            ("saveDocument/" + std::string(verify ? "verified/" : "unverified/") + mib).c_str(),
+            [verify](benchmark::State& st) { save(st, verify); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(7)
@@ -98,7 +99,6 @@ int main(int argc, char** argv)
     std::remove(setup().path.c_str());
     if (g_best["unverified"] > 0)
         std::printf("\nbest: unverified %.1f ms, verified %.1f ms, ratio %.3f (bound 1.35)\n",
-                    g_best["unverified"] * 1e3, g_best["verified"] * 1e3,
-                    g_best["verified"] / g_best["unverified"]);
+                    g_best["unverified"] * 1e3, g_best["verified"] * 1e3, g_best["verified"] / g_best["unverified"]);
     return 0;
 }

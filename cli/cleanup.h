@@ -32,7 +32,8 @@ void rememberTerminal(int fd, const termios& settings);
 #endif
 void forgetTerminal();
 
-/** Remembers the temporary file (a UTF-8 path) to remove on an interruption; forgetTemporaryFile() before it is renamed or removed. */
+/** Remembers the temporary file (a UTF-8 path) to remove on an interruption; forgetTemporaryFile() before it is renamed
+ * or removed. */
 void rememberTemporaryFile(const std::string& path);
 void forgetTemporaryFile();
 

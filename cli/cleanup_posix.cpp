@@ -47,7 +47,7 @@ sigset_t handledSet()
 
 void installInterruptHandlers()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (int sig : HANDLED_SIGNALS)

@@ -4,9 +4,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/console.h"
 
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -19,7 +19,7 @@ namespace {
 // Windows-1252 form where that differs), wiped when they go.
 class Candidates {
 public:
-    explicit Candidates(const Password& password) : m_list(stx::secretPasswordCandidates(password.bytes())) {}
+    explicit Candidates(const Password& password) : m_list(stx::secretPasswordCandidates(password.bytes())) { }
     ~Candidates()
     {
         for (auto& s : m_list)
@@ -43,8 +43,9 @@ bool openWithPassword(stx::SecureTextReader& reader, const Input& input, const O
         if (reader.open(candidates.list()) >= 0)
             return true;
     } catch (const stx::IoError& e) {
-        throw Failure(kFailure, "cannot read " + input.name() + ": " + e.what() +
-                                    " (it is shorter than the 32-byte check block of a secure text file)");
+        throw Failure(kFailure,
+                      "cannot read " + input.name() + ": " + e.what() +
+                          " (it is shorter than the 32-byte check block of a secure text file)");
     }
     printError(std::string(stx::kIncorrectPasswordMessage) + "\n");
     return false;

@@ -13,8 +13,9 @@ int runEncrypt(const Options& options)
     const Password password = readPassword(options, true);
     // Anyone can open a file made under the empty password: only on request.
     if (password.bytes().empty() && !options.allowEmptyPassword)
-        throw Failure(kFailure, "the password is empty: anyone could open the file, so nothing was written "
-                                "(give --allow-empty-password to encrypt under it all the same)");
+        throw Failure(kFailure,
+                      "the password is empty: anyone could open the file, so nothing was written "
+                      "(give --allow-empty-password to encrypt under it all the same)");
     Output output(options.output);
     output.open(input, false);
 

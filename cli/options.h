@@ -15,7 +15,7 @@ enum ExitCode { kSuccess = 0, kFailure = 1, kUsage = 2 };
 /** A failure that ends the program with a message on standard error and an exit status. */
 class Failure : public std::runtime_error {
 public:
-    Failure(int exitCode, const std::string& message) : std::runtime_error(message), m_exitCode(exitCode) {}
+    Failure(int exitCode, const std::string& message) : std::runtime_error(message), m_exitCode(exitCode) { }
     int exitCode() const { return m_exitCode; }
 
 private:

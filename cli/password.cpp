@@ -30,14 +30,14 @@ Password fromFile(const std::string& path)
     // an open that does not wait would read its end at once.
     const int fd = stx::openForReadingAndWait(path);
     if (fd < 0)
-        throw Failure(kFailure, "cannot open the password file " + source + ": " +
-                                    stx::systemErrorText(stx::lastSystemError()));
+        throw Failure(kFailure,
+                      "cannot open the password file " + source + ": " + stx::systemErrorText(stx::lastSystemError()));
     Password password;
     try {
         stx::FileInfo info;
         if (stx::describeFile(fd, info) == 0 && info.directory)
-            throw Failure(kFailure, "cannot read the password file " + source + ": " +
-                                        stx::systemErrorText(kIsDirectoryError));
+            throw Failure(kFailure,
+                          "cannot read the password file " + source + ": " + stx::systemErrorText(kIsDirectoryError));
         if (!readPasswordLine(fd, password, source) && password.bytes().empty())
             throw Failure(kFailure, "cannot read the password file " + source + ": " + NO_LINE);
     } catch (...) {
@@ -92,8 +92,8 @@ bool readPasswordLine(int fd, Password& password, const std::string& source)
             return true;
         }
         if (line.size() == kMaxPassword)
-            throw Failure(kFailure, "the password in " + source + " is longer than " + std::to_string(kMaxPassword) +
-                                        " bytes");
+            throw Failure(kFailure,
+                          "the password in " + source + " is longer than " + std::to_string(kMaxPassword) + " bytes");
         line.push_back(static_cast<char>(c));
         c = 0;
     }

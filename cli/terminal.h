@@ -9,7 +9,8 @@
 
 namespace cli {
 
-/** Longer passwords are refused. Their room is reserved at once, so a string never moves and leaves no copy of the password behind in freed memory. */
+/** Longer passwords are refused. Their room is reserved at once, so a string never moves and leaves no copy of the
+ * password behind in freed memory. */
 inline constexpr size_t kMaxPassword = 64 * 1024;
 
 /** The controlling terminal, or the console of the process on Windows, even when standard input is redirected. */

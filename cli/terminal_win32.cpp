@@ -38,7 +38,7 @@ void write(HANDLE output, std::string_view text)
 // is left behind in freed memory.
 class WideLine {
 public:
-    WideLine() : m_units(new wchar_t[MAX_UNITS + 2]) {}
+    WideLine() : m_units(new wchar_t[MAX_UNITS + 2]) { }
     ~WideLine()
     {
         ::SecureZeroMemory(m_units, (MAX_UNITS + 2) * sizeof(wchar_t));
@@ -128,7 +128,8 @@ Password Terminal::ask(const char* prompt)
     if (readError != 0)
         throw Failure(kFailure, "cannot read the password from the terminal: " + stx::systemErrorText(readError));
     if (tooLong)
-        throw Failure(kFailure, "the password in the terminal is longer than " + std::to_string(kMaxPassword) + " bytes");
+        throw Failure(kFailure,
+                      "the password in the terminal is longer than " + std::to_string(kMaxPassword) + " bytes");
     if (complete) {
         line.shrink(1);
         if (line.last() == L'\r')

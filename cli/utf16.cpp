@@ -15,7 +15,8 @@ std::optional<std::string> toUtf8(std::wstring_view text)
     if (text.size() > INT_MAX / 3)
         return std::nullopt;
     const int length = static_cast<int>(text.size());
-    const int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), length, nullptr, 0, nullptr, nullptr);
+    const int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), length, nullptr, 0, nullptr,
+                                        nullptr);
     if (n <= 0)
         return std::nullopt;
     std::string out(static_cast<size_t>(n), '\0');

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "crypto/blockcipher.h"
 
-TDCP_blockcipher::TDCP_blockcipher(TComponent* owner, int32_t algorithmId, const char* algorithm,
-                                   int32_t blockSize, int32_t maxKeySize)
+TDCP_blockcipher::TDCP_blockcipher(TComponent* owner, int32_t algorithmId, const char* algorithm, int32_t blockSize,
+                                   int32_t maxKeySize)
     : TComponent(owner),
       m_algorithmId(algorithmId),
       m_algorithm(algorithm),

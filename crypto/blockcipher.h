@@ -66,8 +66,8 @@ public:
     virtual void DecryptCFB8(const void* in, void* out, int32_t size) = 0;
 
 protected:
-    TDCP_blockcipher(TComponent* owner, int32_t algorithmId, const char* algorithm,
-                     int32_t blockSize, int32_t maxKeySize);
+    TDCP_blockcipher(TComponent* owner, int32_t algorithmId, const char* algorithm, int32_t blockSize,
+                     int32_t maxKeySize);
 
     [[noreturn]] void RaiseInvalidKeySize(int32_t sizeInBits) const;
     [[noreturn]] void RaiseNotInitialized() const;

@@ -150,7 +150,9 @@ void BlockCipher<Derived, B>::DecryptCbcWith(const uint8_t* src, uint8_t* dst, i
     // and befriends this class, and a concept would check access from outside
     // and quietly see nothing.
     if constexpr (requires(const Derived& d, const uint8_t* i, uint8_t* o) {
-                      { Derived::kParallelBlocks } -> std::convertible_to<int>;
+                      {
+                          Derived::kParallelBlocks
+                          } -> std::convertible_to<int>;
                       d.DecryptBlocksCbc(i, o, i);
                   }) {
         constexpr int P = Derived::kParallelBlocks;

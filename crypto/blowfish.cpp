@@ -252,8 +252,7 @@ struct Halves {
 #define VORLET_BF_BYTE2_BMI(X) VORLET_BF_BYTE2(X)
 #define VORLET_BF_TARGET_BMI
 #endif
-#define VORLET_BF_F(X, BYTE2)                                                            \
-    (((s[0][(X) >> 24] + s[1][BYTE2(X)]) ^ s[2][((X) >> 8) & 0xFF]) + s[3][(X) & 0xFF])
+#define VORLET_BF_F(X, BYTE2) (((s[0][(X) >> 24] + s[1][BYTE2(X)]) ^ s[2][((X) >> 8) & 0xFF]) + s[3][(X)&0xFF])
 
 // P[i] for encryption, P[17 - i] for decryption.
 #define VORLET_BF_P(i) p[Backward ? 17 - (i) : (i)]
@@ -261,46 +260,45 @@ struct Halves {
 // One statement for each of the N blocks in flight. The rounds of N
 // independent blocks side by side let their table look-ups overlap, which is
 // what makes CBC decryption, whose blocks do not depend on each other, fast.
-#define VORLET_BF_EACH(STMT)                                                            \
-    _Pragma("GCC unroll 16") for (int j = 0; j < N; ++j)                                 \
-    {                                                                                    \
-        STMT;                                                                            \
+#define VORLET_BF_EACH(STMT)                                                                                           \
+    _Pragma("GCC unroll 16") for (int j = 0; j < N; ++j)                                                               \
+    {                                                                                                                  \
+        STMT;                                                                                                          \
     }
 
 // Round i on every block: B := B xor F(A) xor P[i]. The xor with the P word
 // that the published algorithm applies at the start of round i+1 is folded in
 // here: it does not depend on the data, so it stays off the chain.
-#define VORLET_BF_ROUND(A, B, i, BYTE2)                                                  \
-    VORLET_BF_EACH(B[j] ^= VORLET_BF_F(A[j], BYTE2) ^ VORLET_BF_P(i))
+#define VORLET_BF_ROUND(A, B, i, BYTE2) VORLET_BF_EACH(B[j] ^= VORLET_BF_F(A[j], BYTE2) ^ VORLET_BF_P(i))
 
 // The 16 rounds over l[N] and r[N], on entry l[j] = L xor P[0] and r[j] = R.
 // On exit the output halves are L = r[j] xor P[17] and R = l[j] (the last
 // round does not exchange the halves).
-#define VORLET_BF_ROUNDS(BYTE2)                                                          \
-    VORLET_BF_ROUND(l, r, 1, BYTE2)                                                      \
-    VORLET_BF_ROUND(r, l, 2, BYTE2)                                                      \
-    VORLET_BF_ROUND(l, r, 3, BYTE2)                                                      \
-    VORLET_BF_ROUND(r, l, 4, BYTE2)                                                      \
-    VORLET_BF_ROUND(l, r, 5, BYTE2)                                                      \
-    VORLET_BF_ROUND(r, l, 6, BYTE2)                                                      \
-    VORLET_BF_ROUND(l, r, 7, BYTE2)                                                      \
-    VORLET_BF_ROUND(r, l, 8, BYTE2)                                                      \
-    VORLET_BF_ROUND(l, r, 9, BYTE2)                                                      \
-    VORLET_BF_ROUND(r, l, 10, BYTE2)                                                     \
-    VORLET_BF_ROUND(l, r, 11, BYTE2)                                                     \
-    VORLET_BF_ROUND(r, l, 12, BYTE2)                                                     \
-    VORLET_BF_ROUND(l, r, 13, BYTE2)                                                     \
-    VORLET_BF_ROUND(r, l, 14, BYTE2)                                                     \
-    VORLET_BF_ROUND(l, r, 15, BYTE2)                                                     \
+#define VORLET_BF_ROUNDS(BYTE2)                                                                                        \
+    VORLET_BF_ROUND(l, r, 1, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(r, l, 2, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(l, r, 3, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(r, l, 4, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(l, r, 5, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(r, l, 6, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(l, r, 7, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(r, l, 8, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(l, r, 9, BYTE2)                                                                                    \
+    VORLET_BF_ROUND(r, l, 10, BYTE2)                                                                                   \
+    VORLET_BF_ROUND(l, r, 11, BYTE2)                                                                                   \
+    VORLET_BF_ROUND(r, l, 12, BYTE2)                                                                                   \
+    VORLET_BF_ROUND(l, r, 13, BYTE2)                                                                                   \
+    VORLET_BF_ROUND(r, l, 14, BYTE2)                                                                                   \
+    VORLET_BF_ROUND(l, r, 15, BYTE2)                                                                                   \
     VORLET_BF_ROUND(r, l, 16, BYTE2)
 
 // One block held in two words: the key schedule and the single-block calls of
 // the modes.
-#define VORLET_BF_WORDS(BYTE2)                                                           \
-    constexpr int N = 1;                                                                 \
-    uint32_t l[N] = {l0 ^ VORLET_BF_P(0)};                                               \
-    uint32_t r[N] = {r0};                                                                \
-    VORLET_BF_ROUNDS(BYTE2)                                                              \
+#define VORLET_BF_WORDS(BYTE2)                                                                                         \
+    constexpr int N = 1;                                                                                               \
+    uint32_t l[N] = {l0 ^ VORLET_BF_P(0)};                                                                             \
+    uint32_t r[N] = {r0};                                                                                              \
+    VORLET_BF_ROUNDS(BYTE2)                                                                                            \
     return {r[0] ^ VORLET_BF_P(17), l[0]};
 
 template <bool Backward>
@@ -310,8 +308,7 @@ template <bool Backward>
 }
 
 template <bool Backward>
-[[gnu::noinline]] VORLET_BF_TARGET_BMI Halves
-cryptWordsBmi(const SBoxes& s, const PArray& p, uint32_t l0, uint32_t r0)
+[[gnu::noinline]] VORLET_BF_TARGET_BMI Halves cryptWordsBmi(const SBoxes& s, const PArray& p, uint32_t l0, uint32_t r0)
 {
     VORLET_BF_WORDS(VORLET_BF_BYTE2_BMI)
 }
@@ -319,28 +316,27 @@ cryptWordsBmi(const SBoxes& s, const PArray& p, uint32_t l0, uint32_t r0)
 // CBC decryption of N consecutive blocks, interleaved: block j is XORed with
 // prev for j = 0 and with input block j - 1 otherwise. All input is read
 // before any output is written, so in and out may be the same memory.
-#define VORLET_BF_CBC_BLOCKS(BYTE2)                                                      \
-    constexpr bool Backward = true;                                                      \
-    uint32_t l[N];                                                                       \
-    uint32_t r[N];                                                                       \
-    VORLET_BF_EACH(l[j] = vorlet::loadBE32(in + 8 * j) ^ VORLET_BF_P(0))                  \
-    VORLET_BF_EACH(r[j] = vorlet::loadBE32(in + 8 * j + 4))                              \
-    VORLET_BF_ROUNDS(BYTE2)                                                              \
-    VORLET_BF_EACH(r[j] ^= VORLET_BF_P(17) ^ vorlet::loadBE32(j == 0 ? prev : in + 8 * (j - 1))) \
-    VORLET_BF_EACH(l[j] ^= vorlet::loadBE32((j == 0 ? prev : in + 8 * (j - 1)) + 4))      \
-    VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j, r[j]))                                 \
+#define VORLET_BF_CBC_BLOCKS(BYTE2)                                                                                    \
+    constexpr bool Backward = true;                                                                                    \
+    uint32_t l[N];                                                                                                     \
+    uint32_t r[N];                                                                                                     \
+    VORLET_BF_EACH(l[j] = vorlet::loadBE32(in + 8 * j) ^ VORLET_BF_P(0))                                               \
+    VORLET_BF_EACH(r[j] = vorlet::loadBE32(in + 8 * j + 4))                                                            \
+    VORLET_BF_ROUNDS(BYTE2)                                                                                            \
+    VORLET_BF_EACH(r[j] ^= VORLET_BF_P(17) ^ vorlet::loadBE32(j == 0 ? prev : in + 8 * (j - 1)))                       \
+    VORLET_BF_EACH(l[j] ^= vorlet::loadBE32((j == 0 ? prev : in + 8 * (j - 1)) + 4))                                   \
+    VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j, r[j]))                                                               \
     VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j + 4, l[j]))
 
 template <int N>
-void decryptCbcBlocks(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out,
-                      const uint8_t* prev)
+void decryptCbcBlocks(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out, const uint8_t* prev)
 {
     VORLET_BF_CBC_BLOCKS(VORLET_BF_BYTE2)
 }
 
 template <int N>
-VORLET_BF_TARGET_BMI void decryptCbcBlocksBmi(const SBoxes& s, const PArray& p, const uint8_t* in,
-                                              uint8_t* out, const uint8_t* prev)
+VORLET_BF_TARGET_BMI void decryptCbcBlocksBmi(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out,
+                                              const uint8_t* prev)
 {
     VORLET_BF_CBC_BLOCKS(VORLET_BF_BYTE2_BMI)
 }
@@ -350,32 +346,28 @@ VORLET_BF_TARGET_BMI void decryptCbcBlocksBmi(const SBoxes& s, const PArray& p, 
 // left half xor the plaintext's, and that left half is final one round before
 // the right half is: so consecutive blocks overlap by a round. (Handing the
 // block over as one 64-bit word joins the halves and loses that round.)
-#define VORLET_BF_CBC(BYTE2)                                                             \
-    constexpr bool Backward = false;                                                     \
-    constexpr int N = 1;                                                                 \
-    uint32_t cl = vorlet::loadBE32(cv);                                                  \
-    uint32_t cr = vorlet::loadBE32(cv + 4);                                              \
-    for (int32_t k = 0; k < blocks; ++k, in += 8, out += 8) {                            \
-        uint32_t l[N] = {(vorlet::loadBE32(in) ^ VORLET_BF_P(0)) ^ cl};                  \
-        uint32_t r[N] = {vorlet::loadBE32(in + 4) ^ cr};                                 \
-        VORLET_BF_ROUNDS(BYTE2)                                                          \
-        cl = r[0] ^ VORLET_BF_P(17);                                                     \
-        cr = l[0];                                                                       \
-        vorlet::storeBE32(out, cl);                                                      \
-        vorlet::storeBE32(out + 4, cr);                                                  \
-    }                                                                                    \
-    vorlet::storeBE32(cv, cl);                                                           \
+#define VORLET_BF_CBC(BYTE2)                                                                                           \
+    constexpr bool Backward = false;                                                                                   \
+    constexpr int N = 1;                                                                                               \
+    uint32_t cl = vorlet::loadBE32(cv);                                                                                \
+    uint32_t cr = vorlet::loadBE32(cv + 4);                                                                            \
+    for (int32_t k = 0; k < blocks; ++k, in += 8, out += 8) {                                                          \
+        uint32_t l[N] = {(vorlet::loadBE32(in) ^ VORLET_BF_P(0)) ^ cl};                                                \
+        uint32_t r[N] = {vorlet::loadBE32(in + 4) ^ cr};                                                               \
+        VORLET_BF_ROUNDS(BYTE2)                                                                                        \
+        cl = r[0] ^ VORLET_BF_P(17);                                                                                   \
+        cr = l[0];                                                                                                     \
+        vorlet::storeBE32(out, cl);                                                                                    \
+        vorlet::storeBE32(out + 4, cr);                                                                                \
+    }                                                                                                                  \
+    vorlet::storeBE32(cv, cl);                                                                                         \
     vorlet::storeBE32(cv + 4, cr);
 
-void encryptCbc(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out,
-                int32_t blocks, uint8_t* cv)
-{
-    VORLET_BF_CBC(VORLET_BF_BYTE2)
-}
+void encryptCbc(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out, int32_t blocks,
+                uint8_t* cv){VORLET_BF_CBC(VORLET_BF_BYTE2)}
 
-VORLET_BF_TARGET_BMI void encryptCbcBmi(const SBoxes& s, const PArray& p,
-                                                  const uint8_t* in, uint8_t* out,
-                                                  int32_t blocks, uint8_t* cv)
+VORLET_BF_TARGET_BMI
+    void encryptCbcBmi(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv)
 {
     VORLET_BF_CBC(VORLET_BF_BYTE2_BMI)
 }
@@ -414,8 +406,7 @@ Halves cryptWordsFor(bool bmi, const SBoxes& s, const PArray& p, uint32_t l, uin
 
 } // namespace
 
-TDCP_blowfish::TDCP_blowfish(TComponent* owner)
-    : BlockCipher(owner, 5, "Blowfish", 448), m_bmi(processorHasBmi())
+TDCP_blowfish::TDCP_blowfish(TComponent* owner) : BlockCipher(owner, 5, "Blowfish", 448), m_bmi(processorHasBmi())
 {
     Wipe();
 }
@@ -454,8 +445,7 @@ void TDCP_blowfish::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint
         decryptCbcBlocks<kParallelBlocks>(m_key.SBox, m_key.PBox, in, out, prev);
 }
 
-void TDCP_blowfish::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks,
-                                     uint8_t* cv) const
+void TDCP_blowfish::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const
 {
     if (m_bmi)
         encryptCbcBmi(m_key.SBox, m_key.PBox, in, out, blocks, cv);
@@ -486,8 +476,7 @@ void TDCP_blowfish::KeySchedule(const uint8_t* key, int32_t sizeInBits)
 
     Halves x{0, 0};
     const auto next = [this, &x] {
-        x = cryptWordsFor<false>(m_bmi, m_key.SBox, m_key.PBox, static_cast<uint32_t>(x.l),
-                                 static_cast<uint32_t>(x.r));
+        x = cryptWordsFor<false>(m_bmi, m_key.SBox, m_key.PBox, static_cast<uint32_t>(x.l), static_cast<uint32_t>(x.r));
     };
     for (int i = 0; i < 18; i += 2) {
         next();

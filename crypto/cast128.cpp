@@ -383,9 +383,11 @@ inline void storeBlock(uint8_t* p, uint32_t hi, uint32_t lo)
 template <size_t N, class Fn>
 [[gnu::always_inline]] inline void unrolled(Fn&& fn)
 {
-    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline))
+    {
         (fn(J), ...);
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N>{});
 }
 
 // The rounds of RFC 2144, section 2.1. The halves trade places after every
@@ -396,8 +398,7 @@ template <size_t N, class Fn>
 // is still being computed takes one operation off the chain (rounds 2, 5, 8,
 // 11 and 14, about 2% of CBC encryption).
 template <bool Sixteen>
-[[gnu::always_inline]] inline void encryptRounds(const uint32_t* km, const uint32_t* kr,
-                                                 uint32_t& l, uint32_t& r)
+[[gnu::always_inline]] inline void encryptRounds(const uint32_t* km, const uint32_t* kr, uint32_t& l, uint32_t& r)
 {
     uint32_t f;
     f = f1(r, km[0], kr[0]);
@@ -431,8 +432,7 @@ template <bool Sixteen>
 // round; handing blocks over through memory as 64-bit words would join the
 // halves and lose that (about 7% of CBC encryption here).
 template <bool Sixteen>
-void encryptChain(const uint32_t* km, const uint32_t* kr, const uint8_t* in, uint8_t* out,
-                  int32_t blocks, uint8_t* cv)
+void encryptChain(const uint32_t* km, const uint32_t* kr, const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv)
 {
     uint32_t c0; // the chaining value's first half
     uint32_t c1; // and its second
@@ -455,20 +455,17 @@ void encryptChain(const uint32_t* km, const uint32_t* kr, const uint8_t* in, uin
 // the next, so the N independent chains of table look-ups overlap in the
 // processor. The rounds are those of DecryptBlock.
 template <size_t N>
-[[gnu::always_inline]] inline void decryptInterleaved(const uint32_t* km, const uint32_t* kr,
-                                                      bool sixteenRounds, const uint8_t* in,
-                                                      uint8_t* out, const uint8_t* prev = nullptr)
+[[gnu::always_inline]] inline void decryptInterleaved(const uint32_t* km, const uint32_t* kr, bool sixteenRounds,
+                                                      const uint8_t* in, uint8_t* out, const uint8_t* prev = nullptr)
 {
     uint32_t l[N];
     uint32_t r[N];
-    unrolled<N>([&](size_t j) __attribute__((always_inline)) {
-        loadBlock(in + 8 * j, r[j], l[j]);
-    });
-#define VORLET_CAST_ROUNDS(f, k, t, d)                                                    \
-    do {                                                                                   \
-        const uint32_t m = km[k];                                                          \
-        const uint32_t s = kr[k];                                                          \
-        unrolled<N>([&](size_t j) __attribute__((always_inline)) { t[j] ^= f(d[j], m, s); }); \
+    unrolled<N>([&](size_t j) __attribute__((always_inline)) { loadBlock(in + 8 * j, r[j], l[j]); });
+#define VORLET_CAST_ROUNDS(f, k, t, d)                                                                                 \
+    do {                                                                                                               \
+        const uint32_t m = km[k];                                                                                      \
+        const uint32_t s = kr[k];                                                                                      \
+        unrolled<N>([&](size_t j) __attribute__((always_inline)) { t[j] ^= f(d[j], m, s); });                          \
     } while (false)
     if (sixteenRounds) {
         VORLET_CAST_ROUNDS(f1, 15, r, l);
@@ -499,9 +496,7 @@ template <size_t N>
             r[j] ^= lo;
         });
     }
-    unrolled<N>([&](size_t j) __attribute__((always_inline)) {
-        storeBlock(out + 8 * j, l[j], r[j]);
-    });
+    unrolled<N>([&](size_t j) __attribute__((always_inline)) { storeBlock(out + 8 * j, l[j], r[j]); });
 }
 
 // Byte n (0 to 15) of a 128-bit value held as four big-endian words: the
@@ -611,8 +606,7 @@ void TDCP_cast128::EncryptBlock(const void* in, void* out) const
     storeBlock(static_cast<uint8_t*>(out), r, l);
 }
 
-void TDCP_cast128::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks,
-                                    uint8_t* cv) const
+void TDCP_cast128::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const
 {
     if (m_roundCount > 12)
         encryptChain<true>(m_key.Subkeys, m_key.Subkeys + 16, in, out, blocks, cv);
@@ -623,14 +617,13 @@ void TDCP_cast128::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blo
 // Decryption runs the rounds backwards with the same function types.
 void TDCP_cast128::DecryptBlock(const void* in, void* out) const
 {
-    decryptInterleaved<1>(m_key.Subkeys, m_key.Subkeys + 16, m_roundCount > 12,
-                          static_cast<const uint8_t*>(in), static_cast<uint8_t*>(out));
+    decryptInterleaved<1>(m_key.Subkeys, m_key.Subkeys + 16, m_roundCount > 12, static_cast<const uint8_t*>(in),
+                          static_cast<uint8_t*>(out));
 }
 
 void TDCP_cast128::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
-    decryptInterleaved<kParallelBlocks>(m_key.Subkeys, m_key.Subkeys + 16, m_roundCount > 12, in,
-                                        out, prev);
+    decryptInterleaved<kParallelBlocks>(m_key.Subkeys, m_key.Subkeys + 16, m_roundCount > 12, in, out, prev);
 }
 
 template class vorlet::BlockCipher<TDCP_cast128, 8>;

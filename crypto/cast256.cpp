@@ -353,8 +353,7 @@ template <int N>
 // reverse ones (6 to 11); the words are written back in the order A, B, C, D,
 // with no exchange at the end.
 template <int N>
-[[gnu::always_inline]] inline void encryptRounds(Lanes<N>& s, const uint32_t (*kr)[4],
-                                                 const uint32_t (*km)[4])
+[[gnu::always_inline]] inline void encryptRounds(Lanes<N>& s, const uint32_t (*kr)[4], const uint32_t (*km)[4])
 {
     quad(s, kr[0], km[0]);
     quad(s, kr[1], km[1]);
@@ -371,8 +370,8 @@ template <int N>
 }
 
 template <int N>
-[[gnu::always_inline]] inline void encryptLanes(const uint32_t (*kr)[4], const uint32_t (*km)[4],
-                                                const uint8_t* in, uint8_t* out)
+[[gnu::always_inline]] inline void encryptLanes(const uint32_t (*kr)[4], const uint32_t (*km)[4], const uint8_t* in,
+                                                uint8_t* out)
 {
     Lanes<N> s = loadLanes<N>(in);
     encryptRounds(s, kr, km);
@@ -382,9 +381,8 @@ template <int N>
 // Decryption of RFC 2612: the same with the subkeys in reverse order, forward
 // quad-rounds 11 to 6 first.
 template <int N>
-[[gnu::always_inline]] inline void decryptLanes(const uint32_t (*kr)[4], const uint32_t (*km)[4],
-                                                const uint8_t* in, uint8_t* out,
-                                                const uint8_t* prev = nullptr)
+[[gnu::always_inline]] inline void decryptLanes(const uint32_t (*kr)[4], const uint32_t (*km)[4], const uint8_t* in,
+                                                uint8_t* out, const uint8_t* prev = nullptr)
 {
     Lanes<N> s = loadLanes<N>(in);
     quad(s, kr[11], km[11]);
@@ -421,8 +419,7 @@ const uint32_t (&vorlet::castRoundTables())[4][256]
     return SBOX;
 }
 
-TDCP_cast256::TDCP_cast256(TComponent* owner)
-    : BlockCipher(owner, 15, "Cast256", 256)
+TDCP_cast256::TDCP_cast256(TComponent* owner) : BlockCipher(owner, 15, "Cast256", 256)
 {
     Wipe();
 }
@@ -504,8 +501,7 @@ void TDCP_cast256::EncryptBlock(const void* in, void* out) const
 // words A to D in registers. Handing it from one block to the next through
 // memory would store the ciphertext as 32-bit words and reload it as 64-bit
 // ones for the XOR, a store-forwarding stall on every block.
-void TDCP_cast256::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks,
-                                    uint8_t* cv) const
+void TDCP_cast256::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const
 {
     Lanes<1> s = loadLanes<1>(cv);
     for (int32_t k = 0; k < blocks; ++k) {

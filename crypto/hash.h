@@ -26,7 +26,7 @@ public:
     int32_t AlgorithmId() const { return m_algorithmId; }
     bool Initialized() const { return m_initialized; }
 
-    virtual void AssignHashSize(int32_t /*value*/) {}
+    virtual void AssignHashSize(int32_t /*value*/) { }
     /** Starts a new digest, forgetting anything absorbed. */
     virtual void Init() = 0;
     /** Overwrites all hashing state with zero bytes; no longer initialised. */
@@ -45,10 +45,7 @@ protected:
     {
     }
 
-    [[noreturn]] void RaiseNotInitialized() const
-    {
-        throw vorlet::Error(m_algorithm + ": Not initialized");
-    }
+    [[noreturn]] void RaiseNotInitialized() const { throw vorlet::Error(m_algorithm + ": Not initialized"); }
 
     int32_t m_algorithmId;
     bool m_initialized = false;

@@ -148,8 +148,8 @@ void TDCP_sha1::Compress()
 #define SHA1_EXPAND(t) (w[t] = RotateLeft32(w[(t)-3] ^ w[(t)-8] ^ w[(t)-14] ^ w[(t)-16], 1))
 // TEMP = S^5(A) + f(B,C,D) + E + W[t] + K; E = D; D = C; C = S^30(B);
 // B = A; A = TEMP, with the moves done by renaming.
-#define SHA1_STEP(f, k, a, b, c, d, e, wt)                                                         \
-    e += RotateLeft32(a, 5) + f(b, c, d) + (k) + (wt);                                             \
+#define SHA1_STEP(f, k, a, b, c, d, e, wt)                                                                             \
+    e += RotateLeft32(a, 5) + f(b, c, d) + (k) + (wt);                                                                 \
     b = RotateLeft32(b, 30);
 
     // clang-format off

@@ -192,8 +192,8 @@ using SBoxes = uint32_t[4][256];
 // subkeys are added to T1 while T0 is still being looked up, and only one
 // addition is left after T0. The empty asm keeps the compiler from
 // re-associating the sums back into (T0 + T1) + K (about 5% faster).
-[[gnu::always_inline]] inline void encryptRound(const SBoxes& s, const uint32_t* k, int r, uint32_t a,
-                                                uint32_t b, uint32_t& c, uint32_t& d)
+[[gnu::always_inline]] inline void encryptRound(const SBoxes& s, const uint32_t* k, int r, uint32_t a, uint32_t b,
+                                                uint32_t& c, uint32_t& d)
 {
     const uint32_t t1 = g1(s, b);
     uint32_t u0 = t1 + k[2 * r + 8];
@@ -205,8 +205,8 @@ using SBoxes = uint32_t[4][256];
 }
 
 // The inverse of encryptRound for the same r.
-[[gnu::always_inline]] inline void decryptRound(const SBoxes& s, const uint32_t* k, int r, uint32_t a,
-                                                uint32_t b, uint32_t& c, uint32_t& d)
+[[gnu::always_inline]] inline void decryptRound(const SBoxes& s, const uint32_t* k, int r, uint32_t a, uint32_t b,
+                                                uint32_t& c, uint32_t& d)
 {
     const uint32_t t0 = g0(s, a);
     const uint32_t t1 = g1(s, b);
@@ -218,18 +218,19 @@ using SBoxes = uint32_t[4][256];
 template <int N, class F>
 [[gnu::always_inline]] inline void eachBlock(F&& f)
 {
-    [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline)) {
+    [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline))
+    {
         (f(std::integral_constant<int, I>{}), ...);
-    }(std::make_integer_sequence<int, N>{});
+    }
+    (std::make_integer_sequence<int, N>{});
 }
 
 // Round r of the decryption for N blocks side by side: the N rounds are
 // independent, so their table look-ups overlap instead of waiting on each
 // other.
 template <int N>
-[[gnu::always_inline]] inline void decryptRounds(const SBoxes& s, const uint32_t* k, int r,
-                                                 const uint32_t* a, const uint32_t* b, uint32_t* c,
-                                                 uint32_t* d)
+[[gnu::always_inline]] inline void decryptRounds(const SBoxes& s, const uint32_t* k, int r, const uint32_t* a,
+                                                 const uint32_t* b, uint32_t* c, uint32_t* d)
 {
     eachBlock<N>([&](auto i) __attribute__((always_inline)) { decryptRound(s, k, r, a[i], b[i], c[i], d[i]); });
 }
@@ -237,8 +238,8 @@ template <int N>
 // The sixteen encryption rounds in eight pairs, with no word moves: after
 // them (r2, r3, r0, r1) is the output before whitening, which undoes the
 // swap of the last round.
-[[gnu::always_inline]] inline void encryptRounds(const SBoxes& s, const uint32_t* k, uint32_t& r0,
-                                                 uint32_t& r1, uint32_t& r2, uint32_t& r3)
+[[gnu::always_inline]] inline void encryptRounds(const SBoxes& s, const uint32_t* k, uint32_t& r0, uint32_t& r1,
+                                                 uint32_t& r2, uint32_t& r3)
 {
     encryptRound(s, k, 0, r0, r1, r2, r3);
     encryptRound(s, k, 1, r2, r3, r0, r1);
@@ -260,8 +261,7 @@ template <int N>
 
 } // namespace
 
-TDCP_twofish::TDCP_twofish(TComponent* owner)
-    : BlockCipher(owner, 6, "Twofish", 256)
+TDCP_twofish::TDCP_twofish(TComponent* owner) : BlockCipher(owner, 6, "Twofish", 256)
 {
     Wipe();
 }

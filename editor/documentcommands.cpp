@@ -40,8 +40,8 @@ std::string folderPart(const std::string& path)
 std::string absolutePath(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path absolute =
-        std::filesystem::absolute(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    const std::filesystem::path absolute = std::filesystem::absolute(
+        std::filesystem::path(std::u8string(path.begin(), path.end())), error);
     if (error)
         return path;
     const std::u8string utf8 = absolute.u8string();
@@ -136,13 +136,27 @@ void DocumentCommands::runPending()
         const PendingCommand pending = std::move(m_pending.front());
         m_pending.pop_front();
         switch (pending.command) {
-        case Command::New: newFile(); break;
-        case Command::Open: openFile(); break;
-        case Command::OpenPath: openPath(pending.path); break;
-        case Command::OpenAtStart: openAtStart(pending.path); break;
-        case Command::Save: save(); break;
-        case Command::SaveAs: saveAs(); break;
-        case Command::Close: m_toolkit.requestClose(); break;
+        case Command::New:
+            newFile();
+            break;
+        case Command::Open:
+            openFile();
+            break;
+        case Command::OpenPath:
+            openPath(pending.path);
+            break;
+        case Command::OpenAtStart:
+            openAtStart(pending.path);
+            break;
+        case Command::Save:
+            save();
+            break;
+        case Command::SaveAs:
+            saveAs();
+            break;
+        case Command::Close:
+            m_toolkit.requestClose();
+            break;
         }
     }
 }
@@ -299,8 +313,8 @@ std::optional<std::string> DocumentCommands::chooseSaveFile()
             return std::nullopt;
         chosen(*path);
         const bool ownFile = m_state.HasFile && m_files.sameFile(*path, m_state.FilePath);
-        if (ownFile || !m_files.fileExists(*path)
-            || m_toolkit.confirm(messages::replaceQuestion(fileNamePart(*path))) == Answer::Yes)
+        if (ownFile || !m_files.fileExists(*path) ||
+            m_toolkit.confirm(messages::replaceQuestion(fileNamePart(*path))) == Answer::Yes)
             return path;
         folder = folderPart(*path);
         name = fileNamePart(*path);

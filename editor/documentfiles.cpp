@@ -32,7 +32,7 @@ int64_t fileSize(const std::string& path)
 // Wipes a buffer of plaintext however the routine leaves.
 class WipedWhenDone final {
 public:
-    explicit WipedWhenDone(std::string& text) : m_text(text) {}
+    explicit WipedWhenDone(std::string& text) : m_text(text) { }
     ~WipedWhenDone() { wipeSecret(m_text); }
     WipedWhenDone(const WipedWhenDone&) = delete;
     WipedWhenDone& operator=(const WipedWhenDone&) = delete;
@@ -111,8 +111,8 @@ bool DocumentFiles::saveDocument(DocumentState& state)
         m_toolkit.processEvents();
     };
     std::string reason;
-    const stx::SaveStatus status =
-        stx::saveDocument(state.FilePath, state.Password, plaintext, m_ciphers, processEvents, &reason);
+    const stx::SaveStatus status = stx::saveDocument(state.FilePath, state.Password, plaintext, m_ciphers,
+                                                     processEvents, &reason);
     switch (status) {
     case stx::SaveStatus::Saved:
         return true;

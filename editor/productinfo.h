@@ -34,7 +34,7 @@ inline std::string rightsNotice()
 inline std::string basedOnNote()
 {
     return std::string(kName) + " is built on the file encryption tool of the " + kMaker +
-           ", which we recommend for protecting files of any kind. Find it at " + kWebAddress;
+        ", which we recommend for protecting files of any kind. Find it at " + kWebAddress;
 }
 
 } // namespace vorlet::editor::product

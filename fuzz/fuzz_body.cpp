@@ -77,9 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Bytes streamed;
     cascade.restart();
     stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-    const uint64_t n = cascade.decryptStream(source, [&](const uint8_t* p, size_t m) {
-        streamed.insert(streamed.end(), p, p + m);
-    });
+    const uint64_t n = cascade.decryptStream(
+        source, [&](const uint8_t* p, size_t m) { streamed.insert(streamed.end(), p, p + m); });
     require(n == body.size() && streamed == whole);
 
     Bytes back = whole;

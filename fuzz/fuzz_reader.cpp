@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> passwords{"other", PASSWORD};
     std::string text;
     try {
-        const auto result = stx::loadDocument(
-            path, passwords, k.ciphers, k.sha, [&](std::string_view piece) { text.append(piece); }, {});
+        const auto result = stx::loadDocument(path, passwords, k.ciphers, k.sha,
+                                              [&](std::string_view piece) { text.append(piece); }, {});
         if (mode & 1) {
             require(result.status == stx::LoadStatus::Loaded && result.passwordIndex == 1);
             require(text.size() + stx::kCheckBlockSize == file.size());

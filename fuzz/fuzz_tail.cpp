@@ -101,10 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Bytes in(data + 1, data + size);
     const uint8_t split = data[0] >> 2;
     switch (data[0] & 3) {
-    case 0: check(keyedOnce<TDCP_blowfish>(256), in, split); break;
-    case 1: check(keyedOnce<TDCP_twofish>(256), in, split); break;
-    case 2: check(keyedOnce<TDCP_cast128>(128), in, split); break;
-    default: check(keyedOnce<TDCP_cast256>(256), in, split); break;
+    case 0:
+        check(keyedOnce<TDCP_blowfish>(256), in, split);
+        break;
+    case 1:
+        check(keyedOnce<TDCP_twofish>(256), in, split);
+        break;
+    case 2:
+        check(keyedOnce<TDCP_cast128>(128), in, split);
+        break;
+    default:
+        check(keyedOnce<TDCP_cast256>(256), in, split);
+        break;
     }
     return 0;
 }

@@ -85,8 +85,8 @@ void Encode(uint8_t* output, const uint32_t* input, uint32_t len)
 void Decode(uint32_t* output, const uint8_t* input, uint32_t len)
 {
     for (uint32_t i = 0, j = 0; j < len; ++i, j += 4) {
-        output[i] = uint32_t(input[j]) | (uint32_t(input[j + 1]) << 8) |
-                    (uint32_t(input[j + 2]) << 16) | (uint32_t(input[j + 3]) << 24);
+        output[i] = uint32_t(input[j]) | (uint32_t(input[j + 1]) << 8) | (uint32_t(input[j + 2]) << 16) |
+            (uint32_t(input[j + 3]) << 24);
     }
 }
 
@@ -114,34 +114,34 @@ inline uint32_t I(uint32_t x, uint32_t y, uint32_t z)
 // The message word and the constant are added first, since they do not wait
 // for the previous step. G(X,Y,Z) = XZ v Y not(Z) is added as its two
 // halves, which share no bits, so that only XZ waits for b.
-#define FF(a, b, c, d, x, s, ac)                                                                   \
-    {                                                                                              \
-        (a) += (x) + uint32_t(ac);                                                                 \
-        (a) += F((b), (c), (d));                                                                   \
-        (a) = RotateLeft32((a), (s));                                                              \
-        (a) += (b);                                                                                \
+#define FF(a, b, c, d, x, s, ac)                                                                                       \
+    {                                                                                                                  \
+        (a) += (x) + uint32_t(ac);                                                                                     \
+        (a) += F((b), (c), (d));                                                                                       \
+        (a) = RotateLeft32((a), (s));                                                                                  \
+        (a) += (b);                                                                                                    \
     }
-#define GG(a, b, c, d, x, s, ac)                                                                   \
-    {                                                                                              \
-        (a) += (x) + uint32_t(ac);                                                                 \
-        (a) += (c) & ~(d);                                                                         \
-        (a) += (b) & (d);                                                                          \
-        (a) = RotateLeft32((a), (s));                                                              \
-        (a) += (b);                                                                                \
+#define GG(a, b, c, d, x, s, ac)                                                                                       \
+    {                                                                                                                  \
+        (a) += (x) + uint32_t(ac);                                                                                     \
+        (a) += (c) & ~(d);                                                                                             \
+        (a) += (b) & (d);                                                                                              \
+        (a) = RotateLeft32((a), (s));                                                                                  \
+        (a) += (b);                                                                                                    \
     }
-#define HH(a, b, c, d, x, s, ac)                                                                   \
-    {                                                                                              \
-        (a) += (x) + uint32_t(ac);                                                                 \
-        (a) += H((b), (c), (d));                                                                   \
-        (a) = RotateLeft32((a), (s));                                                              \
-        (a) += (b);                                                                                \
+#define HH(a, b, c, d, x, s, ac)                                                                                       \
+    {                                                                                                                  \
+        (a) += (x) + uint32_t(ac);                                                                                     \
+        (a) += H((b), (c), (d));                                                                                       \
+        (a) = RotateLeft32((a), (s));                                                                                  \
+        (a) += (b);                                                                                                    \
     }
-#define II(a, b, c, d, x, s, ac)                                                                   \
-    {                                                                                              \
-        (a) += (x) + uint32_t(ac);                                                                 \
-        (a) += I((b), (c), (d));                                                                   \
-        (a) = RotateLeft32((a), (s));                                                              \
-        (a) += (b);                                                                                \
+#define II(a, b, c, d, x, s, ac)                                                                                       \
+    {                                                                                                                  \
+        (a) += (x) + uint32_t(ac);                                                                                     \
+        (a) += I((b), (c), (d));                                                                                       \
+        (a) = RotateLeft32((a), (s));                                                                                  \
+        (a) += (b);                                                                                                    \
     }
 
 // MD5Init: begins a digest with the initial state words (RFC 1321, 3.3).
@@ -374,7 +374,7 @@ struct SystemFile {
         while (fd < 0 && errno == EINTR);
         if (fd < 0)
             return false;
-        struct stat info {};
+        struct stat info { };
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             // A folder opens for reading here and would read as an empty
             // file; a device or a pipe may never end. Neither is a file.
@@ -472,7 +472,9 @@ private:
 
 } // namespace
 
-TMD5Validator::TMD5Validator(TComponent* owner) : TComponent(owner) {}
+TMD5Validator::TMD5Validator(TComponent* owner) : TComponent(owner)
+{
+}
 
 // DigestFile: reads the file in pieces of 2048 bytes and digests them up to
 // the first piece that is shorter, which the end of the file or a failing

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test: the Windows
-# build's tests under Wine, the release build's tests (the editor's under
-# Xvfb where they need a real X server, vorlet-cli's for the Linux and the
-# Windows program, the Windows editor's end to end under Wine), then the
-# core's tests again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up the machine, checks the sources' format, builds everything and
+# runs every test: the Windows build's tests under Wine, the release
+# build's tests (the editor's under Xvfb where they need a real X server,
+# vorlet-cli's for the Linux and the Windows program, the Windows editor's
+# end to end under Wine), then the core's tests again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 # Every build here treats warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,6 +12,8 @@ jobs=$(nproc)
 cd "$root"
 
 "$root/scripts/setup.sh"
+# The sources follow .clang-format: an unformatted file fails the run.
+"$root/scripts/check-format.sh"
 "$root/scripts/build-windows.sh" -DVORLET_WERROR=ON
 ctest --preset windows -j "$jobs"
 

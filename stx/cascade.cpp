@@ -78,8 +78,8 @@ void Cascade::wipe()
 void Cascade::key(std::string_view password, TDCP_sha1& sha, std::span<uint8_t, kCheckBlockSize> checkBlock)
 {
     wipe();
-    uint8_t (&keyBuffer)[kCheckBlockSize] = m_scratch->keyBuffer;
-    uint8_t (&cast128Key)[16] = m_scratch->cast128Key;
+    uint8_t(&keyBuffer)[kCheckBlockSize] = m_scratch->keyBuffer;
+    uint8_t(&cast128Key)[16] = m_scratch->cast128Key;
     try {
         std::memset(keyBuffer, 0xFF, sizeof keyBuffer);
         sha.Init();
@@ -430,8 +430,7 @@ private:
         const size_t total = m_total.load(std::memory_order_acquire);
         if (stage == READ) {
             const size_t j = m_done[READ].load(std::memory_order_acquire);
-            return total == UNKNOWN && j - m_done[m_lastStage].load(std::memory_order_acquire) < m_slots ? j
-                                                                                                           : UNKNOWN;
+            return total == UNKNOWN && j - m_done[m_lastStage].load(std::memory_order_acquire) < m_slots ? j : UNKNOWN;
         }
         const size_t j = isShared(stage) ? m_claimed.load(std::memory_order_acquire)
                                          : m_done[stage].load(std::memory_order_acquire);
@@ -605,7 +604,7 @@ private:
     uint64_t m_length = 0; // moved by the writing stage only
     size_t m_used = 0;     // moved by the reading stage only
     // Decryption only.
-    LayerChains m_startChains{};      // the components' chaining values at the start
+    LayerChains m_startChains{};       // the components' chaining values at the start
     std::vector<uint8_t> m_boundaries; // segment j's last 64 bytes at j % m_slots
     std::vector<uint8_t> m_finished;   // whether segment j is decrypted, at j % m_slots
     std::atomic<size_t> m_claimed{0};  // the next segment to decrypt

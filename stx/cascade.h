@@ -88,7 +88,8 @@ public:
     /** Wipes the four components. */
     void wipe();
 
-    /** 1 runs everything on the calling thread; 2 (the default on a machine with two or more cores) uses a pipeline for large pieces. */
+    /** 1 runs everything on the calling thread; 2 (the default on a machine with two or more cores) uses a pipeline for
+     * large pieces. */
     void setThreads(int threads) { m_threads = threads < 2 ? 1 : 2; }
 
 private:

@@ -27,7 +27,8 @@ namespace stx {
  * numbers (negative, so they never meet one); systemErrorText() words them,
  * and they are I/O error 5 (access denied).
  */
-/** A symbolic link in a shared folder (sticky, writable by everyone) that belongs neither to the user nor to the folder's owner. */
+/** A symbolic link in a shared folder (sticky, writable by everyone) that belongs neither to the user nor to the
+ * folder's owner. */
 inline constexpr int kLinkNotFollowedError = -1001;
 /** A file that could only be written in place (its folder takes no new file), but belongs to another user. */
 inline constexpr int kNotOwnedError = -1002;
@@ -44,10 +45,10 @@ int ioErrorCode(int systemError);
 
 /** What describeFile() tells about an open file. */
 struct FileInfo {
-    bool regular = false;   // a file on a disk (not a folder, device or pipe)
+    bool regular = false; // a file on a disk (not a folder, device or pipe)
     bool directory = false;
-    uint64_t size = 0;      // of a regular file
-    uint64_t device = 0;    // with index: the same file whatever its name
+    uint64_t size = 0;   // of a regular file
+    uint64_t device = 0; // with index: the same file whatever its name
     uint64_t index = 0;
 };
 
@@ -90,7 +91,7 @@ size_t readFull(ByteSource& source, uint8_t* buffer, size_t max);
 /** A source over bytes in memory, which must outlive it. */
 class MemorySource final : public ByteSource {
 public:
-    explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
+    explicit MemorySource(std::string_view bytes) : m_bytes(bytes) { }
     size_t read(uint8_t* buffer, size_t max) override;
     std::optional<uint64_t> remainingHint() const override { return m_bytes.size(); }
 
@@ -101,7 +102,7 @@ private:
 /** A source over an open descriptor, which it does not close. */
 class FdSource final : public ByteSource {
 public:
-    explicit FdSource(int fd) : m_fd(fd) {}
+    explicit FdSource(int fd) : m_fd(fd) { }
     size_t read(uint8_t* buffer, size_t max) override;
     /** For a regular file, its size less the current offset. */
     std::optional<uint64_t> remainingHint() const override;
@@ -113,7 +114,7 @@ private:
 /** A sink over an open descriptor, which it does not close. */
 class FdSink final : public ByteSink {
 public:
-    explicit FdSink(int fd) : m_fd(fd) {}
+    explicit FdSink(int fd) : m_fd(fd) { }
     void write(const uint8_t* data, size_t size) override;
 
 private:
@@ -216,9 +217,15 @@ public:
     bool sameFileAs(const struct stat& other) const;
 #endif
     /** The temporary file's path while in Replace mode (for removal from a signal handler). */
-    const std::string& temporaryPath() const { return m_tempPath; }
+    const std::string& temporaryPath() const
+    {
+        return m_tempPath;
+    }
     /** The leftovers of interrupted writes to the same target that the last open() removed. */
-    const std::vector<std::string>& removedLeftovers() const { return m_removedLeftovers; }
+    const std::vector<std::string>& removedLeftovers() const
+    {
+        return m_removedLeftovers;
+    }
 
 private:
     Mode m_mode = Mode::Closed;

@@ -4,13 +4,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -66,7 +66,7 @@ int resolveTarget(const std::string& path, std::string& target, bool& exists, st
             exists = true;
             return 0;
         }
-        struct stat folder {};
+        struct stat folder { };
         if (::stat(directoryOf(target).c_str(), &folder) != 0)
             return errno;
         if (!detail::linkMayBeFollowed(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid()))
@@ -126,7 +126,7 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
         const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
             continue;
-        struct stat st {};
+        struct stat st { };
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07177) == 0 &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(folderFd, name.c_str(), 0) == 0)
             removed.push_back(target.substr(0, folderLength) + name);
@@ -138,7 +138,7 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
 
 int describeFile(int fd, FileInfo& info)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         return errno;
     info = FileInfo{};
@@ -214,7 +214,7 @@ size_t FdSource::read(uint8_t* buffer, size_t max)
 
 std::optional<uint64_t> FdSource::remainingHint() const
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     const off_t offset = ::lseek(m_fd, 0, SEEK_CUR);
@@ -273,7 +273,7 @@ int openForReadingAndWait(const std::string& path)
 // once, so the final flush might not see it again.
 class AtomicFile::Flusher {
 public:
-    explicit Flusher(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
+    explicit Flusher(int fd) : m_fd(fd), m_thread([this] { run(); }) { }
     ~Flusher() { finish(); }
     Flusher(const Flusher&) = delete;
     Flusher& operator=(const Flusher&) = delete;
@@ -359,7 +359,7 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
         return ENOENT;
     if (path.back() == '/')
         return EISDIR;
-    struct stat targetStat {};
+    struct stat targetStat { };
     if (const int err = resolveTarget(path, m_target, m_targetExists, targetStat))
         return err;
     m_targetMode = static_cast<uint32_t>(targetStat.st_mode);
@@ -424,7 +424,7 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
         if (m_fd < 0)
             return errno;
         // The name may have been given to another file since it was looked at.
-        struct stat opened {};
+        struct stat opened { };
         if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
             ::close(m_fd);
             m_fd = -1;
@@ -543,7 +543,7 @@ void AtomicFile::commit(const Verifier& verify)
 uint32_t AtomicFile::replacementMode()
 {
     const bool othersFile = m_targetOwner != ::geteuid();
-    struct stat now {};
+    struct stat now { };
     if (::fstat(m_fd, &now) != 0)
         throwIoError(errno);
     if (now.st_uid != m_targetOwner || now.st_gid != m_targetGroup) {
@@ -590,7 +590,7 @@ bool AtomicFile::sameFileAs(const struct stat& other) const
 {
     if (m_fd < 0 || m_mode == Mode::Replace)
         return false;
-    struct stat st {};
+    struct stat st { };
     return ::fstat(m_fd, &st) == 0 && st.st_dev == other.st_dev && st.st_ino == other.st_ino;
 }
 

@@ -91,7 +91,8 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
     do {
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
-        const int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0, nullptr, nullptr);
+        const int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0, nullptr,
+                                            nullptr);
         if (n <= 1)
             continue;
         std::string name(static_cast<size_t>(n), '\0');
@@ -269,7 +270,7 @@ int openForReadingAndWait(const std::string& utf8Path)
 // Windows writes no file in the background: FlushFileBuffers at commit()
 // puts the whole file on the disk, and a synchronous handle would hold every
 // write back while another thread flushes it.
-class AtomicFile::Flusher {};
+class AtomicFile::Flusher { };
 
 AtomicFile::AtomicFile() = default;
 
@@ -301,8 +302,9 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return ERROR_ACCESS_DENIED;
-    const HANDLE existing = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE existing = ::CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
         const DWORD err = ::GetLastError();
         if (err != ERROR_FILE_NOT_FOUND)
@@ -402,7 +404,7 @@ void AtomicFile::commit(const Verifier& verify)
             // The old file's attributes go to the new one first: not every
             // ReplaceFileW carries them over (Wine's does not).
             constexpr DWORD KEPT = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
             if (m_targetExists && (m_targetMode & KEPT) != 0)
                 ::SetFileAttributesW(temp.c_str(), m_targetMode & KEPT);
             DWORD err = 0;

@@ -77,8 +77,7 @@ void restrictProcessAccess()
     if (haveSystem)
         ::AddAccessAllowedAce(acl, ACL_REVISION, kAllowed, systemSid);
     ::SetSecurityInfo(::GetCurrentProcess(), SE_KERNEL_OBJECT,
-                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, acl,
-                      nullptr);
+                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, acl, nullptr);
 }
 
 } // namespace

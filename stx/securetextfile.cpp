@@ -18,7 +18,7 @@ namespace {
 // Closes a descriptor on every path out of the reader.
 class FdGuard {
 public:
-    explicit FdGuard(int fd) : m_fd(fd) {}
+    explicit FdGuard(int fd) : m_fd(fd) { }
     ~FdGuard()
     {
         if (m_fd >= 0)
@@ -59,8 +59,8 @@ std::string notAFileMessage(const std::string& path)
 std::string notVerifiedMessage(const std::string& path)
 {
     return "Cannot save to \"" + path +
-           "\": the new file did not read back as the text being saved, so the file was left as it was. "
-           "Please try again later!";
+        "\": the new file did not read back as the text being saved, so the file was left as it was. "
+        "Please try again later!";
 }
 
 std::string ioErrorText(int code)

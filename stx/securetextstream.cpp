@@ -40,8 +40,8 @@ uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteS
     out.write(checkBlock, kCheckBlockSize);
 
     if (!processEvents) {
-        const uint64_t total =
-            cascade.encryptStream(plaintext, [&](const uint8_t* data, size_t size) { out.write(data, size); });
+        const uint64_t total = cascade.encryptStream(plaintext,
+                                                     [&](const uint8_t* data, size_t size) { out.write(data, size); });
         cascade.wipe();
         return total;
     }
@@ -143,8 +143,7 @@ void verifySecureText(int fd, std::string_view password, std::string_view plaint
         throwOtherText();
 }
 
-void verifySecureText(int fd, std::string_view password, const uint8_t (&digest)[kPlaintextDigestSize],
-                      uint64_t length)
+void verifySecureText(int fd, std::string_view password, const uint8_t (&digest)[kPlaintextDigestSize], uint64_t length)
 {
     Secret<TDCP_sha1> sha(nullptr);
     sha->Init();

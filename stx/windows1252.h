@@ -20,7 +20,8 @@ char32_t windows1252ToUnicode(uint8_t byte);
 /** The Windows-1252 byte of a character, or nothing when the code page cannot store it. */
 std::optional<uint8_t> unicodeToWindows1252(char32_t ch);
 
-/** The Windows-1252 bytes of a UTF-8 text, or nothing when the text is not valid UTF-8 or holds a character the code page cannot store. */
+/** The Windows-1252 bytes of a UTF-8 text, or nothing when the text is not valid UTF-8 or holds a character the code
+ * page cannot store. */
 std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
 
 /** True when bytes is well-formed UTF-8. */

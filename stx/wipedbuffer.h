@@ -15,7 +15,7 @@ namespace stx {
 /** A buffer that is wiped, as far as it was used, when it goes: it holds plaintext at times. */
 class WipedBuffer {
 public:
-    explicit WipedBuffer(size_t size) : m_data(std::make_unique_for_overwrite<uint8_t[]>(size)), m_size(size) {}
+    explicit WipedBuffer(size_t size) : m_data(std::make_unique_for_overwrite<uint8_t[]>(size)), m_size(size) { }
     ~WipedBuffer() { vorlet::secureFill(m_data.get(), 0xFF, std::min(m_used, m_size)); }
     WipedBuffer(const WipedBuffer&) = delete;
     WipedBuffer& operator=(const WipedBuffer&) = delete;

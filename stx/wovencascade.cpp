@@ -390,8 +390,7 @@ void runPass(bool bmi2, const WovenKeys& k, State& io, uint8_t* data, size_t n)
 
 } // namespace
 
-WovenCascade::WovenCascade(Ciphers& ciphers)
-    : m_ciphers(ciphers), m_keys(), m_path(bestPath())
+WovenCascade::WovenCascade(Ciphers& ciphers) : m_ciphers(ciphers), m_keys(), m_path(bestPath())
 {
     wipe();
 }
@@ -488,8 +487,9 @@ void WovenCascade::encryptLayers(unsigned layers, uint8_t* data, size_t size)
 {
     if (size == 0)
         return;
-    if (!m_loaded || (layers != kAllLayers && layers != (kBlowfish | kTwofish) && layers != (kCast128 | kCast256) &&
-                      layers != (kBlowfish | kTwofish | kCast128) && layers != kCast256)) {
+    if (!m_loaded ||
+        (layers != kAllLayers && layers != (kBlowfish | kTwofish) && layers != (kCast128 | kCast256) &&
+         layers != (kBlowfish | kTwofish | kCast128) && layers != kCast256)) {
         runLayers(layers, data, size);
         return;
     }

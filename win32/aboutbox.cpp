@@ -32,7 +32,7 @@ constexpr int ID_CHECK_FIRST = 120;
 
 } // namespace
 
-TfrmAbout::TfrmAbout(HWND owner) : DialogWindow(owner, WS_SYSMENU | DS_MODALFRAME, L"About Vorlet") 
+TfrmAbout::TfrmAbout(HWND owner) : DialogWindow(owner, WS_SYSMENU | DS_MODALFRAME, L"About Vorlet")
 {
     create();
 }
@@ -73,8 +73,8 @@ void TfrmAbout::placeControls()
     if (m_logo)
         DestroyIcon(m_logo);
     const int logoSize = px(LOGO.right - LOGO.left);
-    m_logo = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_LOGO), IMAGE_ICON,
-                                           logoSize, logoSize, LR_DEFAULTCOLOR));
+    m_logo = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_LOGO), IMAGE_ICON, logoSize,
+                                           logoSize, LR_DEFAULTCOLOR));
     SendMessageW(logo, STM_SETICON, reinterpret_cast<WPARAM>(m_logo), 0);
     place(logo, px(LOGO.left), px(LOGO.top), logoSize, px(LOGO.bottom - LOGO.top));
 
@@ -187,8 +187,9 @@ void TfrmAbout::btIClick()
     // Not caught here: when the executable cannot be opened, the error goes
     // on to the top-level error report, and no value is shown.
     const std::wstring value = GetIntegrityValue();
-    showInformation(handle(), L"Integrity Check Value: " + value + L"\r\nYou may check this value at " +
-                                  toWide(product::kWebAddress));
+    showInformation(handle(),
+                    L"Integrity Check Value: " + value + L"\r\nYou may check this value at " +
+                        toWide(product::kWebAddress));
 }
 
 std::array<uint8_t, 16> TfrmAbout::GetOwnDigest()

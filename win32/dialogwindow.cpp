@@ -114,8 +114,7 @@ void DialogWindow::endModal()
     m_modal = false;
 }
 
-HWND DialogWindow::addControl(const wchar_t* windowClass, std::wstring_view text, DWORD style, int id,
-                              DWORD exStyle)
+HWND DialogWindow::addControl(const wchar_t* windowClass, std::wstring_view text, DWORD style, int id, DWORD exStyle)
 {
     const std::wstring caption(text);
     HWND control = CreateWindowExW(exStyle, windowClass, caption.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
@@ -187,14 +186,15 @@ void DialogWindow::centreOnScreen()
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int DialogWindow::placeFieldRow(HWND field, HWND label, std::wstring_view labelText, RECT fieldPlace,
-                                POINT labelPlace, int top)
+int DialogWindow::placeFieldRow(HWND field, HWND label, std::wstring_view labelText, RECT fieldPlace, POINT labelPlace,
+                                int top)
 {
     // An entry field shows its text with a border of some 3 pixels above and below.
     const SIZE labelSize = textExtent(labelText);
     const int fieldLeft = px(fieldPlace.left);
     const int fieldWidth = px(fieldPlace.right - fieldPlace.left);
-    const int fieldHeight = std::max<int>(px(fieldPlace.bottom - fieldPlace.top), static_cast<int>(labelSize.cy) + px(8));
+    const int fieldHeight = std::max<int>(px(fieldPlace.bottom - fieldPlace.top),
+                                          static_cast<int>(labelSize.cy) + px(8));
     place(field, fieldLeft, top, fieldWidth, fieldHeight);
 
     const int gap = px(4);

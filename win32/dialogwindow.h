@@ -48,7 +48,7 @@ protected:
     /** Places the controls for dpi() and sets the window's size (and place). */
     virtual void placeControls() = 0;
     /** Just before the window appears: its place and state. */
-    virtual void aboutToShow() {}
+    virtual void aboutToShow() { }
     /** The control that has the keyboard when the window appears. */
     virtual HWND firstFocus() const = 0;
     /** WM_COMMAND from a control or the dialog manager (IDOK for Enter, IDCANCEL for Escape). */
@@ -84,8 +84,7 @@ protected:
      * level with it, at its given left or further left so it ends a gap short
      * of the field. Returns the field's bottom.
      */
-    int placeFieldRow(HWND field, HWND label, std::wstring_view labelText, RECT fieldPlace, POINT labelPlace,
-                      int top);
+    int placeFieldRow(HWND field, HWND label, std::wstring_view labelText, RECT fieldPlace, POINT labelPlace, int top);
 
     /** Places a control at a rectangle in pixels of the window's DPI. */
     static void place(HWND control, int left, int top, int width, int height);

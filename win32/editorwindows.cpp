@@ -4,8 +4,7 @@
 
 namespace vorlet::win32 {
 
-EditorWindows::EditorWindows()
-    : frmAbout(frmMain.handle()), frmPwOpen(frmMain.handle()), frmpwsave(frmMain.handle())
+EditorWindows::EditorWindows() : frmAbout(frmMain.handle()), frmPwOpen(frmMain.handle()), frmpwsave(frmMain.handle())
 {
     frmMain.setDialogs(&frmAbout, &frmPwOpen, &frmpwsave);
 }

@@ -56,10 +56,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     using vorlet::editor::CommandLine;
     const CommandLine commandLine = vorlet::editor::parseCommandLine(arguments());
     switch (commandLine.action) {
-    case CommandLine::Action::Help: tell(vorlet::editor::helpText(), false); return 0;
-    case CommandLine::Action::Version: tell(vorlet::editor::versionText(), false); return 0;
-    case CommandLine::Action::Error: tell(vorlet::editor::errorText(commandLine), true); return 2;
-    case CommandLine::Action::Edit: break;
+    case CommandLine::Action::Help:
+        tell(vorlet::editor::helpText(), false);
+        return 0;
+    case CommandLine::Action::Version:
+        tell(vorlet::editor::versionText(), false);
+        return 0;
+    case CommandLine::Action::Error:
+        tell(vorlet::editor::errorText(commandLine), true);
+        return 2;
+    case CommandLine::Action::Edit:
+        break;
     }
 
     INITCOMMONCONTROLSEX controls{};

@@ -61,16 +61,26 @@ enum Image : int { imgNew, imgOpen, imgSave, imgPrint, imgCut, imgCopy, imgPaste
 int menuImage(UINT command)
 {
     switch (command) {
-    case TfrmMain::cmdNew: return imgNew;
-    case TfrmMain::cmdOpen: return imgOpen;
-    case TfrmMain::cmdSave: return imgSave;
-    case TfrmMain::cmdPrint: return imgPrint;
-    case TfrmMain::cmdUndo: return imgUndo;
-    case TfrmMain::cmdCut: return imgCut;
-    case TfrmMain::cmdCopy: return imgCopy;
-    case TfrmMain::cmdPaste: return imgPaste;
-    case TfrmMain::cmdTimeDate: return imgTimeDate;
-    default: return imgNone;
+    case TfrmMain::cmdNew:
+        return imgNew;
+    case TfrmMain::cmdOpen:
+        return imgOpen;
+    case TfrmMain::cmdSave:
+        return imgSave;
+    case TfrmMain::cmdPrint:
+        return imgPrint;
+    case TfrmMain::cmdUndo:
+        return imgUndo;
+    case TfrmMain::cmdCut:
+        return imgCut;
+    case TfrmMain::cmdCopy:
+        return imgCopy;
+    case TfrmMain::cmdPaste:
+        return imgPaste;
+    case TfrmMain::cmdTimeDate:
+        return imgTimeDate;
+    default:
+        return imgNone;
     }
 }
 
@@ -79,14 +89,22 @@ int menuImage(UINT command)
 const wchar_t* toolTip(UINT command)
 {
     switch (command) {
-    case TfrmMain::cmdNew: return L"New File";
-    case TfrmMain::cmdOpen: return L"Open File";
-    case TfrmMain::cmdSave: return L"Save File";
-    case TfrmMain::cmdPrint: return L"Print File";
-    case TfrmMain::cmdCut: return L"Cut";
-    case TfrmMain::cmdCopy: return L"Copy";
-    case TfrmMain::cmdPaste: return L"Paste";
-    default: return L"";
+    case TfrmMain::cmdNew:
+        return L"New File";
+    case TfrmMain::cmdOpen:
+        return L"Open File";
+    case TfrmMain::cmdSave:
+        return L"Save File";
+    case TfrmMain::cmdPrint:
+        return L"Print File";
+    case TfrmMain::cmdCut:
+        return L"Cut";
+    case TfrmMain::cmdCopy:
+        return L"Copy";
+    case TfrmMain::cmdPaste:
+        return L"Paste";
+    default:
+        return L"";
     }
 }
 
@@ -112,8 +130,8 @@ TfrmMain::TfrmMain()
         windowClass.cbSize = sizeof(windowClass);
         windowClass.lpfnWndProc = windowProc;
         windowClass.hInstance = instance;
-        windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_VORLET), IMAGE_ICON,
-                                                          0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        windowClass.hIcon = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(IDI_VORLET), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
         windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_VORLET), IMAGE_ICON,
                                                             GetSystemMetrics(SM_CXSMICON),
                                                             GetSystemMetrics(SM_CYSMICON), LR_SHARED));
@@ -128,9 +146,9 @@ TfrmMain::TfrmMain()
     m_fdFont = makeFont(L"MS Sans Serif", fontHeightForPoints(8, kBaseDpi), DEFAULT_CHARSET);
 
     // Until the window is first shown; showing it names Document1.
-    m_window = CreateWindowExW(0, WINDOW_CLASS, L"Untitled - Vorlet", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                               FRAME.left, FRAME.top, FRAME.right - FRAME.left, FRAME.bottom - FRAME.top, nullptr,
-                               nullptr, instance, this);
+    m_window = CreateWindowExW(0, WINDOW_CLASS, L"Untitled - Vorlet", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FRAME.left,
+                               FRAME.top, FRAME.right - FRAME.left, FRAME.bottom - FRAME.top, nullptr, nullptr,
+                               instance, this);
     if (m_createFailure)
         std::rethrow_exception(m_createFailure);
     if (!m_window)
@@ -179,8 +197,7 @@ void TfrmMain::createPane()
     mTxt = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
                                ES_NOHIDESEL,
-                           0, 0, 0, 0, m_window, reinterpret_cast<HMENU>(ID_PANE), GetModuleHandleW(nullptr),
-                           nullptr);
+                           0, 0, 0, 0, m_window, reinterpret_cast<HMENU>(ID_PANE), GetModuleHandleW(nullptr), nullptr);
     if (!mTxt)
         throw std::runtime_error("Cannot create the editing pane");
     // No length limit: zero raises it to the largest the control allows.
@@ -272,11 +289,10 @@ void TfrmMain::createToolBar()
     // sideways when the window is too narrow; it scrolls only when asked.
     PageScroller1 = CreateWindowExW(0, WC_PAGESCROLLERW, nullptr, WS_CHILD | WS_VISIBLE | PGS_HORZ, 0, 0, 0, 0,
                                     m_window, reinterpret_cast<HMENU>(ID_PAGER), GetModuleHandleW(nullptr), nullptr);
-    ToolBar1 = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
-                               WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
-                                   CCS_NODIVIDER | CCS_NOPARENTALIGN,
-                               0, 0, 0, 0, PageScroller1, reinterpret_cast<HMENU>(ID_TOOLBAR),
-                               GetModuleHandleW(nullptr), nullptr);
+    ToolBar1 = CreateWindowExW(
+        0, TOOLBARCLASSNAMEW, nullptr,
+        WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN, 0,
+        0, 0, 0, PageScroller1, reinterpret_cast<HMENU>(ID_TOOLBAR), GetModuleHandleW(nullptr), nullptr);
     if (!PageScroller1 || !ToolBar1)
         throw std::runtime_error("Cannot create the toolbar");
     SendMessageW(ToolBar1, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -288,16 +304,16 @@ void TfrmMain::createToolBar()
     };
     const auto separator = [] { return TBBUTTON{SEPARATOR_WIDTH, 0, 0, BTNS_SEP, {}, 0, -1}; };
     std::array<TBBUTTON, 11> buttons = {
-        button(imgNew, cmdNew),         // tbNewFile
-        button(imgOpen, cmdOpen),       // tbOpenFile
-        button(imgSave, cmdSave),       // tbSaveFile
-        button(imgPrint, cmdPrint),     // tbPrint
-        separator(),                    // ToolButton6
-        button(imgUndo, cmdUndo),       // tbUndo
-        button(imgCut, cmdCut),         // tbCut
-        button(imgCopy, cmdCopy),       // tbCopy
-        button(imgPaste, cmdPaste),     // tbPaste
-        separator(),                    // ToolButton1
+        button(imgNew, cmdNew),          // tbNewFile
+        button(imgOpen, cmdOpen),        // tbOpenFile
+        button(imgSave, cmdSave),        // tbSaveFile
+        button(imgPrint, cmdPrint),      // tbPrint
+        separator(),                     // ToolButton6
+        button(imgUndo, cmdUndo),        // tbUndo
+        button(imgCut, cmdCut),          // tbCut
+        button(imgCopy, cmdCopy),        // tbCopy
+        button(imgPaste, cmdPaste),      // tbPaste
+        separator(),                     // ToolButton1
         button(imgTimeDate, cmdTimeDate) // tbTimeDate
     };
     SendMessageW(ToolBar1, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
@@ -360,7 +376,8 @@ void TfrmMain::applyDpi(int dpi)
 
     // The pane's font keeps its size in 96-DPI terms: "Fixedsys" 12 pixels
     // high at first, or the font the user chose.
-    LOGFONTW paneFont = m_paneFont ? m_paneLogFont : makeFont(L"Fixedsys", fontHeightForPixels(12, kBaseDpi), ANSI_CHARSET);
+    LOGFONTW paneFont = m_paneFont ? m_paneLogFont
+                                   : makeFont(L"Fixedsys", fontHeightForPixels(12, kBaseDpi), ANSI_CHARSET);
     const int fromDpi = m_paneFont ? oldDpi : kBaseDpi;
     paneFont.lfHeight = MulDiv(paneFont.lfHeight, m_dpi, fromDpi);
     setPaneFont(paneFont);
@@ -556,29 +573,72 @@ void TfrmMain::onCommand(int id, int code, HWND control)
         return;
     }
     switch (id) {
-    case cmdNew: tbNewFileClick(); break;
-    case cmdOpen: tbOpenFileClick(); break;
-    case cmdSave: tbSaveFileClick(); break;
-    case cmdSaveAs: SaveAs1Click(); break;
-    case cmdExit: Exit1Click(); break;
-    case cmdUndo: Undo1Click(); break;
+    case cmdNew:
+        tbNewFileClick();
+        break;
+    case cmdOpen:
+        tbOpenFileClick();
+        break;
+    case cmdSave:
+        tbSaveFileClick();
+        break;
+    case cmdSaveAs:
+        SaveAs1Click();
+        break;
+    case cmdExit:
+        Exit1Click();
+        break;
+    case cmdUndo:
+        Undo1Click();
+        break;
     // The edit actions act on the pane, the window's only edit control.
-    case cmdCut: SendMessageW(mTxt, WM_CUT, 0, 0); break;
-    case cmdCopy: SendMessageW(mTxt, WM_COPY, 0, 0); break;
-    case cmdPaste: SendMessageW(mTxt, WM_PASTE, 0, 0); break;
-    case cmdSelectAll: SelectAll1Click(); break;
-    case cmdTimeDate: TimeDate1Click(); break;
-    case cmdSetFont: SetFont1Click(); break;
-    case cmdAbout: About1Click(); break;
-    case cmdDelete: Delete1Click(); break;
-    case cmdFind: Find1Click(); break;
-    case cmdFindNext: FindNext1Click(); break;
-    case cmdFindPrevious: FindPrevious1Click(); break;
-    case cmdReplace: Replace1Click(); break;
-    case cmdGoTo: GoTo1Click(); break;
-    case cmdPrint: Print1Click(); break;
-    case cmdPageSetup: PageSetup1Click(); break;
-    default: break;
+    case cmdCut:
+        SendMessageW(mTxt, WM_CUT, 0, 0);
+        break;
+    case cmdCopy:
+        SendMessageW(mTxt, WM_COPY, 0, 0);
+        break;
+    case cmdPaste:
+        SendMessageW(mTxt, WM_PASTE, 0, 0);
+        break;
+    case cmdSelectAll:
+        SelectAll1Click();
+        break;
+    case cmdTimeDate:
+        TimeDate1Click();
+        break;
+    case cmdSetFont:
+        SetFont1Click();
+        break;
+    case cmdAbout:
+        About1Click();
+        break;
+    case cmdDelete:
+        Delete1Click();
+        break;
+    case cmdFind:
+        Find1Click();
+        break;
+    case cmdFindNext:
+        FindNext1Click();
+        break;
+    case cmdFindPrevious:
+        FindPrevious1Click();
+        break;
+    case cmdReplace:
+        Replace1Click();
+        break;
+    case cmdGoTo:
+        GoTo1Click();
+        break;
+    case cmdPrint:
+        Print1Click();
+        break;
+    case cmdPageSetup:
+        PageSetup1Click();
+        break;
+    default:
+        break;
     }
 }
 
@@ -677,7 +737,7 @@ namespace {
 
 // The chosen path and the 1-based index of the filter selected with it.
 std::optional<std::pair<std::wstring, DWORD>> runFileDialog(HWND owner, bool save, const std::wstring& folder = {},
-                                                          const std::wstring& name = {})
+                                                            const std::wstring& name = {})
 {
     const std::wstring filter = fileDialogFilter(FILE_FILTER);
     // Room for the longest path the system allows, starting with the name.

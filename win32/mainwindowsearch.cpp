@@ -43,7 +43,7 @@ bool readOnly(HWND pane)
 // A copy of the pane's text, wiped when it goes: it is the document's plaintext.
 struct PaneTextCopy {
     std::wstring text;
-    explicit PaneTextCopy(std::wstring taken) : text(std::move(taken)) {}
+    explicit PaneTextCopy(std::wstring taken) : text(std::move(taken)) { }
     ~PaneTextCopy() { wipeWide(text); }
     PaneTextCopy(const PaneTextCopy&) = delete;
     PaneTextCopy& operator=(const PaneTextCopy&) = delete;

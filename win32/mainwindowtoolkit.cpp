@@ -39,14 +39,19 @@ std::optional<std::string> chosenPath(const std::optional<std::wstring>& path)
 
 } // namespace
 
-MainWindowToolkit::MainWindowToolkit(TfrmMain& window) : m_window(window) {}
+MainWindowToolkit::MainWindowToolkit(TfrmMain& window) : m_window(window)
+{
+}
 
 vorlet::editor::Answer MainWindowToolkit::confirm(const std::string& text)
 {
     switch (vorlet::win32::confirm(m_window.handle(), toWide(text))) {
-    case BoxAnswer::Yes: return vorlet::editor::Answer::Yes;
-    case BoxAnswer::No: return vorlet::editor::Answer::No;
-    case BoxAnswer::None: break;
+    case BoxAnswer::Yes:
+        return vorlet::editor::Answer::Yes;
+    case BoxAnswer::No:
+        return vorlet::editor::Answer::No;
+    case BoxAnswer::None:
+        break;
     }
     return vorlet::editor::Answer::None;
 }

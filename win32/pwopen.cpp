@@ -50,7 +50,8 @@ void TfrmPwOpen::createControls()
 void TfrmPwOpen::placeControls()
 {
     const int messageWidth = px(MESSAGE_PLACE.right - MESSAGE_PLACE.left);
-    const int messageHeight = std::max<int>(px(MESSAGE_PLACE.bottom - MESSAGE_PLACE.top), wrappedHeight(MESSAGE, messageWidth));
+    const int messageHeight = std::max<int>(px(MESSAGE_PLACE.bottom - MESSAGE_PLACE.top),
+                                            wrappedHeight(MESSAGE, messageWidth));
     place(Label1, px(MESSAGE_PLACE.left), px(MESSAGE_PLACE.top), messageWidth, messageHeight);
 
     const int fieldTop = std::max<int>(px(PASSWORD_FIELD.top), px(MESSAGE_PLACE.top) + messageHeight + px(GAP));

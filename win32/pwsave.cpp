@@ -58,7 +58,8 @@ void Tfrmpwsave::createControls()
     Label1 = addControl(L"STATIC", MESSAGE, SS_LEFT | SS_NOPREFIX, -1);
     Label2 = addControl(L"STATIC", PASSWORD_LABEL, SS_LEFT | SS_NOPREFIX, -1);
     Label3 = addControl(L"STATIC", AGAIN_LABEL, SS_LEFT | SS_NOPREFIX, -1);
-    edPw = makeField(addControl(L"EDIT", L"edPw", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW, WS_EX_CLIENTEDGE));
+    edPw = makeField(
+        addControl(L"EDIT", L"edPw", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW, WS_EX_CLIENTEDGE));
     Button1 = addControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     edPw2 = makeField(addControl(L"EDIT", L"", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW2, WS_EX_CLIENTEDGE));
     SendMessageW(handle(), DM_SETDEFID, IDOK, 0);
@@ -67,7 +68,8 @@ void Tfrmpwsave::createControls()
 void Tfrmpwsave::placeControls()
 {
     const int messageWidth = px(MESSAGE_PLACE.right - MESSAGE_PLACE.left);
-    const int messageHeight = std::max<int>(px(MESSAGE_PLACE.bottom - MESSAGE_PLACE.top), wrappedHeight(MESSAGE, messageWidth));
+    const int messageHeight = std::max<int>(px(MESSAGE_PLACE.bottom - MESSAGE_PLACE.top),
+                                            wrappedHeight(MESSAGE, messageWidth));
     place(Label1, px(MESSAGE_PLACE.left), px(MESSAGE_PLACE.top), messageWidth, messageHeight);
 
     const int firstTop = std::max<int>(px(PASSWORD_FIELD.top), px(MESSAGE_PLACE.top) + messageHeight + px(GAP));

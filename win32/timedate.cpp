@@ -9,8 +9,8 @@ std::wstring shortDate(const SYSTEMTIME& when)
 {
     const int length = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, nullptr, 0, nullptr);
     std::wstring text(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-    const int written =
-        GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, text.data(), length, nullptr);
+    const int written = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, text.data(), length,
+                                        nullptr);
     // Both counts include the terminating zero.
     text.resize(static_cast<size_t>(written > 0 ? written - 1 : 0));
     return text;

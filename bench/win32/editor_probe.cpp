@@ -61,8 +61,8 @@ HWND makeBareWindow(const wchar_t* title)
     type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     type.lpszClassName = L"VorletProbeWindow";
     RegisterClassW(&type);
-    return CreateWindowExW(0, type.lpszClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
-                           480, nullptr, nullptr, type.hInstance, nullptr);
+    return CreateWindowExW(0, type.lpszClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640, 480,
+                           nullptr, nullptr, type.hInstance, nullptr);
 }
 
 int showBareWindow()
@@ -111,8 +111,8 @@ int measureFiles(const std::wstring& folder, int iterations)
     // The toolkit's floor: a bare EDIT control made as the pane is.
     HWND host = makeBareWindow(L"Vorlet probe reference");
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0,
-                                600, 400, host, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0,
+                                0, 600, 400, host, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     ShowWindow(host, SW_SHOWNORMAL);
     pumpMessages();

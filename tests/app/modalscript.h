@@ -66,10 +66,10 @@ public:
             }
             if (dialog->isVisible()) {
                 auto* box = dialog->findChild<QDialogButtonBox*>();
-                QPushButton* ok = box ? box->button(dialog->acceptMode() == QFileDialog::AcceptSave
-                                                        ? QDialogButtonBox::Save
-                                                        : QDialogButtonBox::Open)
-                                      : nullptr;
+                QPushButton* ok = box
+                    ? box->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                                  : QDialogButtonBox::Open)
+                    : nullptr;
                 qFatal("the %s dialog did not take \"%s\" (typed \"%s\", button %s, modal %s)",
                        dialog->acceptMode() == QFileDialog::AcceptSave ? "save" : "open", qPrintable(path),
                        qPrintable(name->text()), ok && ok->isEnabled() ? "enabled" : "disabled",

@@ -39,8 +39,8 @@ QString referenceValue(const QByteArray& bytes)
 
 QString integrityMessage(const QString& value)
 {
-    return QStringLiteral("Integrity Check Value: ") + value + QStringLiteral("\r\nYou may check this value at ")
-        + QLatin1String(vorlet::editor::product::kWebAddress);
+    return QStringLiteral("Integrity Check Value: ") + value + QStringLiteral("\r\nYou may check this value at ") +
+        QLatin1String(vorlet::editor::product::kWebAddress);
 }
 
 } // namespace
@@ -307,8 +307,8 @@ void TestAbout::controlsFit()
         if (label && label->wordWrap()) {
             QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->objectName()));
         } else if (control->sizeHint().isValid()) {
-            QVERIFY2(control->width() >= control->sizeHint().width()
-                         && control->height() >= control->sizeHint().height(),
+            QVERIFY2(control->width() >= control->sizeHint().width() &&
+                         control->height() >= control->sizeHint().height(),
                      qPrintable(control->objectName()));
         }
         for (const QWidget* other : controls)

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include <QAbstractButton>
-#include <QKeyEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -161,17 +161,29 @@ void TestDialogs::saveMatching_data()
     QTest::addColumn<QString>("pressedIn");
     QTest::addColumn<bool>("closes");
 
-    QTest::newRow("equal, OK clicked") << "s3cret pass" << "s3cret pass" << "Button1" << true;
-    QTest::newRow("equal non-ASCII") << QString::fromUtf8("p\u00e4ssw\u00f6rd\u20ac") << QString::fromUtf8("p\u00e4ssw\u00f6rd\u20ac")
-                                     << "edPw2" << true;
-    QTest::newRow("both empty") << "" << "" << "edPw2" << true;
-    QTest::newRow("both empty, Enter in edPw") << "" << "" << "edPw" << true;
-    QTest::newRow("case of one letter") << "Secret" << "secret" << "edPw2" << false;
-    QTest::newRow("Enter in edPw, edPw2 still empty") << "abc" << "" << "edPw" << false;
-    QTest::newRow("trailing space") << "abc" << "abc " << "Button1" << false;
+    QTest::newRow("equal, OK clicked") << "s3cret pass"
+                                       << "s3cret pass"
+                                       << "Button1" << true;
+    QTest::newRow("equal non-ASCII") << QString::fromUtf8("p\u00e4ssw\u00f6rd\u20ac")
+                                     << QString::fromUtf8("p\u00e4ssw\u00f6rd\u20ac") << "edPw2" << true;
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "edPw2" << true;
+    QTest::newRow("both empty, Enter in edPw") << ""
+                                               << ""
+                                               << "edPw" << true;
+    QTest::newRow("case of one letter") << "Secret"
+                                        << "secret"
+                                        << "edPw2" << false;
+    QTest::newRow("Enter in edPw, edPw2 still empty") << "abc"
+                                                      << ""
+                                                      << "edPw" << false;
+    QTest::newRow("trailing space") << "abc"
+                                    << "abc "
+                                    << "Button1" << false;
     // Equal to the eye, different characters: the comparison is exact.
-    QTest::newRow("composed vs decomposed") << QString::fromUtf8("\u00e9") << QString::fromUtf8("e\u0301")
-                                            << "edPw2" << false;
+    QTest::newRow("composed vs decomposed")
+        << QString::fromUtf8("\u00e9") << QString::fromUtf8("e\u0301") << "edPw2" << false;
 }
 
 void TestDialogs::saveMatching()
@@ -264,10 +276,14 @@ void TestDialogs::cancelRequests_data()
     QTest::addColumn<QString>("second");
     for (const char* kind : {"open", "save"}) {
         for (const char* request : {"escape", "close"}) {
-            QTest::addRow("%s prompt, %s, empty", kind, request) << kind << request << "" << "";
-            QTest::addRow("%s prompt, %s, typed", kind, request) << kind << request << "typed" << "typed";
+            QTest::addRow("%s prompt, %s, empty", kind, request) << kind << request << ""
+                                                                 << "";
+            QTest::addRow("%s prompt, %s, typed", kind, request) << kind << request << "typed"
+                                                                 << "typed";
         }
-        QTest::addRow("%s prompt, escape, different", kind) << kind << "escape" << "one" << "two";
+        QTest::addRow("%s prompt, escape, different", kind) << kind << "escape"
+                                                            << "one"
+                                                            << "two";
     }
 }
 
@@ -324,9 +340,12 @@ void TestDialogs::openAcceptRequests_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("OK clicked") << "button" << "pw";
-    QTest::newRow("Enter in edPw") << "enter" << "pw";
-    QTest::newRow("Enter, nothing typed") << "enter" << "";
+    QTest::newRow("OK clicked") << "button"
+                                << "pw";
+    QTest::newRow("Enter in edPw") << "enter"
+                                   << "pw";
+    QTest::newRow("Enter, nothing typed") << "enter"
+                                          << "";
 }
 
 void TestDialogs::openAcceptRequests()
@@ -387,7 +406,8 @@ void TestDialogs::placement()
     open.show();
     QVERIFY(QTest::qWaitForWindowExposed(&open));
     const QPoint offCentre = open.frameGeometry().center() - open.screen()->availableGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 
     Tfrmpwsave save(&window);
     save.show();
@@ -429,9 +449,12 @@ void TestDialogs::errorReportText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("no full stop") << "Cannot open file /opt/vorlet/bin/vorlet" << "Cannot open file /opt/vorlet/bin/vorlet.";
-    QTest::newRow("full stop already") << "Disk full." << "Disk full.";
-    QTest::newRow("dot inside, not at the end") << "Cannot open file a.stx " << "Cannot open file a.stx .";
+    QTest::newRow("no full stop") << "Cannot open file /opt/vorlet/bin/vorlet"
+                                  << "Cannot open file /opt/vorlet/bin/vorlet.";
+    QTest::newRow("full stop already") << "Disk full."
+                                       << "Disk full.";
+    QTest::newRow("dot inside, not at the end") << "Cannot open file a.stx "
+                                                << "Cannot open file a.stx .";
 }
 
 void TestDialogs::errorReportText()
@@ -451,9 +474,12 @@ void TestDialogs::okBoxes_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("text");
-    QTest::newRow("error") << "error" << "Error" << int(QMessageBox::Critical) << "Passwords do not match!";
-    QTest::newRow("information") << "information" << "Information" << int(QMessageBox::Information) << "a\r\nb";
-    QTest::newRow("error report") << "report" << "Vorlet" << int(QMessageBox::Critical) << "Disk full.";
+    QTest::newRow("error") << "error"
+                           << "Error" << int(QMessageBox::Critical) << "Passwords do not match!";
+    QTest::newRow("information") << "information"
+                                 << "Information" << int(QMessageBox::Information) << "a\r\nb";
+    QTest::newRow("error report") << "report"
+                                  << "Vorlet" << int(QMessageBox::Critical) << "Disk full.";
 }
 
 // The real boxes, as a user sees them: caption, icon, one "OK" that Enter
@@ -507,7 +533,8 @@ void TestDialogs::okBoxes()
     QCOMPARE(seenIcon, icon);
     QCOMPARE(seenText, text);
     QCOMPARE(buttons, QStringList{"OK"});
-    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
 void TestDialogs::confirmAnswers_data()

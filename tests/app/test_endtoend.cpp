@@ -96,9 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (event->type() == QEvent::Show && dialog && m_script.done()
-            && (qobject_cast<QFileDialog*>(dialog) || dialog->inherits("TfrmPwOpen")
-                || dialog->inherits("Tfrmpwsave"))) {
+        if (event->type() == QEvent::Show && dialog && m_script.done() &&
+            (qobject_cast<QFileDialog*>(dialog) || dialog->inherits("TfrmPwOpen") || dialog->inherits("Tfrmpwsave"))) {
             shown << QLatin1String(dialog->metaObject()->className());
             QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
         }
@@ -272,8 +271,9 @@ private slots:
         typeText(&pane(), QStringLiteral("draft"));
         confirmAnswer = Answer::Yes;
         open(file, QStringLiteral("Right"));
-        QCOMPARE(boxTexts(), QStringList({QStringLiteral("Are you sure you want to close this file and open a new file?"),
-                                          QStringLiteral("Incorrect Password - Please open file again!")}));
+        QCOMPARE(boxTexts(),
+                 QStringList({QStringLiteral("Are you sure you want to close this file and open a new file?"),
+                              QStringLiteral("Incorrect Password - Please open file again!")}));
         QCOMPARE(boxes.last().kind, BoxKind::Error);
         QVERIFY(pane().document()->isEmpty());
         QCOMPARE(main().windowTitle(), QStringLiteral("w.stx - Vorlet"));
@@ -307,10 +307,9 @@ private slots:
         QTest::newRow("windows-1252") << bytes("Caf\xE9 \x80 and\xA0no-break\r\n\x81\x8D\x8F\x90\x9D\r\n"
                                                "zero\0byte\r\n\r\n")
                                       << QByteArray("pw");
-        QTest::newRow("utf-8 with byte order mark")
-            << bytes("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
-                     "e\xC2\xA0\xE2\x82\xAC \xF0\x9F\x98\x80\r\nzero\0byte")
-            << QByteArray("pw");
+        QTest::newRow("utf-8 with byte order mark") << bytes("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+                                                             "e\xC2\xA0\xE2\x82\xAC \xF0\x9F\x98\x80\r\nzero\0byte")
+                                                    << QByteArray("pw");
         QTest::newRow("empty") << QByteArray() << QByteArray("");
         QByteArray longText;
         for (int i = 0; longText.size() < 3 * 8192 + 100; ++i)
@@ -331,7 +330,7 @@ private slots:
         QCOMPARE(original.size(), 32 + plaintext.size());
 
         const QString typedPassword = password.startsWith("p\xE4") ? QStringLiteral("p\u00E4ssw\u00F6rd")
-                                                                    : QString::fromLatin1(password);
+                                                                   : QString::fromLatin1(password);
         open(file, typedPassword);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxTexts().join(QLatin1Char('/'))));
         QVERIFY(QFile::remove(file));
@@ -409,7 +408,8 @@ private slots:
 
         QVERIFY(acted);
         QVERIFY(!openStartedDuringSave);
-        QCOMPARE(boxTexts(), QStringList{QStringLiteral("Are you sure you want to close this file and open a new file?")});
+        QCOMPARE(boxTexts(),
+                 QStringList{QStringLiteral("Are you sure you want to close this file and open a new file?")});
         QCOMPARE(fileWhenAsked.size(), 32 + written.size());
         QCOMPARE(cli({QStringLiteral("decrypt"), file}, "pw", {}), written);
         // The "!" typed during the save is not in the file: the document stays changed.

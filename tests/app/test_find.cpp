@@ -94,11 +94,13 @@ private slots:
         QTest::addColumn<Stops>("stops");
         QTest::addColumn<int>("wrapsAt"); // index in stops of the first match after the wrap
         // "alpha" at 0, "Alpha" at 11, "alpha"bet at 22, "alpha" at 31.
-        QTest::newRow("any case") << false << false << false << Stops{{0, 5}, {11, 16}, {22, 27}, {31, 36}, {0, 5}} << 4;
+        QTest::newRow("any case") << false << false << false << Stops{{0, 5}, {11, 16}, {22, 27}, {31, 36}, {0, 5}}
+                                  << 4;
         QTest::newRow("match case") << true << false << false << Stops{{0, 5}, {22, 27}, {31, 36}, {0, 5}} << 3;
         QTest::newRow("whole word") << false << true << false << Stops{{0, 5}, {11, 16}, {31, 36}, {0, 5}} << 3;
         QTest::newRow("both") << true << true << false << Stops{{0, 5}, {31, 36}, {0, 5}} << 2;
-        QTest::newRow("backward") << false << false << true << Stops{{31, 36}, {22, 27}, {11, 16}, {0, 5}, {31, 36}} << 4;
+        QTest::newRow("backward") << false << false << true << Stops{{31, 36}, {22, 27}, {11, 16}, {0, 5}, {31, 36}}
+                                  << 4;
     }
 
     void findNextAndPrevious()

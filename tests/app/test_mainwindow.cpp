@@ -262,7 +262,8 @@ private slots:
         if (pdftotext.isEmpty())
             QSKIP("pdftotext is not installed");
         QProcess p;
-        p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printer.outputFileName(), QStringLiteral("-")});
+        p.start(pdftotext,
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printer.outputFileName(), QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         // The text, and below it the number of its one page.
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), text + QStringLiteral("\n\n1"));

@@ -34,8 +34,8 @@
 #include "app/vorletapplication.h"
 #include "editor/documentcommands.h"
 #include "editor/secretwipe.h"
-#include "stx/securetextfile.h"
 #include "modalscript.h"
+#include "stx/securetextfile.h"
 
 using namespace vorlet::ui;
 
@@ -152,7 +152,8 @@ private:
     // A password with characters Windows-1252 stores differently, and a
     // text of two lines; nothing anyone else would have in memory.
     static constexpr MaskedLiteral PASSWORD{u"Qz\u00FCrk7\u00DFwv9Jh2pX"};
-    static constexpr MaskedLiteral TEXT{u"Vorlet core image probe 4b1d: qwzx jkvy fjord\nsecond line 77e2 of the probe text"};
+    static constexpr MaskedLiteral TEXT{
+        u"Vorlet core image probe 4b1d: qwzx jkvy fjord\nsecond line 77e2 of the probe text"};
     // Short enough to be held inside a string itself, not on the heap.
     static constexpr MaskedLiteral QUEUED_PASSWORD{u"Wq7\u00FCz3Kx"};
     static constexpr MaskedLiteral CANARY{u"canary \u00FC\u00DF 5e0c 9qjx zzkw heap"};
@@ -239,8 +240,8 @@ private:
         QVERIFY(p.waitForFinished(180000));
         const std::string core = (prefix + QLatin1Char('.') + QString::number(::getpid())).toStdString();
         std::ifstream probe(core, std::ios::binary | std::ios::ate);
-        QVERIFY2(probe && probe.tellg() > 0, qPrintable(QStringLiteral("gcore wrote no image: ") +
-                                                          QString::fromLocal8Bit(p.readAll())));
+        QVERIFY2(probe && probe.tellg() > 0,
+                 qPrintable(QStringLiteral("gcore wrote no image: ") + QString::fromLocal8Bit(p.readAll())));
         for (size_t i = 0; i < canaries.size(); ++i) {
             QVERIFY2(!occurrences(core, canaries[i]).empty(), "the search misses a canary on the heap");
             std::fill(canaries[i].begin(), canaries[i].end(), '\0');
@@ -257,8 +258,9 @@ private:
                 leaks << QStringLiteral("text (%1) at %2").arg(QLatin1String(form.c_str())).arg(at);
         }
         std::remove(core.c_str());
-        QVERIFY2(leaks.isEmpty(), qPrintable(QStringLiteral("after ") + QLatin1String(after) + QStringLiteral(": ") +
-                                             leaks.join(QStringLiteral(", "))));
+        QVERIFY2(leaks.isEmpty(),
+                 qPrintable(QStringLiteral("after ") + QLatin1String(after) + QStringLiteral(": ") +
+                            leaks.join(QStringLiteral(", "))));
     }
 
 private slots:

@@ -71,7 +71,7 @@ const Program& program()
         // go. The suite's end stops them (see WineServer).
         const std::string wine = std::string(VORLET_WINE_RUN) + " '" + prefix + "' '" + exe + "' --version";
         const std::string setup = wine + " && export WINEPREFIX='" + prefix +
-                                  "' && wineserver -k; wineserver -w; wineserver -p600 && " + wine;
+            "' && wineserver -k; wineserver -w; wineserver -p600 && " + wine;
         if (std::system(("(" + setup + ") </dev/null >/dev/null 2>&1").c_str()) != 0)
             throw std::runtime_error("cannot start Wine for " + std::string(exe));
         return Program{{VORLET_WINE_RUN, prefix, exe}, true};
@@ -90,7 +90,8 @@ public:
     void TearDown() override
     {
         if (underWine()) {
-            const std::string stop = std::string("WINEPREFIX='") + std::getenv("VORLET_CLI_WINEPREFIX") + "' wineserver -k";
+            const std::string stop = std::string("WINEPREFIX='") + std::getenv("VORLET_CLI_WINEPREFIX") +
+                "' wineserver -k";
             [[maybe_unused]] const int status = std::system((stop + " </dev/null >/dev/null 2>&1").c_str());
         }
     }
@@ -114,9 +115,9 @@ struct Result {
 };
 
 struct RunOptions {
-    Bytes input = {};                             // standard input
-    std::optional<std::string> fd5 = {};          // bytes readable on descriptor 5, then its end
-    std::optional<rlim_t> fileSizeLimit = {};     // RLIMIT_FSIZE of the child
+    Bytes input = {};                         // standard input
+    std::optional<std::string> fd5 = {};      // bytes readable on descriptor 5, then its end
+    std::optional<rlim_t> fileSizeLimit = {}; // RLIMIT_FSIZE of the child
     int timeoutSeconds = 60;
 };
 
@@ -329,8 +330,10 @@ TEST_F(Cli, TextPassesUnchanged)
 // file system.
 TEST_F(Cli, NamesInAnyScript)
 {
-    const std::string name = dir.path("Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC"); // "Grüße 東京"
-    const Bytes text = toBytes("Gr\xC3\xBC\xC3\x9F" "e aus T\xC5\x8Dky\xC5\x8D\r\n");
+    const std::string name = dir.path("Gr\xC3\xBC\xC3\x9F"
+                                      "e \xE6\x9D\xB1\xE4\xBA\xAC"); // "Grüße 東京"
+    const Bytes text = toBytes("Gr\xC3\xBC\xC3\x9F"
+                               "e aus T\xC5\x8Dky\xC5\x8D\r\n");
     writeFile(name + ".txt", text);
     writeFile(name + ".pw", toBytes("pw\n"));
     for (int round = 0; round < 2; ++round) {
@@ -358,9 +361,8 @@ TEST_F(Cli, PasswordFileAndDescriptorTakeTheFirstLine)
 {
     // File content -> the password it stands for.
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"plain\n", "plain"},       {"crlf\r\nsecond line\n", "crlf"}, {"no newline", "no newline"},
-        {"\n", ""},                 {"\r\n", ""},                       {" spaces kept \n", " spaces kept "},
-        {"tab\tand more\n", "tab\tand more"}};
+        {"plain\n", "plain"}, {"crlf\r\nsecond line\n", "crlf"},    {"no newline", "no newline"},        {"\n", ""},
+        {"\r\n", ""},         {" spaces kept \n", " spaces kept "}, {"tab\tand more\n", "tab\tand more"}};
     for (const auto& [content, password] : cases) {
         SCOPED_TRACE(testing::PrintToString(content));
         const Bytes file = reference::encryptFile(password, toBytes("secret text"));
@@ -396,18 +398,28 @@ TEST_F(Cli, PasswordSourcesThatGiveNothingAreRefused)
         bool posixOnly;
     };
     const std::vector<Case> cases = {
-        {{"encrypt", "--password-file", empty, "-o", dir.path("out"), dir.path("plain")}, {},
-         "the password file \"" + empty + "\": " + noLine, false},
-        {{"decrypt", "--password-file", empty, "-o", dir.path("out"), dir.path("doc.stx")}, {},
-         "the password file \"" + empty + "\": " + noLine, false},
+        {{"encrypt", "--password-file", empty, "-o", dir.path("out"), dir.path("plain")},
+         {},
+         "the password file \"" + empty + "\": " + noLine,
+         false},
+        {{"decrypt", "--password-file", empty, "-o", dir.path("out"), dir.path("doc.stx")},
+         {},
+         "the password file \"" + empty + "\": " + noLine,
+         false},
         {{"encrypt", "--password-fd", "0", "-o", dir.path("out")}, {}, "from descriptor 0: " + noLine, false},
         // 3</dev/null, and <(false): a pipe whose writer is gone.
-        {{"encrypt", "--password-fd", "5", "-o", dir.path("out"), dir.path("plain")}, {.fd5 = ""},
-         "from descriptor 5: " + noLine, true},
-        {{"encrypt", "--password-file", "/dev/fd/5", "-o", dir.path("out"), dir.path("plain")}, {.fd5 = ""},
-         "the password file \"/dev/fd/5\": " + noLine, true},
-        {{"encrypt", "--password-file", "/dev/null", "-o", dir.path("out"), dir.path("plain")}, {},
-         "the password file \"/dev/null\": " + noLine, true},
+        {{"encrypt", "--password-fd", "5", "-o", dir.path("out"), dir.path("plain")},
+         {.fd5 = ""},
+         "from descriptor 5: " + noLine,
+         true},
+        {{"encrypt", "--password-file", "/dev/fd/5", "-o", dir.path("out"), dir.path("plain")},
+         {.fd5 = ""},
+         "the password file \"/dev/fd/5\": " + noLine,
+         true},
+        {{"encrypt", "--password-file", "/dev/null", "-o", dir.path("out"), dir.path("plain")},
+         {},
+         "the password file \"/dev/null\": " + noLine,
+         true},
         {{"check", "--password-fd", "5", dir.path("doc.stx")}, {.fd5 = ""}, "from descriptor 5: " + noLine, true},
     };
     for (const auto& c : cases) {
@@ -446,8 +458,9 @@ TEST_F(Cli, PasswordFifoWaitsForItsWriter)
             }
         }
     });
-    const Result r = run({"encrypt", "--password-file", dir.path("pw.fifo"), "-o", dir.path("doc.stx"), dir.path("plain")},
-                         {.timeoutSeconds = 20});
+    const Result r = run(
+        {"encrypt", "--password-file", dir.path("pw.fifo"), "-o", dir.path("doc.stx"), dir.path("plain")},
+        {.timeoutSeconds = 20});
     lateWriter.join();
     EXPECT_TRUE(readerWaited) << "nobody waited for the password on the FIFO";
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -462,8 +475,9 @@ TEST_F(Cli, EmptyPasswordOnlyWhenAllowed)
     const std::string pw = pwFile("\n");
     Result r = run({"encrypt", "--password-file", pw, "-o", dir.path("doc.stx"), dir.path("plain")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "vorlet-cli: the password is empty: anyone could open the file, so nothing was written "
-                     "(give --allow-empty-password to encrypt under it all the same)\n");
+    EXPECT_EQ(r.err,
+              "vorlet-cli: the password is empty: anyone could open the file, so nothing was written "
+              "(give --allow-empty-password to encrypt under it all the same)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path("doc.stx")));
     r = run({"encrypt", "--password-fd", "0"}, {.input = toBytes("\ntext")});
     EXPECT_EQ(r.exitCode, 1);
@@ -488,8 +502,14 @@ TEST_F(Cli, PasswordAndInputShareStandardInput)
 
 TEST_F(Cli, UnicodePasswordAlsoOpensAWindows1252File)
 {
-    writeFile(dir.path("legacy.stx"), reference::encryptFile("Gr\xFC\xDF" "e", toBytes("old file")));
-    const Result r = run({"decrypt", "--password-file", pwFile("Gr\xC3\xBC\xC3\x9F" "e\n"), dir.path("legacy.stx")});
+    writeFile(dir.path("legacy.stx"),
+              reference::encryptFile("Gr\xFC\xDF"
+                                     "e",
+                                     toBytes("old file")));
+    const Result r = run({"decrypt", "--password-file",
+                          pwFile("Gr\xC3\xBC\xC3\x9F"
+                                 "e\n"),
+                          dir.path("legacy.stx")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, toBytes("old file"));
 }
@@ -670,7 +690,8 @@ TEST_F(Cli, UnreadableFilesSayWhichAndWhy)
         {{"decrypt", "--password-file", pw, folder}, "\"" + folder + "\": " + isAFolder},
         {{"encrypt", "--password-file", pw, "-o", dir.path("out"), folder}, "\"" + folder + "\": " + isAFolder},
         {{"digest", folder}, "\"" + folder + "\": " + isAFolder},
-        {{"decrypt", "--password-file", pw, "-o", dir.path("out"), missing}, "cannot open \"" + missing + "\": " + noFile},
+        {{"decrypt", "--password-file", pw, "-o", dir.path("out"), missing},
+         "cannot open \"" + missing + "\": " + noFile},
         {{"check", "--password-file", pw, missing}, "cannot open \"" + missing + "\": " + noFile},
         {{"digest", notAFolder}, "cannot open \"" + notAFolder + "\": " + noPath},
         {{"encrypt", "--password-file", missing, "-o", dir.path("out"), dir.path("plain")},
@@ -737,8 +758,9 @@ TEST_F(Cli, FailedWriteLeavesTheOldOutputAlone)
 
     r = run({"encrypt", "--password-file", pw, "-o", dir.path("no/such/folder/x.stx")}, {.input = toBytes("t")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "vorlet-cli: cannot create \"" + dir.path("no/such/folder/x.stx") + "\": " +
-                         systemText(ENOENT, "Path not found.") + "\n");
+    EXPECT_EQ(r.err,
+              "vorlet-cli: cannot create \"" + dir.path("no/such/folder/x.stx") +
+                  "\": " + systemText(ENOENT, "Path not found.") + "\n");
 }
 
 // Interrupted while writing, it leaves neither a temporary file nor a
@@ -787,7 +809,7 @@ TEST_F(Cli, NewPlaintextOutputIsOwnerOnly)
     const std::string pw = pwFile("pw\n");
     const mode_t oldMask = ::umask(022);
     const auto modeOf = [&](const std::string& name) {
-        struct stat st {};
+        struct stat st { };
         return ::stat(dir.path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
     };
     Result r = run({"decrypt", "--password-file", pw, "-o", dir.path("new"), dir.path("doc.stx")});
@@ -841,8 +863,9 @@ TEST_F(Cli, NextRunRemovesTheLeftoverOfAKilledOne)
 
     const Result r = run({"decrypt", "--password-file", pw, "-o", dir.path("out"), dir.path("doc.stx")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "vorlet-cli: removed \"" + dir.path(leftover) + "\", left behind by an earlier run to \"" +
-                         dir.path("out") + "\" that was interrupted\n");
+    EXPECT_EQ(r.err,
+              "vorlet-cli: removed \"" + dir.path(leftover) + "\", left behind by an earlier run to \"" +
+                  dir.path("out") + "\" that was interrupted\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "out", "pw"}));
     EXPECT_TRUE(readFile(dir.path("out")) == text);
 }
@@ -864,11 +887,13 @@ TEST_F(Cli, LinksOfOthersInSharedFoldersAreNotFollowed)
     writeFile(dir.path("secret.stx"), reference::encryptFile("pw", toBytes("plaintext")));
     writeFile(dir.path("plain"), toBytes("plaintext"));
     const std::string pw = pwFile("pw\n");
-    const std::string why = "cannot create \"" + link + "\": it is a symbolic link in a shared folder (sticky and "
-                            "writable by everyone) that belongs neither to you nor to the folder's owner, and such "
-                            "a link is not followed\n";
-    for (const auto& args : {std::vector<std::string>{"decrypt", "--password-file", pw, "-o", link, dir.path("secret.stx")},
-                             std::vector<std::string>{"encrypt", "--password-file", pw, "-o", link, dir.path("plain")}}) {
+    const std::string why = "cannot create \"" + link +
+        "\": it is a symbolic link in a shared folder (sticky and "
+        "writable by everyone) that belongs neither to you nor to the folder's owner, and such "
+        "a link is not followed\n";
+    for (const auto& args :
+         {std::vector<std::string>{"decrypt", "--password-file", pw, "-o", link, dir.path("secret.stx")},
+          std::vector<std::string>{"encrypt", "--password-file", pw, "-o", link, dir.path("plain")}}) {
         SCOPED_TRACE(args[0]);
         const Result r = run(args);
         EXPECT_EQ(r.exitCode, 1);
@@ -911,7 +936,7 @@ TEST_F(Cli, RunsWithoutCoreImagesAndNotDumpable)
     const std::string proc = "/proc/" + std::to_string(pid);
     std::string coreLine;
     std::string soft, hard;
-    struct stat st {};
+    struct stat st { };
     bool statted = false;
     for (int i = 0; i < 500; ++i) {
         // Its name, once the fork has become vorlet-cli ("exe" is not
@@ -997,8 +1022,8 @@ TEST_F(Cli, DigestPrintsTheIntegrityValueOfEachFile)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // RFC 1321's examples, then OpenSSL's digest of the large file.
     const std::string expected = "90015098-3CD24FB0-D6963F7D-28E17F72  " + dir.path("abc") + "\n" +
-                                 "D41D8CD9-8F00B204-E9800998-ECF8427E  " + dir.path("empty") + "\n" + md5Hex(big) +
-                                 "  " + dir.path("big") + "\n";
+        "D41D8CD9-8F00B204-E9800998-ECF8427E  " + dir.path("empty") + "\n" + md5Hex(big) + "  " + dir.path("big") +
+        "\n";
     EXPECT_EQ(std::string(r.out.begin(), r.out.end()), expected);
 
     r = run({"digest", dir.path("missing"), "-"}, {.input = toBytes("abc")});

@@ -46,8 +46,16 @@ TEST(CliOptions, AcceptedCommandLines)
         {{"digest", "--", "-o", "--help"}, Command::Digest, {}, {}, {}, {"-o", "--help"}},
         {{"encrypt", "-o", "x", "--", "-in"}, Command::Encrypt, "x", {}, {}, {"-in"}},
         // Names pass as the bytes given (UTF-8), spaces and all.
-        {{"encrypt", "-o", "Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC.stx", "--password-file", "\xE2\x82\xAC"},
-         Command::Encrypt, "Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC.stx", "\xE2\x82\xAC", {}, {}},
+        {{"encrypt", "-o",
+          "Gr\xC3\xBC\xC3\x9F"
+          "e \xE6\x9D\xB1\xE4\xBA\xAC.stx",
+          "--password-file", "\xE2\x82\xAC"},
+         Command::Encrypt,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE6\x9D\xB1\xE4\xBA\xAC.stx",
+         "\xE2\x82\xAC",
+         {},
+         {}},
         {{"check", "--password-file", "pw", ""}, Command::Check, {}, "pw", {}, {""}},
         {{"encrypt", "--allow-empty-password", "-o", "x"}, Command::Encrypt, "x", {}, {}, {}, true},
     };

@@ -62,8 +62,8 @@ public:
         const std::filesystem::path base = std::filesystem::temp_directory_path();
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string name = prefix + "-" + std::to_string(processId()) + "-" +
-                                     std::to_string((ticks + static_cast<unsigned long long>(attempt)) % 1000000) +
-                                     "-" + std::to_string(counter.fetch_add(1));
+                std::to_string((ticks + static_cast<unsigned long long>(attempt)) % 1000000) + "-" +
+                std::to_string(counter.fetch_add(1));
             std::error_code ec;
             if (std::filesystem::create_directory(base / name, ec)) {
                 m_path = toUtf8(base / name);
@@ -99,8 +99,14 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& path() const { return m_path; }
+    std::string path(const std::string& name) const
+    {
+        return m_path + "/" + name;
+    }
+    const std::string& path() const
+    {
+        return m_path;
+    }
     /** The names in the folder (UTF-8), sorted. */
     std::vector<std::string> names() const
     {

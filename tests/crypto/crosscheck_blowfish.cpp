@@ -39,8 +39,7 @@ struct OpenSslBlowfish {
     Bytes encryptCbc(const Bytes& in, Bytes iv)
     {
         Bytes out(in.size());
-        BF_cbc_encrypt(in.data(), out.data(), static_cast<long>(in.size()), &key, iv.data(),
-                       BF_ENCRYPT);
+        BF_cbc_encrypt(in.data(), out.data(), static_cast<long>(in.size()), &key, iv.data(), BF_ENCRYPT);
         return out;
     }
 };
@@ -119,8 +118,7 @@ TEST_P(BlowfishTransforms, CbcMatchesReferences)
             bf.EncryptCBC(plain.data(), cipher.data(), size);
             EXPECT_EQ(cipher, OpenSslBlowfish(key).encryptCbc(plain, iv));
             Bytes theirs(plain.size());
-            CryptoPP::CBC_Mode<CryptoPP::Blowfish>::Encryption cpp(key.data(), key.size(),
-                                                                    iv.data());
+            CryptoPP::CBC_Mode<CryptoPP::Blowfish>::Encryption cpp(key.data(), key.size(), iv.data());
             cpp.ProcessData(theirs.data(), plain.data(), plain.size());
             EXPECT_EQ(cipher, theirs);
             // CV ends as the last ciphertext block.

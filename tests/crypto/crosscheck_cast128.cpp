@@ -111,15 +111,13 @@ TEST(Cast128, CrossCheckCbc)
             CAST_KEY ossl;
             CAST_set_key(&ossl, n, key.data());
             Bytes ivCopy = iv;
-            CAST_cbc_encrypt(plain.data(), viaOssl.data(), size, &ossl, ivCopy.data(),
-                             CAST_ENCRYPT);
+            CAST_cbc_encrypt(plain.data(), viaOssl.data(), size, &ossl, ivCopy.data(), CAST_ENCRYPT);
             ASSERT_EQ(data, viaOssl);
             // The chaining vector ends as the last ciphertext block.
             EXPECT_EQ(toBytes(ours.CV()), Bytes(data.end() - 8, data.end()));
 
             Bytes viaCpp(plain.size());
-            CryptoPP::CBC_Mode<CryptoPP::CAST128>::Decryption cppDec(key.data(), key.size(),
-                                                                     iv.data());
+            CryptoPP::CBC_Mode<CryptoPP::CAST128>::Decryption cppDec(key.data(), key.size(), iv.data());
             cppDec.ProcessData(viaCpp.data(), data.data(), data.size());
             ours.Reset();
             ours.DecryptCBC(data.data(), data.data(), size);

@@ -18,8 +18,8 @@
 
 namespace {
 
-using testdata::Bytes;
 using testdata::bitsOf;
+using testdata::Bytes;
 using testdata::randomBytes;
 using testdata::toBytes;
 

@@ -104,8 +104,7 @@ TEST(Sha1, UpdateStringHashesTheBytesOfTheText)
         sha.UpdateString("");
         Bytes digest(20);
         sha.Final(digest.data());
-        EXPECT_EQ(toHex(digest),
-                  toHex(openSslSha1(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
+        EXPECT_EQ(toHex(digest), toHex(openSslSha1(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
             << "text of " << text.size() << " bytes";
     }
 }

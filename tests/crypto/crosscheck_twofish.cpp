@@ -19,8 +19,8 @@
 
 namespace {
 
-using testdata::Bytes;
 using testdata::bitsOf;
+using testdata::Bytes;
 using testdata::randomBytes;
 using testdata::toBytes;
 
@@ -28,10 +28,7 @@ using testdata::toBytes;
 struct CryptoppPeer {
     CryptoPP::Twofish::Encryption enc;
     CryptoPP::Twofish::Decryption dec;
-    explicit CryptoppPeer(const Bytes& key)
-        : enc(key.data(), key.size()), dec(key.data(), key.size())
-    {
-    }
+    explicit CryptoppPeer(const Bytes& key) : enc(key.data(), key.size()), dec(key.data(), key.size()) { }
     Bytes encrypt(const Bytes& in)
     {
         Bytes out(16);

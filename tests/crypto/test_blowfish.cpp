@@ -56,4 +56,3 @@ TEST(Blowfish, KeyBytesAreUsedCyclically)
         EXPECT_NE(keyMaterial(a), keyMaterial(b));
     }
 }
-

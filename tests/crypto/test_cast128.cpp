@@ -118,4 +118,3 @@ TEST(Cast128, ShortKeysArePaddedWithZeros)
         EXPECT_EQ(toBytes(shortKey.IV()), toBytes(longKey.IV()));
     }
 }
-

@@ -110,7 +110,10 @@ using CipherTypes = ::testing::Types<TDCP_blowfish, TDCP_cast128, TDCP_twofish, 
 class CipherNames {
 public:
     template <class C>
-    static std::string GetName(int) { return Traits<C>::name; }
+    static std::string GetName(int)
+    {
+        return Traits<C>::name;
+    }
 };
 TYPED_TEST_SUITE(CipherFramework, CipherTypes, CipherNames);
 
@@ -182,7 +185,11 @@ TYPED_TEST(CipherFramework, DataOperationsRefuseAWipedComponentAndWriteNothing)
         EXPECT_EQ(out, untouched);
         EXPECT_TRUE(allFF(c->CV()));
         // Reset and Wipe never fail; Reset copies the 0xFF IV.
-        EXPECT_EQ(messageOf([&] { c->Reset(); c->Wipe(); }), "");
+        EXPECT_EQ(messageOf([&] {
+                      c->Reset();
+                      c->Wipe();
+                  }),
+                  "");
         EXPECT_TRUE(allFF(c->CV()));
     }
 }
@@ -219,7 +226,8 @@ TYPED_TEST(CipherFramework, CBCMatchesTheReferenceForEverySize)
         c.EncryptCBC(plain.data(), out.data(), size);
         ASSERT_EQ(out, expect);
         // CV advances over whole blocks only.
-        const Bytes lastCV = size >= B ? Bytes(out.begin() + (size / B - 1) * B, out.begin() + (size / B) * B) : startCV;
+        const Bytes lastCV = size >= B ? Bytes(out.begin() + (size / B - 1) * B, out.begin() + (size / B) * B)
+                                       : startCV;
         EXPECT_EQ(this->cv(c), lastCV);
 
         // Decryption, in place, from the same CV.

@@ -20,8 +20,8 @@
 
 namespace {
 
-using testdata::Bytes;
 using testdata::bitsOf;
+using testdata::Bytes;
 using testdata::randomBytes;
 using testdata::toBytes;
 
@@ -39,7 +39,7 @@ struct Blowfish {
     static constexpr int firstBits = 256, secondBits = 192;
     // The four S-boxes and the P-array.
     static constexpr size_t keyMaterialBytes = 4 * 256 * 4 + 18 * 4;
-    static void prepare(TDCP_blowfish&) {}
+    static void prepare(TDCP_blowfish&) { }
 };
 
 // The Blowfish records again through the portable block transform, which the
@@ -59,7 +59,7 @@ struct Cast128 {
     static constexpr int firstBits = 128, secondBits = 40;
     // 16 masking and 16 rotation subkeys.
     static constexpr size_t keyMaterialBytes = 32 * 4;
-    static void prepare(TDCP_cast128&) {}
+    static void prepare(TDCP_cast128&) { }
 };
 
 struct Twofish {
@@ -72,7 +72,7 @@ struct Twofish {
     static constexpr int firstBits = 256, secondBits = 128;
     // 40 subkeys, 4 S-box key words and the four key-dependent S-boxes.
     static constexpr size_t keyMaterialBytes = (40 + 4 + 4 * 256) * 4;
-    static void prepare(TDCP_twofish&) {}
+    static void prepare(TDCP_twofish&) { }
 };
 
 struct Cast256 {
@@ -84,7 +84,7 @@ struct Cast256 {
     static constexpr int firstBits = 256, secondBits = 160;
     // Rotation and masking subkeys, four of each for each of 12 quad-rounds.
     static constexpr size_t keyMaterialBytes = 2 * 12 * 4 * 4;
-    static void prepare(TDCP_cast256&) {}
+    static void prepare(TDCP_cast256&) { }
 };
 
 class CipherNames {
@@ -102,7 +102,8 @@ bool allFF(std::span<const uint8_t> bytes)
 }
 
 template <class T>
-class KnownAnswers : public ::testing::Test {};
+class KnownAnswers : public ::testing::Test {
+};
 using KnownAnswerTypes = ::testing::Types<Blowfish, BlowfishPortable, Cast128, Twofish, Cast256>;
 TYPED_TEST_SUITE(KnownAnswers, KnownAnswerTypes, CipherNames);
 
@@ -118,8 +119,8 @@ TYPED_TEST(KnownAnswers, EveryRecordBothDirectionsOutOfPlaceAndInPlace)
     Cipher c(nullptr);
     TypeParam::prepare(c);
     for (const auto& r : testdata::readRecords(TypeParam::file)) {
-        SCOPED_TRACE(std::string(TypeParam::file) + " line " + std::to_string(r.line) + ", [" + r.group +
-                     "] " + r.source);
+        SCOPED_TRACE(std::string(TypeParam::file) + " line " + std::to_string(r.line) + ", [" + r.group + "] " +
+                     r.source);
         if (r.group == "ecb") {
             ++ecb;
             const Bytes key = r.hex("Key");
@@ -183,7 +184,8 @@ TYPED_TEST(KnownAnswers, EveryRecordBothDirectionsOutOfPlaceAndInPlace)
 }
 
 template <class T>
-class Rekeying : public ::testing::Test {};
+class Rekeying : public ::testing::Test {
+};
 using RekeyingTypes = ::testing::Types<Blowfish, Cast128, Twofish, Cast256>;
 TYPED_TEST_SUITE(Rekeying, RekeyingTypes, CipherNames);
 

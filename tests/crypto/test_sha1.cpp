@@ -92,8 +92,17 @@ TEST(Sha1, NotInitializedUntilInitAndAgainAfterFinalOrWipe)
 {
     const std::function<void(TDCP_sha1&)> toWiped[] = {
         [](TDCP_sha1&) {},
-        [](TDCP_sha1& s) { s.Init(); s.UpdateString("abc"); Bytes d(20); s.Final(d.data()); },
-        [](TDCP_sha1& s) { s.Init(); s.UpdateString("abc"); s.Wipe(); },
+        [](TDCP_sha1& s) {
+            s.Init();
+            s.UpdateString("abc");
+            Bytes d(20);
+            s.Final(d.data());
+        },
+        [](TDCP_sha1& s) {
+            s.Init();
+            s.UpdateString("abc");
+            s.Wipe();
+        },
     };
     const char* const how[] = {"new", "after Final", "after Wipe"};
     for (size_t i = 0; i < std::size(toWiped); ++i) {
@@ -105,11 +114,8 @@ TEST(Sha1, NotInitializedUntilInitAndAgainAfterFinalOrWipe)
         const uint8_t byte = 0x61;
         Bytes out(20, 0x5A);
         const std::function<void()> calls[] = {
-            [&] { sha.Update(&byte, 1); },
-            [&] { sha.Update(&byte, 0); },
-            [&] { sha.UpdateString("abc"); },
-            [&] { sha.UpdateString(""); },
-            [&] { sha.Final(out.data()); },
+            [&] { sha.Update(&byte, 1); }, [&] { sha.Update(&byte, 0); },  [&] { sha.UpdateString("abc"); },
+            [&] { sha.UpdateString(""); }, [&] { sha.Final(out.data()); },
         };
         for (const auto& call : calls) {
             try {

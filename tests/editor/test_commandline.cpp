@@ -18,7 +18,11 @@ TEST(CommandLine, ReadsFileHelpVersionAndErrors)
     const Case cases[] = {
         {{}, Action::Edit, ""},
         {{"notes.stx"}, Action::Edit, "notes.stx"},
-        {{"/home/u/Gr\xC3\xBC\xC3\x9F" "e.stx"}, Action::Edit, "/home/u/Gr\xC3\xBC\xC3\x9F" "e.stx"},
+        {{"/home/u/Gr\xC3\xBC\xC3\x9F"
+          "e.stx"},
+         Action::Edit,
+         "/home/u/Gr\xC3\xBC\xC3\x9F"
+         "e.stx"},
         {{"-"}, Action::Edit, "-"},
         {{"--", "-odd.stx"}, Action::Edit, "-odd.stx"},
         {{"--", "--help"}, Action::Edit, "--help"},

@@ -35,7 +35,7 @@ struct StoredFile {
  */
 class ScriptedFiles final : public DocumentFileRoutines {
 public:
-    explicit ScriptedFiles(ScriptedToolkit& ui) : m_ui(ui) {}
+    explicit ScriptedFiles(ScriptedToolkit& ui) : m_ui(ui) { }
 
     std::map<std::string, StoredFile> files;
     int writes = 0;
@@ -144,7 +144,10 @@ TEST(FileNamePart, IsTheTextAfterTheLastSeparator)
         {"a.stx", "a.stx"},
         {"/", ""},
         {"/home/u/", ""},
-        {"/home/u/Gr\xC3\xBC\xC3\x9F" "e.stx", "Gr\xC3\xBC\xC3\x9F" "e.stx"},
+        {"/home/u/Gr\xC3\xBC\xC3\x9F"
+         "e.stx",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e.stx"},
 #ifdef _WIN32
         {"C:\\Users\\u\\a.stx", "a.stx"},
         {"C:a.stx", "a.stx"},
@@ -186,9 +189,9 @@ TEST_F(DocumentCommandsTest, NewAndOpenAskFirst)
         Answer answer;
         bool goesOn;
     };
-    for (const Case c : {Case{false, Answer::Yes, true}, Case{false, Answer::No, false},
-                         Case{false, Answer::None, true}, Case{true, Answer::Yes, true},
-                         Case{true, Answer::No, false}, Case{true, Answer::None, true}}) {
+    for (const Case c :
+         {Case{false, Answer::Yes, true}, Case{false, Answer::No, false}, Case{false, Answer::None, true},
+          Case{true, Answer::Yes, true}, Case{true, Answer::No, false}, Case{true, Answer::None, true}}) {
         SCOPED_TRACE(testing::Message() << (c.open ? "open" : "new") << ", answer " << int(c.answer));
         startUp();
         ui->type("unsaved");
@@ -653,11 +656,10 @@ TEST_F(DocumentCommandsTest, SaveAsStartsAtTheDocumentOrTheLastFolder)
     doc->newFile();
     ui->savePaths.push_back(std::nullopt);
     doc->saveAs();
-    EXPECT_EQ(ui->saveDialogStarts, (std::vector<Start>{{"", ""},
-                                                        {"/home/u/notes", "a.stx"},
-                                                        {"/home/u/notes", ""},
-                                                        {"/home/u/notes", ""},
-                                                        {"/tmp/other", ""}}));
+    EXPECT_EQ(
+        ui->saveDialogStarts,
+        (std::vector<Start>{
+            {"", ""}, {"/home/u/notes", "a.stx"}, {"/home/u/notes", ""}, {"/home/u/notes", ""}, {"/tmp/other", ""}}));
 }
 
 TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAnotherFile)

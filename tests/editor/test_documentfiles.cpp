@@ -55,8 +55,8 @@ protected:
         stx::CipherSet own;
         std::string text;
         const std::vector<std::string> passwords{password};
-        const stx::LoadResult result = stx::loadDocument(
-            path, passwords, own.ciphers, own.sha, [&](std::string_view chunk) { text.append(chunk); }, {});
+        const stx::LoadResult result = stx::loadDocument(path, passwords, own.ciphers, own.sha,
+                                                         [&](std::string_view chunk) { text.append(chunk); }, {});
         if (result.status == stx::LoadStatus::CannotOpen)
             return "<not opened>";
         if (result.status == stx::LoadStatus::WrongPassword)
@@ -93,8 +93,12 @@ TEST_F(DocumentFilesTest, SaveThenLoadGivesTheTextBack)
         std::string plaintext;
     };
     const std::vector<Case> cases = {
-        {"utf-8", bytes("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nzero\0byte\r\n"), TextEncoding::Utf8,
-         bytes("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nzero\0byte\r\n")},
+        {"utf-8",
+         bytes("Gr\xC3\xBC\xC3\x9F"
+               "e \xE2\x82\xAC\r\nzero\0byte\r\n"),
+         TextEncoding::Utf8,
+         bytes("Gr\xC3\xBC\xC3\x9F"
+               "e \xE2\x82\xAC\r\nzero\0byte\r\n")},
         {"windows-1252", bytes("Caf\xC3\xA9 \xE2\x82\xAC\r\n\xC2\x81\0"), TextEncoding::Windows1252,
          bytes("Caf\xE9 \x80\r\n\x81\0")},
         {"empty", "", TextEncoding::Utf8, ""},
@@ -167,7 +171,8 @@ TEST_F(DocumentFilesTest, FailedOpensLeaveTheEditorEmpty)
     // Windows opens no folder as a file.
     const std::string folderMessage = "Can't open file - is it already open?";
 #else
-    const std::string folderMessage = "Can't open \"" + dir.path("") + "\": it is not a file but a folder, a device or a pipe.";
+    const std::string folderMessage = "Can't open \"" + dir.path("") +
+        "\": it is not a file but a folder, a device or a pipe.";
 #endif
     std::vector<Case> cases = {
         {stored, "Incorrect Password - Please open file again!"},
@@ -250,8 +255,8 @@ TEST_F(DocumentFilesTest, RefusedSaveSaysWhy)
     state.FilePath = link;
     state.Password = "pw";
     EXPECT_FALSE(files.saveDocument(state));
-    EXPECT_EQ(ui.errors, Texts{"Cannot save to \"" + link + "\": " + stx::systemErrorText(stx::kLinkNotFollowedError) +
-                               "."});
+    EXPECT_EQ(ui.errors,
+              Texts{"Cannot save to \"" + link + "\": " + stx::systemErrorText(stx::kLinkNotFollowedError) + "."});
     EXPECT_EQ(testdata::readFile(dir.path("theirs")), (std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
     expectIdle();
 }
@@ -270,9 +275,10 @@ TEST_F(DocumentFilesTest, ASaveThatDoesNotReadBackFailsAndKeepsTheOldFile)
     const bool saved = files.saveDocument(state);
     stx::detail::setWrittenHook(nullptr);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(ui.errors, Texts{"Cannot save to \"" + path +
-                               "\": the new file did not read back as the text being saved, so the file was left "
-                               "as it was. Please try again later!"});
+    EXPECT_EQ(ui.errors,
+              Texts{"Cannot save to \"" + path +
+                    "\": the new file did not read back as the text being saved, so the file was left "
+                    "as it was. Please try again later!"});
     EXPECT_EQ(plaintextOf(path, "pw"), "the old text");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"}) << "the new file must be removed";
     EXPECT_EQ(ui.text, "the new text, much longer than the old one");

@@ -70,7 +70,8 @@ TEST(DocumentText, BodiesRoundTripByteForByte)
         {"empty", "", TextEncoding::Utf8},
         {"ascii", "plain text\r\nsecond line\r\n", TextEncoding::Utf8},
         {"utf-8 with byte order mark",
-         bytes("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\xC2\xA0\xE2\x82\xAC \xF0\x9F\x98\x80\r\nzero\0byte"),
+         bytes("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+               "e\xC2\xA0\xE2\x82\xAC \xF0\x9F\x98\x80\r\nzero\0byte"),
          TextEncoding::Utf8},
         {"utf-8 C1 controls", bytes("\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"), TextEncoding::Utf8},
         {"windows-1252", bytes("Caf\xE9 \x80 and\xA0no-break\r\n\x81\x8D\x8F\x90\x9D\r\nzero\0byte\r\n\r\n"),
@@ -108,11 +109,11 @@ TEST(DocumentText, Windows1252BytesReadAsTheirCharacters)
 TEST(DocumentText, InvalidUtf8ReadsAsWindows1252)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {bytes("Gr\xC3"), bytes("Gr\xC3\x83")},                          // cut short at the end
-        {bytes("\xC0\xAF"), bytes("\xC3\x80\xC2\xAF")},                  // overlong '/'
-        {bytes("\xED\xA0\x80"), bytes("\xC3\xAD\xC2\xA0\xE2\x82\xAC")}, // a surrogate
+        {bytes("Gr\xC3"), bytes("Gr\xC3\x83")},                                         // cut short at the end
+        {bytes("\xC0\xAF"), bytes("\xC3\x80\xC2\xAF")},                                 // overlong '/'
+        {bytes("\xED\xA0\x80"), bytes("\xC3\xAD\xC2\xA0\xE2\x82\xAC")},                 // a surrogate
         {bytes("\xF4\x90\x80\x80"), bytes("\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC")}, // above U+10FFFF
-        {bytes("ok \xC3\xA9 then \xE9"), bytes("ok \xC3\x83\xC2\xA9 then \xC3\xA9")}, // valid, then not
+        {bytes("ok \xC3\xA9 then \xE9"), bytes("ok \xC3\x83\xC2\xA9 then \xC3\xA9")},   // valid, then not
     };
     for (const auto& [body, text] : cases) {
         SCOPED_TRACE(testing::PrintToString(body));
@@ -196,23 +197,23 @@ TEST(DocumentText, ZeroBytesAreOrdinaryCharacters)
 TEST(DocumentText, CharactersWindows1252CannotStore)
 {
     const std::vector<std::pair<std::string, std::string>> storable = {
-        {"\xE2\x82\xAC", "\x80"},           // U+20AC
-        {"\xC2\x81", "\x81"},               // an undefined byte's C1 control
-        {"\xE2\x84\xA2", "\x99"},           // U+2122, the highest one
-        {"\xC3\xBF", "\xFF"},               // U+00FF
-        {"\xC5\xB8", "\x9F"},               // U+0178
+        {"\xE2\x82\xAC", "\x80"}, // U+20AC
+        {"\xC2\x81", "\x81"},     // an undefined byte's C1 control
+        {"\xE2\x84\xA2", "\x99"}, // U+2122, the highest one
+        {"\xC3\xBF", "\xFF"},     // U+00FF
+        {"\xC5\xB8", "\x9F"},     // U+0178
     };
     for (const auto& [text, plaintext] : storable)
         EXPECT_EQ(encoded(text, TextEncoding::Windows1252), plaintext) << testing::PrintToString(text);
 
     const std::vector<std::string> unstorable = {
-        "\xCE\xA9",          // U+03A9
-        "\xC2\x80",          // U+0080: its byte 80 is the euro sign
-        "\xC2\x9E",          // U+009E: its byte 9E is U+017E
-        "\xE2\x84\xA3",      // U+2123, just above the highest
-        "\xF0\x9F\x98\x80",  // beyond the Basic Multilingual Plane
-        "\xC3",              // not UTF-8 at all
-        "\xC1\xA9",          // an overlong form of 'i'
+        "\xCE\xA9",         // U+03A9
+        "\xC2\x80",         // U+0080: its byte 80 is the euro sign
+        "\xC2\x9E",         // U+009E: its byte 9E is U+017E
+        "\xE2\x84\xA3",     // U+2123, just above the highest
+        "\xF0\x9F\x98\x80", // beyond the Basic Multilingual Plane
+        "\xC3",             // not UTF-8 at all
+        "\xC1\xA9",         // an overlong form of 'i'
     };
     for (const std::string& unstorableText : unstorable) {
         std::string text = "Caf\xC3\xA9 " + unstorableText + " end";

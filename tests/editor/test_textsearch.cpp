@@ -4,7 +4,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-
 #include "editor/textsearch.h"
 
 using namespace vorlet::editor;
@@ -16,10 +15,9 @@ namespace {
 template <class Char>
 CharacterRules<Char> asciiRules()
 {
-    return {[](Char c) { return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c; },
-            [](Char c) {
-                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-            }};
+    return {
+        [](Char c) { return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c; },
+        [](Char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }};
 }
 
 template <class Char>
@@ -29,7 +27,8 @@ std::basic_string<Char> widen(std::string_view ascii)
 }
 
 template <class Char>
-class TextSearchTest : public testing::Test {};
+class TextSearchTest : public testing::Test {
+};
 using CharTypes = testing::Types<char16_t, wchar_t>;
 TYPED_TEST_SUITE(TextSearchTest, CharTypes);
 
@@ -86,7 +85,8 @@ TYPED_TEST(TextSearchTest, NothingToFind)
     EXPECT_FALSE(find("alphab", false, true));
     EXPECT_FALSE(find(std::string(TEXT) + "!", false, false));
     // The only occurrence, selected: found again, after going round.
-    const auto only = findInText<Char>(text, 24, 31, TextSearch<Char>{widen<Char>("lphabet"), false, false, false}, rules);
+    const auto only = findInText<Char>(text, 24, 31, TextSearch<Char>{widen<Char>("lphabet"), false, false, false},
+                                       rules);
     ASSERT_TRUE(only);
     EXPECT_EQ(only->start, 24u);
     EXPECT_TRUE(only->wrapped);

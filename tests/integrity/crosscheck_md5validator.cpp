@@ -41,9 +41,9 @@ std::string openSslMd5(const Bytes& data)
 TEST_F(Md5File, SizesAroundBlockAndReadBoundariesMatchOpenSsl)
 {
     std::mt19937 rng(1321);
-    std::vector<size_t> sizes = {0,    1,    3,    55,   56,   57,   63,   64,   65,  119,
-                                 120,  128,  2047, 2048, 2049, 2111, 2112, 4095, 4096, 4097,
-                                 6144, 8192, 131072 - 1, 131072, 131072 + 1};
+    std::vector<size_t> sizes = {0,    1,    3,    55,   56,         57,     63,        64,   65,
+                                 119,  120,  128,  2047, 2048,       2049,   2111,      2112, 4095,
+                                 4096, 4097, 6144, 8192, 131072 - 1, 131072, 131072 + 1};
     for (int i = 0; i < 4; ++i)
         sizes.push_back(10000 + rng() % (3 << 20));
 

@@ -94,7 +94,9 @@ TEST_F(Md5File, FileDigestIsTheDigestOfItsBytes)
     for (size_t n : {size_t(0), size_t(2047), size_t(2048), size_t(2049), size_t(131071), size_t(131072),
                      size_t(131073), size_t(3 * 131072 + 2048)}) {
         const Bytes data = randomBytes(rng, n);
-        m5v.DigestFile(write("Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC.bin", data));
+        m5v.DigestFile(write("Gr\xC3\xBC\xC3\x9F"
+                             "e \xE6\x9D\xB1\xE4\xBA\xAC.bin",
+                             data));
         EXPECT_EQ(storedDigest(m5v), digestOfBytes(data)) << "size " << n;
     }
 }
@@ -186,7 +188,7 @@ TEST(Md5Validator, FailingReadEndsTheDigest)
 #ifdef _WIN32
     GTEST_SKIP() << "no file whose reads fail after it opens";
 #else
-    struct stat info {};
+    struct stat info { };
     if (::stat("/proc/self/mem", &info) != 0 || !S_ISREG(info.st_mode))
         GTEST_SKIP() << "no /proc/self/mem to fail a read";
     TMD5Validator m5v(nullptr);

@@ -143,7 +143,7 @@ private:
 
 // The four layers keyed from a password, with the check block.
 struct Keyed {
-    explicit Keyed(const std::string& password) : Keyed(keyBuffer(password)) {}
+    explicit Keyed(const std::string& password) : Keyed(keyBuffer(password)) { }
 
     Bytes check;
     Layer<Blowfish> bf;
@@ -160,8 +160,7 @@ private:
         return key;
     }
 
-    explicit Keyed(Bytes key)
-        : bf(key.data(), 32), tf(key.data(), 32), c1(key.data(), 16), c2(key.data(), 32)
+    explicit Keyed(Bytes key) : bf(key.data(), 32), tf(key.data(), 32), c1(key.data(), 16), c2(key.data(), 32)
     {
         check = key;
         bf.encrypt(check.data(), check.size());

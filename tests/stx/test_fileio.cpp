@@ -379,7 +379,7 @@ TEST(AtomicFile, AnotherUsersFileIsNeverWrittenInPlace)
 
 mode_t modeOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
@@ -418,7 +418,7 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
     ASSERT_EQ(::chown(theirs.c_str(), other, other), 0);
     ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
     EXPECT_TRUE(write(theirs, stx::AtomicFile::NewFile::OwnerOnly));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, other);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << (st.st_mode & 07777);
@@ -428,9 +428,8 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
     // set-id bits and the group's bits.
     ::chmod(dir.path().c_str(), 0777);
     ASSERT_EQ(::chmod(theirs.c_str(), 02666), 0);
-    EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  return write(theirs, stx::AtomicFile::NewFile::Usual) ? "" : "not written";
-              }),
+    EXPECT_EQ(runUnprivileged(
+                  [&]() -> std::string { return write(theirs, stx::AtomicFile::NewFile::Usual) ? "" : "not written"; }),
               "");
     ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, unprivilegedUid());

@@ -53,8 +53,10 @@ const std::vector<std::string>& passwords()
         "a",
         "Password",
         "pASSWORD",
-        "Gr\xC3\xBC\xC3\x9F" "e",     // UTF-8
-        "Gr\xFC\xDF" "e",             // Windows-1252
+        "Gr\xC3\xBC\xC3\x9F"
+        "e", // UTF-8
+        "Gr\xFC\xDF"
+        "e",                            // Windows-1252
         std::string("nul\0inside", 10), // a zero byte is an ordinary byte
         std::string(300, 'x'),          // longer than a SHA-1 block
     };
@@ -63,9 +65,8 @@ const std::vector<std::string>& passwords()
 
 // Lengths around both block sizes, the 8192-byte chunk, the two-thread
 // pipeline's threshold (128 KiB) and the 4 MiB work buffer.
-const std::vector<size_t> LENGTHS = {0,    1,    5,     7,     8,      9,      15,     16,
-                                     17,   23,   24,    31,    32,     33,     100,    8191,
-                                     8192, 8193, 16389, 24587, 131072, 131087, 300007, 4194304 + 37};
+const std::vector<size_t> LENGTHS = {0,  1,  5,   7,    8,    9,    15,    16,    17,     23,     24,     31,
+                                     32, 33, 100, 8191, 8192, 8193, 16389, 24587, 131072, 131087, 300007, 4194304 + 37};
 
 TEST(Format, MatchesIndependentImplementationBothWays)
 {
@@ -140,8 +141,8 @@ TEST(Format, FileSizeIsTextPlusCheckBlockAndDependsOnPasswordAlone)
 
 TEST(Format, EventsAfterEveryChunkAndAfterTheEmptyLastPass)
 {
-    const std::vector<std::pair<size_t, int>> cases = {
-        {0, 1}, {5, 1}, {8191, 1}, {8192, 2}, {8193, 2}, {16384, 3}, {5 * 8192 + 1, 6}};
+    const std::vector<std::pair<size_t, int>> cases = {{0, 1},    {5, 1},     {8191, 1},        {8192, 2},
+                                                       {8193, 2}, {16384, 3}, {5 * 8192 + 1, 6}};
     for (const auto& [length, expected] : cases) {
         int events = 0;
         writeToMemory("pw", Bytes(length, 'x'), [&] { ++events; });
@@ -159,8 +160,8 @@ TEST(Cascade, PiecesAndThreadsGiveTheSameBytes)
         const Bytes expected = reference::encryptFile("cut", text);
         for (int threads : {1, 2}) {
             for (int trial = 0; trial < 3; ++trial) {
-                SCOPED_TRACE("length " + std::to_string(length) + ", threads " + std::to_string(threads) +
-                             ", trial " + std::to_string(trial));
+                SCOPED_TRACE("length " + std::to_string(length) + ", threads " + std::to_string(threads) + ", trial " +
+                             std::to_string(trial));
                 // Random cut points on 16-byte boundaries, the last piece takes the rest.
                 std::vector<size_t> cuts;
                 for (size_t at = 0; at < length;) {
@@ -226,8 +227,7 @@ private:
 TEST(Cascade, StreamsGiveTheSameBytesWhateverTheReads)
 {
     std::mt19937 rng(17);
-    for (size_t length : {size_t(0), size_t(5), size_t(100000), size_t((1 << 20) + 3),
-                          size_t((9 << 20) + 1)}) {
+    for (size_t length : {size_t(0), size_t(5), size_t(100000), size_t((1 << 20) + 3), size_t((9 << 20) + 1)}) {
         const Bytes text = uniformRandomBytes(rng, length);
         const Bytes file = reference::encryptFile("stream", text);
         for (int threads : {1, 2}) {
@@ -239,8 +239,9 @@ TEST(Cascade, StreamsGiveTheSameBytesWhateverTheReads)
             cascade.key("stream", k.sha, check);
             Bytes out;
             TrickleSource plain(text, 1);
-            EXPECT_EQ(cascade.encryptStream(plain, [&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); }),
-                      length);
+            EXPECT_EQ(
+                cascade.encryptStream(plain, [&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); }),
+                length);
             ASSERT_TRUE(std::equal(out.begin(), out.end(), file.begin() + 32) && out.size() == length);
 
             cascade.key("stream", k.sha, check);
@@ -272,8 +273,9 @@ TEST(Cascade, TwoThreadDecryptionMatchesOneThread)
         std::vector<size_t> pieces;
         if (trial % 2 == 1)
             pieces.push_back(16 * std::uniform_int_distribution<size_t>(1, 40)(rng));
-        pieces.push_back(trial < 12 ? longPieces[trial % longPieces.size()]
-                                    : 16 * std::uniform_int_distribution<size_t>(16 * SEGMENT / 16, 40 * SEGMENT / 16)(rng));
+        pieces.push_back(trial < 12
+                             ? longPieces[trial % longPieces.size()]
+                             : 16 * std::uniform_int_distribution<size_t>(16 * SEGMENT / 16, 40 * SEGMENT / 16)(rng));
         if (trial % 3 == 0)
             pieces.push_back(16 * std::uniform_int_distribution<size_t>(16 * SEGMENT / 16, 24 * SEGMENT / 16)(rng));
         pieces.back() += static_cast<size_t>(trial); // every tail length once

@@ -58,13 +58,13 @@ TEST(ProcessHardening, NoErrorReportingDialogAndNoMemoryReadsByOthers)
     EXPECT_NE(::GetErrorMode() & SEM_NOGPFAULTERRORBOX, 0u);
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(::GetSecurityInfo(::GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                nullptr, &dacl, nullptr, &descriptor),
+    ASSERT_EQ(::GetSecurityInfo(::GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                &dacl, nullptr, &descriptor),
               static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_NE(dacl, nullptr);
     EXPECT_GE(dacl->AceCount, 1);
-    constexpr DWORD kForbidden =
-        PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_CREATE_THREAD | PROCESS_DUP_HANDLE;
+    constexpr DWORD kForbidden = PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_CREATE_THREAD |
+        PROCESS_DUP_HANDLE;
     for (WORD i = 0; i < dacl->AceCount; ++i) {
         void* ace = nullptr;
         ASSERT_TRUE(::GetAce(dacl, i, &ace));

@@ -111,20 +111,23 @@ TEST(SecretMemory, LockedAndLeftOutOfCoreImages)
 TEST(SecretMemory, TheComponentsAndPasswordBytesAreInIt)
 {
     stx::CipherSet k;
-    for (const void* p : {static_cast<const void*>(&k.bf), static_cast<const void*>(&k.tf),
-                          static_cast<const void*>(&k.c1), static_cast<const void*>(&k.c2),
-                          static_cast<const void*>(&k.sha)}) {
+    for (const void* p :
+         {static_cast<const void*>(&k.bf), static_cast<const void*>(&k.tf), static_cast<const void*>(&k.c1),
+          static_cast<const void*>(&k.c2), static_cast<const void*>(&k.sha)}) {
         const MappingFacts facts = mappingOf(p);
         EXPECT_TRUE(hasFlag(facts.flags, "dd")) << facts.flags;
         if (LOCKS_FOR_REAL) {
             EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
         }
     }
-    const auto candidates = stx::secretPasswordCandidates("Gr\xC3\xBC\xC3\x9F" "e");
+    const auto candidates = stx::secretPasswordCandidates("Gr\xC3\xBC\xC3\x9F"
+                                                          "e");
     ASSERT_EQ(candidates.size(), 2u);
     for (const auto& c : candidates)
         EXPECT_TRUE(hasFlag(mappingOf(c.data()).flags, "dd"));
-    EXPECT_EQ(std::string_view(candidates[1]), "Gr\xFC\xDF" "e");
+    EXPECT_EQ(std::string_view(candidates[1]),
+              "Gr\xFC\xDF"
+              "e");
 }
 
 // Without the right to lock a single page, secret memory is ordinary

@@ -53,7 +53,7 @@ FileState stateOf(const std::string& path)
 {
     FileState state{readFile(path), fs::last_write_time(testdata::fromUtf8(path))};
 #ifndef _WIN32
-    struct stat st {};
+    struct stat st { };
     ::stat(path.c_str(), &st);
     state.mode = st.st_mode;
     state.inode = st.st_ino;
@@ -103,7 +103,8 @@ TEST(SaveDocument, EmptyTextIsTheCheckBlockAloneAndOpensEmpty)
 TEST(SaveDocument, NameOutsideAnyCodePageIsWrittenListedAndReadBack)
 {
     TempDir dir;
-    const std::string name = "Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC.stx"; // Grüße 東京.stx
+    const std::string name = "Gr\xC3\xBC\xC3\x9F"
+                             "e \xE6\x9D\xB1\xE4\xBA\xAC.stx"; // Grüße 東京.stx
     ASSERT_EQ(save(dir.path(name), "pw", TEXT), stx::SaveStatus::Saved);
     EXPECT_EQ(dir.names(), std::vector<std::string>{name});
     EXPECT_EQ(readFile(dir.path(name)), reference::encryptFile("pw", TEXT));
@@ -129,7 +130,7 @@ TEST(SaveDocument, ReplacesAnOldFileKeepingItsPermissionBitsAndOwner)
         ASSERT_EQ(::chown(path.c_str(), unprivilegedUid(), unprivilegedUid()), 0);
     }
     ASSERT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::Saved);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     if (root) {
@@ -147,7 +148,7 @@ TEST(SaveDocument, NewFileGetsTheUsualPermissionBits)
     const auto status = save(dir.path("new.stx"), "pw", TEXT);
     ::umask(old);
     ASSERT_EQ(status, stx::SaveStatus::Saved);
-    struct stat st {};
+    struct stat st { };
     ::stat(dir.path("new.stx").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
@@ -158,7 +159,7 @@ TEST(SaveDocument, FollowsASymbolicLinkAndKeepsIt)
     writeFile(dir.path("real.stx"), toBytes("old"));
     ASSERT_EQ(::symlink("real.stx", dir.path("link.stx").c_str()), 0);
     ASSERT_EQ(save(dir.path("link.stx"), "pw", TEXT), stx::SaveStatus::Saved);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::lstat(dir.path("link.stx").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(readFile(dir.path("real.stx")), reference::encryptFile("pw", TEXT));
@@ -172,7 +173,8 @@ TEST(SaveDocument, NextSaveRemovesTheLeftoversOfKilledSaves)
     TempDir dir;
     const std::string path = dir.path("doc.stx");
     writeFile(path, toBytes("old"));
-    for (const char* name : {".doc.stx.2f1c0a3b1.tmp", ".doc.stx.2f1c0a3b2.tmp", ".other.stx.2f1c0a3b1.tmp", "notes.tmp"})
+    for (const char* name :
+         {".doc.stx.2f1c0a3b1.tmp", ".doc.stx.2f1c0a3b2.tmp", ".other.stx.2f1c0a3b1.tmp", "notes.tmp"})
         writeFile(dir.path(name), toBytes("left"));
 #ifndef _WIN32
     ::chmod(dir.path(".doc.stx.2f1c0a3b1.tmp").c_str(), 0600);
@@ -189,8 +191,14 @@ TEST(SaveDocument, PathsThatCannotBeCreatedWriteNothing)
     fs::create_directory(testdata::fromUtf8(dir.path("folder")));
 #ifdef _WIN32
     // Devices, and a name that is no UTF-8.
-    const std::vector<std::string> paths = {dir.path("missing/doc.stx"), dir.path("folder"), dir.path("folder/"),
-                                            dir.path("folder\\"), "NUL", "CON", std::string(), dir.path("bad\xFF")};
+    const std::vector<std::string> paths = {dir.path("missing/doc.stx"),
+                                            dir.path("folder"),
+                                            dir.path("folder/"),
+                                            dir.path("folder\\"),
+                                            "NUL",
+                                            "CON",
+                                            std::string(),
+                                            dir.path("bad\xFF")};
     const std::vector<std::string> names = {"folder"};
 #else
     ::mkfifo(dir.path("fifo").c_str(), 0600);
@@ -380,18 +388,21 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
 
     // What is no file at all is told apart from a file that cannot be opened.
     using enum stx::LoadStatus;
-    const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {
-        {dir.path("missing.stx"), CannotOpen}, {"", CannotOpen},
-        {dir.path("folder"), NotAFile},        {dir.path("fifo"), NotAFile},
-        {dir.path("fifo-with-writer"), NotAFile}, {"/dev/zero", NotAFile}, {"/dev/null", NotAFile}};
+    const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {{dir.path("missing.stx"), CannotOpen},
+                                                                        {"", CannotOpen},
+                                                                        {dir.path("folder"), NotAFile},
+                                                                        {dir.path("fifo"), NotAFile},
+                                                                        {dir.path("fifo-with-writer"), NotAFile},
+                                                                        {"/dev/zero", NotAFile},
+                                                                        {"/dev/null", NotAFile}};
     auto allCannotOpen = [&]() -> std::string {
         for (const auto& [path, expected] : paths) {
             Bytes text;
             Components k;
             int events = 0;
             const std::vector<std::string> pw{"pw"};
-            const auto r = stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) {},
-                                             [&] { ++events; });
+            const auto r = stx::loadDocument(
+                path, pw, k.ciphers, k.sha, [&](std::string_view) {}, [&] { ++events; });
             if (r.status != expected || events != 0)
                 return "\"" + path + "\" did not fail as it should";
         }
@@ -488,24 +499,26 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     fs::create_directory(testdata::fromUtf8(dir.path("folder")));
     writeFile(dir.path("locked.stx"), reference::encryptFile("pw", TEXT));
     // Another program writes the file and shares it with nobody.
-    const HANDLE writer = ::CreateFileW(wide(dir.path("locked.stx")).c_str(), GENERIC_WRITE, 0, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE writer = ::CreateFileW(wide(dir.path("locked.stx")).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     // A folder does not open as a file on Windows; a device opens, and is no
     // file (the console, where a process has none, does not open at all).
     using enum stx::LoadStatus;
-    const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {
-        {dir.path("missing.stx"), CannotOpen}, {dir.path("missing/doc.stx"), CannotOpen},
-        {dir.path("folder"), CannotOpen},      {dir.path("locked.stx"), CannotOpen},
-        {"NUL", NotAFile},                     {"CON", NotAFile},
-        {"", CannotOpen}};
+    const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {{dir.path("missing.stx"), CannotOpen},
+                                                                        {dir.path("missing/doc.stx"), CannotOpen},
+                                                                        {dir.path("folder"), CannotOpen},
+                                                                        {dir.path("locked.stx"), CannotOpen},
+                                                                        {"NUL", NotAFile},
+                                                                        {"CON", NotAFile},
+                                                                        {"", CannotOpen}};
     auto allCannotOpen = [&]() -> std::string {
         for (const auto& [path, expected] : paths) {
             Components k;
             int events = 0;
             const std::vector<std::string> pw{"pw"};
-            const auto r = stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) {},
-                                             [&] { ++events; });
+            const auto r = stx::loadDocument(
+                path, pw, k.ciphers, k.sha, [&](std::string_view) {}, [&] { ++events; });
             const bool noConsole = path == "CON" && r.status == CannotOpen;
             if ((r.status != expected && !noConsole) || events != 0)
                 return "\"" + path + "\" did not fail as it should";
@@ -531,8 +544,8 @@ TEST(LoadDocument, WrongPasswordLeavesFileUntouchedAndComponentsWiped)
         Components k;
         int pieces = 0, events = 0;
         const std::vector<std::string> pw{wrong};
-        const auto r = stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; },
-                                         [&] { ++events; });
+        const auto r = stx::loadDocument(
+            path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, [&] { ++events; });
         EXPECT_EQ(r.status, stx::LoadStatus::WrongPassword) << wrong;
         EXPECT_EQ(pieces + events, 0);
         EXPECT_TRUE(k.allWiped());
@@ -593,13 +606,16 @@ TEST(LoadDocument, TriesTheWindows1252FormOfThePassword)
 {
     TempDir dir;
     const std::string path = dir.path("legacy.stx");
-    writeFile(path, reference::encryptFile("Gr\xFC\xDF" "e", TEXT));
+    writeFile(path,
+              reference::encryptFile("Gr\xFC\xDF"
+                                     "e",
+                                     TEXT));
     Components k;
     Bytes got;
-    const auto candidates = stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F" "e");
-    const auto r = stx::loadDocument(
-        path, candidates, k.ciphers, k.sha, [&](std::string_view p) { got.insert(got.end(), p.begin(), p.end()); },
-        {});
+    const auto candidates = stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F"
+                                                    "e");
+    const auto r = stx::loadDocument(path, candidates, k.ciphers, k.sha,
+                                     [&](std::string_view p) { got.insert(got.end(), p.begin(), p.end()); }, {});
     EXPECT_EQ(r.status, stx::LoadStatus::Loaded);
     EXPECT_EQ(r.passwordIndex, 1);
     EXPECT_EQ(got, TEXT);
@@ -608,7 +624,7 @@ TEST(LoadDocument, TriesTheWindows1252FormOfThePassword)
 TEST(IoErrors, TextsByCode)
 {
     const std::vector<std::pair<int, std::string>> cases = {
-        {2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
+        {2, "File not found"},     {3, "Invalid filename"},          {4, "Too many open files"},
         {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
         {32, "I/O error 32"},      {1005, "I/O error 1005"}};
     for (const auto& [code, text] : cases) {

@@ -44,7 +44,7 @@ using testdata::writeFile;
 /** A fresh folder "vorlet-stx-XXXXXX" under the system's temporary folder, removed with everything in it. */
 class TempDir : public testdata::TempDir {
 public:
-    TempDir() : testdata::TempDir("vorlet-stx") {}
+    TempDir() : testdata::TempDir("vorlet-stx") { }
 };
 
 /** The components an editor window owns. */
@@ -92,9 +92,8 @@ inline stx::LoadResult load(const std::string& path, const std::string& password
 {
     Components k;
     const std::vector<std::string> passwords{password};
-    return stx::loadDocument(
-        path, passwords, k.ciphers, k.sha, [&](std::string_view piece) { text.insert(text.end(), piece.begin(), piece.end()); },
-        {});
+    return stx::loadDocument(path, passwords, k.ciphers, k.sha,
+                             [&](std::string_view piece) { text.insert(text.end(), piece.begin(), piece.end()); }, {});
 }
 
 #ifndef _WIN32

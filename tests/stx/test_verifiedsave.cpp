@@ -82,9 +82,7 @@ const std::vector<Damage>& damages()
         {"a bit of the last byte", [](const std::string& p, int fd) { flipByte(p, fd, -1); }},
         {"the last byte cut off", [](const std::string& p, int fd) { resizeFile(p, fd, -1); }},
         {"a byte added", [](const std::string& p, int fd) { resizeFile(p, fd, 1); }},
-        {"cut inside the check block", [](const std::string&, int fd) {
-             testdata::resizeOpenFile(fd, 20);
-         }},
+        {"cut inside the check block", [](const std::string&, int fd) { testdata::resizeOpenFile(fd, 20); }},
     };
     return list;
 }

@@ -25,17 +25,22 @@ TEST(Windows1252, EveryByteHasACharacterThatEncodesBack)
 
 TEST(Windows1252, CharactersItCannotStore)
 {
-    for (char32_t ch : {char32_t(0x80), char32_t(0x82), char32_t(0x9E), char32_t(0x100), char32_t(0x20AD),
-                        char32_t(0x1F600)})
+    for (char32_t ch :
+         {char32_t(0x80), char32_t(0x82), char32_t(0x9E), char32_t(0x100), char32_t(0x20AD), char32_t(0x1F600)})
         EXPECT_FALSE(stx::unicodeToWindows1252(ch)) << std::hex << uint32_t(ch);
 }
 
 TEST(Windows1252, FromUtf8)
 {
-    EXPECT_EQ(stx::utf8ToWindows1252("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"), "Gr\xFC\xDF" "e \x80");
+    EXPECT_EQ(stx::utf8ToWindows1252("Gr\xC3\xBC\xC3\x9F"
+                                     "e \xE2\x82\xAC"),
+              "Gr\xFC\xDF"
+              "e \x80");
     EXPECT_EQ(stx::utf8ToWindows1252(""), "");
     EXPECT_FALSE(stx::utf8ToWindows1252("\xE2\x82\xAD")) << "U+20AD has no byte";
-    EXPECT_FALSE(stx::utf8ToWindows1252("Gr\xFC\xDF" "e")) << "not UTF-8";
+    EXPECT_FALSE(stx::utf8ToWindows1252("Gr\xFC\xDF"
+                                        "e"))
+        << "not UTF-8";
 }
 
 TEST(Utf8, ValidityTable)
@@ -54,7 +59,9 @@ TEST(Utf8, ValidityTable)
         {"\xED\xA0\x80", false},     // surrogate
         {"\xF4\x90\x80\x80", false}, // above U+10FFFF
         {"\xF8\x88\x80\x80\x80", false},
-        {"a\xFC" "b", false},
+        {"a\xFC"
+         "b",
+         false},
     };
     for (const auto& [bytes, valid] : cases)
         EXPECT_EQ(stx::isValidUtf8(bytes), valid) << testing::PrintToString(bytes);
@@ -65,11 +72,24 @@ TEST(PasswordCandidates, Utf8FirstThenWindows1252WhereItDiffers)
     using List = std::vector<std::string>;
     EXPECT_EQ(stx::passwordCandidates("plain"), List{"plain"});
     EXPECT_EQ(stx::passwordCandidates(""), List{""});
-    EXPECT_EQ(stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F" "e"), (List{"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e"}));
-    EXPECT_EQ(stx::passwordCandidates("\xE2\x82\xAC" "5"), (List{"\xE2\x82\xAC" "5", "\x80" "5"}));
+    EXPECT_EQ(stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F"
+                                      "e"),
+              (List{"Gr\xC3\xBC\xC3\x9F"
+                    "e",
+                    "Gr\xFC\xDF"
+                    "e"}));
+    EXPECT_EQ(stx::passwordCandidates("\xE2\x82\xAC"
+                                      "5"),
+              (List{"\xE2\x82\xAC"
+                    "5",
+                    "\x80"
+                    "5"}));
     // A character Windows-1252 lacks, or bytes that are not UTF-8: the bytes alone.
     EXPECT_EQ(stx::passwordCandidates("\xCE\xA9mega"), List{"\xCE\xA9mega"});
-    EXPECT_EQ(stx::passwordCandidates("Gr\xFC\xDF" "e"), List{"Gr\xFC\xDF" "e"});
+    EXPECT_EQ(stx::passwordCandidates("Gr\xFC\xDF"
+                                      "e"),
+              List{"Gr\xFC\xDF"
+                   "e"});
 }
 
 } // namespace

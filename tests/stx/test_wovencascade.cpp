@@ -168,8 +168,9 @@ TEST(WovenCascade, MatchesIndependentImplementation)
                 size_t from = 0;
                 while (from < length) {
                     // Whole positions, the tail alone or with the last of them at the end.
-                    const size_t to =
-                        cut ? std::min(length, from + 16 * std::uniform_int_distribution<size_t>(1, 40)(rng)) : length;
+                    const size_t to = cut
+                        ? std::min(length, from + 16 * std::uniform_int_distribution<size_t>(1, 40)(rng))
+                        : length;
                     weave.encrypt(body.data() + from, to - from);
                     from = to;
                 }

@@ -18,15 +18,15 @@ struct Scaling {
 TEST(Dpi, PixelsScaleToTheMonitorRoundedHalfAwayFromZero)
 {
     const Scaling cases[] = {
-        {696, 96, 696},   // the main window at 100 %
-        {696, 120, 870},  // 125 %
-        {480, 144, 720},  // 150 %
-        {480, 192, 960},  // 200 %
-        {19, 120, 24},    // the status bar: 23.75
-        {29, 120, 36},    // the page scroller: 36.25
-        {25, 144, 38},    // a toolbar button: 37.5, half away from zero
-        {18, 168, 32},    // an image at 175 %: 31.5
-        {-3, 144, -5},    // negative: -4.5 away from zero
+        {696, 96, 696},  // the main window at 100 %
+        {696, 120, 870}, // 125 %
+        {480, 144, 720}, // 150 %
+        {480, 192, 960}, // 200 %
+        {19, 120, 24},   // the status bar: 23.75
+        {29, 120, 36},   // the page scroller: 36.25
+        {25, 144, 38},   // a toolbar button: 37.5, half away from zero
+        {18, 168, 32},   // an image at 175 %: 31.5
+        {-3, 144, -5},   // negative: -4.5 away from zero
         {0, 288, 0},
     };
     for (const Scaling& c : cases)

@@ -58,16 +58,14 @@ TEST(PaneSearch, ASelectionIsReplacedOnlyWhenItIsAnOccurrence)
         bool expected;
     };
     const Case cases[] = {
-        {0, 3, false, false, true},
-        {0, 3, true, true, true},
-        {13, 16, false, true, true},
-        {13, 16, true, false, false},  // "Cat" is not "cat" with match case
-        {4, 7, false, false, true},    // "cat" inside "category"
-        {4, 7, false, true, false},    // ... but not a whole word
-        {0, 2, false, false, false},   // shorter than an occurrence
-        {1, 4, false, false, false},   // same length, not an occurrence
-        {3, 3, false, false, false},   // no selection
-        {14, 17, false, false, false}, // past the end
+        {0, 3, false, false, true},    {0, 3, true, true, true},
+        {13, 16, false, true, true},   {13, 16, true, false, false}, // "Cat" is not "cat" with match case
+        {4, 7, false, false, true},                                  // "cat" inside "category"
+        {4, 7, false, true, false},                                  // ... but not a whole word
+        {0, 2, false, false, false},                                 // shorter than an occurrence
+        {1, 4, false, false, false},                                 // same length, not an occurrence
+        {3, 3, false, false, false},                                 // no selection
+        {14, 17, false, false, false},                               // past the end
     };
     for (const Case& c : cases) {
         const TextSearch<wchar_t> search{L"cat", c.matchCase, c.wholeWord, false};

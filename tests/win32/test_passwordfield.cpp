@@ -24,8 +24,7 @@ constexpr wchar_t MASK = 0x5A5A;
 template <size_t N>
 struct Masked {
     wchar_t units[N - 1];
-    consteval Masked(const wchar_t (&text)[N])
-        : units{}
+    consteval Masked(const wchar_t (&text)[N]) : units{}
     {
         for (size_t i = 0; i + 1 < N; ++i)
             units[i] = static_cast<wchar_t>(text[i] ^ MASK);
@@ -66,7 +65,7 @@ int copiesInMemory(const std::wstring& maskedText)
     while (VirtualQuery(address, &region, sizeof region) == sizeof region) {
         const auto* base = static_cast<const uint8_t*>(region.BaseAddress);
         const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                               PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+            PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
         if (region.State == MEM_COMMIT && (region.Protect & readable) != 0 && (region.Protect & PAGE_GUARD) == 0) {
             const auto* units = reinterpret_cast<const wchar_t*>(base);
             const size_t count = region.RegionSize / sizeof(wchar_t);
@@ -86,8 +85,8 @@ int copiesInMemory(const std::wstring& maskedText)
 
 HWND newPasswordField()
 {
-    const HWND field = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_AUTOHSCROLL | ES_PASSWORD, 0, 0, 200, 24,
-                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND field = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_AUTOHSCROLL | ES_PASSWORD, 0, 0, 200, 24, nullptr,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
     if (field)
         makePasswordField(field);
     return field;

@@ -73,11 +73,11 @@ TEST(WindowPlacement, TheFrameFitsTheWorkArea)
         RECT expected;
     };
     const Case cases[] = {
-        {{196, 107, 892, 587}, {196, 107, 892, 587}},        // fits: unchanged
-        {{392, 214, 1784, 1174}, {0, 24, 1280, 984}},        // 2x scale: shrunk and moved
-        {{1000, 900, 1696, 1380}, {584, 504, 1280, 984}},    // sticks out: moved in
-        {{-50, -20, 646, 460}, {0, 0, 696, 480}},            // off the top left
-        {{100, 100, 3000, 300}, {0, 100, 1280, 300}},        // too wide only
+        {{196, 107, 892, 587}, {196, 107, 892, 587}},     // fits: unchanged
+        {{392, 214, 1784, 1174}, {0, 24, 1280, 984}},     // 2x scale: shrunk and moved
+        {{1000, 900, 1696, 1380}, {584, 504, 1280, 984}}, // sticks out: moved in
+        {{-50, -20, 646, 460}, {0, 0, 696, 480}},         // off the top left
+        {{100, 100, 3000, 300}, {0, 100, 1280, 300}},     // too wide only
     };
     for (const Case& c : cases) {
         const RECT fitted = fittedFrame(c.frame, area);

@@ -41,8 +41,7 @@ TEST(TimeDate, ShortDateAndLongTimeButTheDateAloneAtExactlyMidnight)
     };
     const Case cases[] = {
         {0, 0, 0, false}, // exactly midnight
-        {0, 0, 1, true},  {0, 1, 0, true}, {1, 0, 0, true},
-        {12, 0, 0, true}, {23, 59, 59, true},
+        {0, 0, 1, true},  {0, 1, 0, true}, {1, 0, 0, true}, {12, 0, 0, true}, {23, 59, 59, true},
     };
     for (const Case& c : cases) {
         SYSTEMTIME when{};

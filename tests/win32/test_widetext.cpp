@@ -22,7 +22,9 @@ TEST(WideText, Utf8AndUtf16RoundTrip)
         {"", L""},
         {"plain ASCII", L"plain ASCII"},
         {"line one\r\nline two\r\n", L"line one\r\nline two\r\n"},
-        {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", L"Gr\u00FC\u00DFe \u20AC"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC",
+         L"Gr\u00FC\u00DFe \u20AC"},
         // Beyond the first plane: a surrogate pair in UTF-16.
         {"lock \xF0\x9F\x94\x92", L"lock \xD83D\xDD12"},
         // A zero character inside the text is kept, with everything after it.
@@ -36,8 +38,13 @@ TEST(WideText, Utf8AndUtf16RoundTrip)
 
 TEST(WideText, WhatIsNotValidBecomesTheReplacementCharacter)
 {
-    EXPECT_EQ(toWide("a\xFF" "b"), L"a\uFFFDb");
-    EXPECT_EQ(toUtf8(L"a\xD800" L"b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(toWide("a\xFF"
+                     "b"),
+              L"a\uFFFDb");
+    EXPECT_EQ(toUtf8(L"a\xD800"
+                     L"b"),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(WideText, FileDialogFilterEndsEachPartAndTheList)
