@@ -44,7 +44,7 @@ int main(int argc, char** argv)
 {
     // Before any password or text is in memory: no core image of it, no
     // debugger or other process of the user reading it.
-    stx::hardenProcess();
+    vorlet::stx::hardenProcess();
     // --help and --version answer before any window system is needed, so
     // they work without a display. The toolkit's own options are still in
     // argv here, so anything else waits until the application has taken them.

@@ -96,7 +96,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
 
     m_progress = std::make_unique<FileProgress>(sbar);
     m_toolkit = std::make_unique<MainWindowToolkit>(*this, *m_progress);
-    m_files = std::make_unique<DocumentFiles>(*m_toolkit, stx::Ciphers{bf, tf, c1, c2}, sha);
+    m_files = std::make_unique<DocumentFiles>(*m_toolkit, vorlet::stx::Ciphers{bf, tf, c1, c2}, sha);
     m_commands = std::make_unique<DocumentCommands>(*m_toolkit, *m_files);
     connect(mTxt, &QPlainTextEdit::textChanged, this, &TfrmMain::mTxtChange);
     // Files dropped on the pane, the toolbar or the status bar open.

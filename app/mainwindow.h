@@ -119,7 +119,7 @@ public:
     QTimer* tmrUndo;
     // The cipher and hash components, in secret memory (locked, out of
     // core images, wiped when the window goes).
-    stx::Secret<stx::CipherComponents> components;
+    vorlet::stx::Secret<vorlet::stx::CipherComponents> components;
     TDCP_blowfish& bf{components->bf};
     TDCP_sha1& sha{components->sha};
     TDCP_cast128& c1{components->c1};

@@ -6,7 +6,7 @@
 // First every peer runs each layer alone (8 KiB chunks, the chain running
 // on) and the fastest per layer and direction is picked. The peer cascade
 // then runs the four layers over each 8 KiB chunk in turn. Ours runs the
-// cascade as the file routines do: stx::Cascade over the whole body, on one
+// cascade as the file routines do: vorlet::stx::Cascade over the whole body, on one
 // thread (encryption woven: the four layers in one pass) and on two; the
 // woven pass in its portable form, whatever the processor offers; and, for
 // reference, the plain loop of the components' CBC layer after layer over
@@ -81,8 +81,8 @@ const LayerKeys& layerKeys()
         sha.Final(buffer.data());
         k.key[0] = k.key[1] = k.key[3] = buffer;
         k.key[2] = Bytes(buffer.begin(), buffer.begin() + 16);
-        stx::CipherSet c;
-        stx::Cascade cascade(c.ciphers);
+        vorlet::stx::CipherSet c;
+        vorlet::stx::Cascade cascade(c.ciphers);
         uint8_t check[32];
         cascade.key(PASSWORD, c.sha, check);
         k.iv[0].assign(c.bf.IV().begin(), c.bf.IV().end());
@@ -275,8 +275,8 @@ void peerCascade(Bytes& body, bool encrypt)
 // Ours as the file routines run it.
 void vorletCascade(Bytes& body, bool encrypt, int threads)
 {
-    stx::CipherSet c;
-    stx::Cascade cascade(c.ciphers);
+    vorlet::stx::CipherSet c;
+    vorlet::stx::Cascade cascade(c.ciphers);
     cascade.setThreads(threads);
     uint8_t check[32];
     cascade.key(PASSWORD, c.sha, check);
@@ -289,8 +289,8 @@ void vorletCascade(Bytes& body, bool encrypt, int threads)
 // Our components driven layer after layer over 8 KiB chunks, no interleaving.
 void vorletLayered(Bytes& body, bool encrypt)
 {
-    stx::CipherSet c;
-    stx::Cascade cascade(c.ciphers); // keys the components; its own chaining is not used here
+    vorlet::stx::CipherSet c;
+    vorlet::stx::Cascade cascade(c.ciphers); // keys the components; its own chaining is not used here
     uint8_t check[32];
     cascade.key(PASSWORD, c.sha, check);
     for (size_t off = 0; off < body.size(); off += CHUNK) {
@@ -311,13 +311,13 @@ void vorletLayered(Bytes& body, bool encrypt)
 }
 
 // The woven pass alone in the given compiled form (encryption only).
-void vorletWoven(Bytes& body, stx::WovenCascade::Path path)
+void vorletWoven(Bytes& body, vorlet::stx::WovenCascade::Path path)
 {
-    stx::CipherSet c;
-    stx::Cascade cascade(c.ciphers); // keys the components
+    vorlet::stx::CipherSet c;
+    vorlet::stx::Cascade cascade(c.ciphers); // keys the components
     uint8_t check[32];
     cascade.key(PASSWORD, c.sha, check);
-    stx::WovenCascade woven(c.ciphers);
+    vorlet::stx::WovenCascade woven(c.ciphers);
     woven.setPath(path);
     woven.load();
     woven.encrypt(body.data(), body.size());
@@ -398,7 +398,7 @@ int main(int argc, char** argv)
         {"vorlet-1-thread", [](Bytes& b, bool e) { vorletCascade(b, e, 1); }},
         {"vorlet-2-threads", [](Bytes& b, bool e) { vorletCascade(b, e, 2); }},
         {"vorlet-plain-loop", vorletLayered},
-        {"vorlet-woven-portable", [](Bytes& b, bool) { vorletWoven(b, stx::WovenCascade::Path::portable); }},
+        {"vorlet-woven-portable", [](Bytes& b, bool) { vorletWoven(b, vorlet::stx::WovenCascade::Path::portable); }},
     };
     if (!sameBytes(cascades))
         return 1;
@@ -438,7 +438,8 @@ int main(int argc, char** argv)
         std::printf("  encrypt, woven against the layers one after another (plain loop): %.2fx as the processor "
                     "allows (%s), %.2fx portable\n",
                     mb("encrypt/vorlet-1-thread") / plainLoop,
-                    stx::WovenCascade::bestPath() == stx::WovenCascade::Path::bmi2 ? "BMI2" : "portable",
+                    vorlet::stx::WovenCascade::bestPath() == vorlet::stx::WovenCascade::Path::bmi2 ? "BMI2"
+                                                                                                   : "portable",
                     portable / plainLoop);
     benchmark::Shutdown();
     return 0;

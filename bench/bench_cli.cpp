@@ -92,7 +92,7 @@ Setup& setup()
     return s;
 }
 
-class NullSink final : public stx::ByteSink {
+class NullSink final : public vorlet::stx::ByteSink {
 public:
     void write(const uint8_t* data, size_t size) override
     {
@@ -102,7 +102,7 @@ public:
     size_t bytes = 0;
 };
 
-class CollectSink final : public stx::ByteSink {
+class CollectSink final : public vorlet::stx::ByteSink {
 public:
     void write(const uint8_t* data, size_t size) override { bytes.insert(bytes.end(), data, data + size); }
     Bytes bytes;
@@ -279,10 +279,11 @@ void coreEncrypt(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        stx::CipherSet c;
-        stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
+        vorlet::stx::CipherSet c;
+        vorlet::stx::MemorySource source(
+            std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
         NullSink sink;
-        stx::writeSecureText("benchmark", source, sink, c.ciphers, c.sha);
+        vorlet::stx::writeSecureText("benchmark", source, sink, c.ciphers, c.sha);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
 }
@@ -291,9 +292,9 @@ void coreDecrypt(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        stx::CipherSet c;
-        stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.file.data()), s.file.size()));
-        stx::SecureTextReader reader(source, c.ciphers, c.sha);
+        vorlet::stx::CipherSet c;
+        vorlet::stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.file.data()), s.file.size()));
+        vorlet::stx::SecureTextReader reader(source, c.ciphers, c.sha);
         const std::vector<std::string> passwords{"benchmark"};
         if (reader.open(passwords) != 0)
             state.SkipWithError("wrong password");
@@ -389,10 +390,11 @@ int main(int argc, char** argv)
     Setup& s = setup();
     {
         // The encrypted file, made by the core, for the decrypt runs.
-        stx::CipherSet c;
-        stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
+        vorlet::stx::CipherSet c;
+        vorlet::stx::MemorySource source(
+            std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
         CollectSink sink;
-        stx::writeSecureText("benchmark", source, sink, c.ciphers, c.sha);
+        vorlet::stx::writeSecureText("benchmark", source, sink, c.ciphers, c.sha);
         s.file = std::move(sink.bytes);
         std::ofstream(s.filePath, std::ios::binary)
             .write(reinterpret_cast<const char*>(s.file.data()), static_cast<std::streamsize>(s.file.size()));

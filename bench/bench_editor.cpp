@@ -82,8 +82,9 @@ struct Fixture {
 
     Fixture()
     {
-        stx::CipherSet components;
-        if (stx::saveDocument(file.toStdString(), PASSWORD, bytes, components.ciphers, {}) != stx::SaveStatus::Saved)
+        vorlet::stx::CipherSet components;
+        if (vorlet::stx::saveDocument(file.toStdString(), PASSWORD, bytes, components.ciphers, {}) !=
+            vorlet::stx::SaveStatus::Saved)
             std::abort();
     }
 };
@@ -100,7 +101,7 @@ void BM_Open16MiB(benchmark::State& state)
     Editor editor;
     Editor reference;
     editor.setFile(f.file);
-    stx::CipherSet components;
+    vorlet::stx::CipherSet components;
     const std::vector<std::string> passwords{PASSWORD};
 
     double editorTotal = 0, decryptTotal = 0, setTextTotal = 0;
@@ -112,8 +113,8 @@ void BM_Open16MiB(benchmark::State& state)
             std::string body;
             body.reserve(f.bytes.size());
             auto t0 = Clock::now();
-            stx::loadDocument(f.file.toStdString(), passwords, components.ciphers, components.sha,
-                              [&](std::string_view chunk) { body.append(chunk); }, {});
+            vorlet::stx::loadDocument(f.file.toStdString(), passwords, components.ciphers, components.sha,
+                                      [&](std::string_view chunk) { body.append(chunk); }, {});
             decrypt = seconds(Clock::now() - t0);
 
             // One setPlainText of the same text on an identical, empty pane.
@@ -157,7 +158,7 @@ void BM_Save16MiB(benchmark::State& state)
     const QString out = f.dir.filePath(QStringLiteral("saved.stx"));
     const QString reference = f.dir.filePath(QStringLiteral("reference.stx"));
     editor.setFile(out);
-    stx::CipherSet components;
+    vorlet::stx::CipherSet components;
 
     double editorTotal = 0, encryptTotal = 0, takeOutTotal = 0;
     bool editorFirst = false;
@@ -172,7 +173,7 @@ void BM_Save16MiB(benchmark::State& state)
 
             // The core's save of the same bytes, with no event processing.
             t0 = Clock::now();
-            stx::saveDocument(reference.toStdString(), PASSWORD, f.bytes, components.ciphers, {});
+            vorlet::stx::saveDocument(reference.toStdString(), PASSWORD, f.bytes, components.ciphers, {});
             encrypt = seconds(Clock::now() - t0);
         };
         const auto runEditor = [&] {

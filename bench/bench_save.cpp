@@ -1,4 +1,4 @@
-// Vorlet — the cost of a verified save: stx::saveDocument of a 16 MiB text
+// Vorlet — the cost of a verified save: vorlet::stx::saveDocument of a 16 MiB text
 // (VORLET_BENCH_MIB says otherwise) as the editor calls it, with the new
 // file read back from the disk, decrypted and compared with the text before
 // it replaces the old one, against the same save without that check. Both
@@ -58,11 +58,12 @@ void save(benchmark::State& state, bool verify)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        stx::CipherSet k;
+        vorlet::stx::CipherSet k;
         const auto start = std::chrono::steady_clock::now();
-        const auto status = stx::saveDocument(s.path, "benchmark password", s.text, k.ciphers, {}, nullptr, verify);
+        const auto status = vorlet::stx::saveDocument(s.path, "benchmark password", s.text, k.ciphers, {}, nullptr,
+                                                      verify);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (status != stx::SaveStatus::Saved)
+        if (status != vorlet::stx::SaveStatus::Saved)
             state.SkipWithError("the save failed");
         state.SetIterationTime(seconds);
         double& best = g_best[verify ? "verified" : "unverified"];

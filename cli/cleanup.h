@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace cli {
+namespace vorlet::cli {
 
 /**
  * POSIX: installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
@@ -55,4 +55,4 @@ private:
 #endif
 };
 
-} // namespace cli
+} // namespace vorlet::cli

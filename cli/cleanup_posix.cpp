@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstring>
 
-namespace cli {
+namespace vorlet::cli {
 
 namespace {
 
@@ -95,4 +95,4 @@ InterruptBlock::~InterruptBlock()
     ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -13,7 +13,7 @@
 
 #include "cli/utf16.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 namespace {
 
@@ -91,4 +91,4 @@ InterruptBlock::~InterruptBlock()
     ::ReleaseSRWLockExclusive(&g_lock);
 }
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -5,7 +5,7 @@
 
 #include "cli/options.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 /** Plaintext bytes from IN to a secure text file at OUT. */
 int runEncrypt(const Options& options);
@@ -16,4 +16,4 @@ int runCheck(const Options& options);
 /** The MD5 integrity value of each FILE and its name, separated by two spaces. */
 int runDigest(const Options& options);
 
-} // namespace cli
+} // namespace vorlet::cli

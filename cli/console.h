@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace cli {
+namespace vorlet::cli {
 
 /** The C runtime descriptors of standard input and output. */
 inline constexpr int kStdinFd = 0;
@@ -21,4 +21,4 @@ void printError(std::string_view text);
 /** Writes text to standard output, flushed; false when it could not be written. */
 bool printOutput(std::string_view text);
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace cli {
+namespace vorlet::cli {
 
 void prepareStandardStreams()
 {
@@ -20,4 +20,4 @@ bool printOutput(std::string_view text)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

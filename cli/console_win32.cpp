@@ -14,7 +14,7 @@
 
 #include "cli/utf16.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool printOutput(std::string_view text)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

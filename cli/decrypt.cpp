@@ -11,7 +11,7 @@
 #include "crypto/bitops.h"
 #include "stx/securetextstream.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 namespace {
 
@@ -19,35 +19,35 @@ namespace {
 // Windows-1252 form where that differs), wiped when they go.
 class Candidates {
 public:
-    explicit Candidates(const Password& password) : m_list(stx::secretPasswordCandidates(password.bytes())) { }
+    explicit Candidates(const Password& password) : m_list(vorlet::stx::secretPasswordCandidates(password.bytes())) { }
     ~Candidates()
     {
         for (auto& s : m_list)
-            stx::wipeSecretString(s);
+            vorlet::stx::wipeSecretString(s);
     }
     Candidates(const Candidates&) = delete;
     Candidates& operator=(const Candidates&) = delete;
 
-    const std::vector<stx::SecretString>& list() const { return m_list; }
+    const std::vector<vorlet::stx::SecretString>& list() const { return m_list; }
 
 private:
-    std::vector<stx::SecretString> m_list;
+    std::vector<vorlet::stx::SecretString> m_list;
 };
 
 // Reads the check block and tries the password; true when it matches.
-bool openWithPassword(stx::SecureTextReader& reader, const Input& input, const Options& options)
+bool openWithPassword(vorlet::stx::SecureTextReader& reader, const Input& input, const Options& options)
 {
     const Password password = readPassword(options, false);
     const Candidates candidates(password);
     try {
         if (reader.open(candidates.list()) >= 0)
             return true;
-    } catch (const stx::IoError& e) {
+    } catch (const vorlet::stx::IoError& e) {
         throw Failure(kFailure,
                       "cannot read " + input.name() + ": " + e.what() +
                           " (it is shorter than the 32-byte check block of a secure text file)");
     }
-    printError(std::string(stx::kIncorrectPasswordMessage) + "\n");
+    printError(std::string(vorlet::stx::kIncorrectPasswordMessage) + "\n");
     return false;
 }
 
@@ -56,8 +56,8 @@ bool openWithPassword(stx::SecureTextReader& reader, const Input& input, const O
 int runDecrypt(const Options& options)
 {
     Input input(options.operands.empty() ? "-" : options.operands[0]);
-    stx::CipherSet components;
-    stx::SecureTextReader reader(input, components.ciphers, components.sha);
+    vorlet::stx::CipherSet components;
+    vorlet::stx::SecureTextReader reader(input, components.ciphers, components.sha);
     if (!openWithPassword(reader, input, options))
         return kFailure;
 
@@ -73,9 +73,9 @@ int runDecrypt(const Options& options)
 int runCheck(const Options& options)
 {
     Input input(options.operands[0]);
-    stx::CipherSet components;
-    stx::SecureTextReader reader(input, components.ciphers, components.sha);
+    vorlet::stx::CipherSet components;
+    vorlet::stx::SecureTextReader reader(input, components.ciphers, components.sha);
     return openWithPassword(reader, input, options) ? kSuccess : kFailure;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

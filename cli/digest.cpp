@@ -10,7 +10,7 @@
 #include "integrity/digestformat.h"
 #include "integrity/md5validator.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 namespace {
 
@@ -57,4 +57,4 @@ int runDigest(const Options& options)
     return status;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -5,7 +5,7 @@
 #include "cli/password.h"
 #include "stx/securetextstream.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 int runEncrypt(const Options& options)
 {
@@ -19,23 +19,23 @@ int runEncrypt(const Options& options)
     Output output(options.output);
     output.open(input, false);
 
-    stx::CipherSet components;
+    vorlet::stx::CipherSet components;
     if (!options.verify) {
-        stx::writeSecureText(password.bytes(), input, output, components.ciphers, components.sha);
+        vorlet::stx::writeSecureText(password.bytes(), input, output, components.ciphers, components.sha);
         input.close();
         output.commit();
         return kSuccess;
     }
     // The input's digest is taken as it is read: the file written is then
     // read back and must decrypt to the same bytes before it is put in place.
-    stx::DigestingSource digesting(input);
-    stx::writeSecureText(password.bytes(), digesting, output, components.ciphers, components.sha);
+    vorlet::stx::DigestingSource digesting(input);
+    vorlet::stx::writeSecureText(password.bytes(), digesting, output, components.ciphers, components.sha);
     input.close();
-    uint8_t digest[stx::kPlaintextDigestSize];
+    uint8_t digest[vorlet::stx::kPlaintextDigestSize];
     uint64_t length = 0;
     digesting.finish(digest, length);
-    output.commit([&](int fd) { stx::verifySecureText(fd, password.bytes(), digest, length); });
+    output.commit([&](int fd) { vorlet::stx::verifySecureText(fd, password.bytes(), digest, length); });
     return kSuccess;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -8,12 +8,12 @@
 #include "stx/securetextfile.h"
 #include "stx/securetextstream.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 std::string reasonOf(const std::exception& error)
 {
-    if (const auto* io = dynamic_cast<const stx::IoError*>(&error); io && io->systemError() != 0)
-        return stx::systemErrorText(io->systemError());
+    if (const auto* io = dynamic_cast<const vorlet::stx::IoError*>(&error); io && io->systemError() != 0)
+        return vorlet::stx::systemErrorText(io->systemError());
     return error.what();
 }
 
@@ -22,19 +22,21 @@ Input::Input(const std::string& path) : m_name(displayName(path))
     if (path == "-") {
         m_fd = kStdinFd;
     } else {
-        m_fd = stx::openForReading(path);
+        m_fd = vorlet::stx::openForReading(path);
         if (m_fd < 0)
-            throw Failure(kFailure, "cannot open " + m_name + ": " + stx::systemErrorText(stx::lastSystemError()));
+            throw Failure(kFailure,
+                          "cannot open " + m_name + ": " +
+                              vorlet::stx::systemErrorText(vorlet::stx::lastSystemError()));
         m_owned = true;
     }
     // Closed by the destructor only once the constructor has succeeded.
-    int error = stx::describeFile(m_fd, m_info);
+    int error = vorlet::stx::describeFile(m_fd, m_info);
     if (error == 0 && m_info.directory)
         error = kIsDirectoryError;
     if (error != 0) {
         if (m_owned)
-            stx::closeFile(m_fd);
-        throw Failure(kFailure, "cannot read " + m_name + ": " + stx::systemErrorText(error));
+            vorlet::stx::closeFile(m_fd);
+        throw Failure(kFailure, "cannot read " + m_name + ": " + vorlet::stx::systemErrorText(error));
     }
 }
 
@@ -46,7 +48,7 @@ Input::~Input()
 void Input::close()
 {
     if (m_owned) {
-        stx::closeFile(m_fd);
+        vorlet::stx::closeFile(m_fd);
         m_fd = -1;
         m_owned = false;
     }
@@ -55,8 +57,8 @@ void Input::close()
 size_t Input::read(uint8_t* buffer, size_t max)
 {
     try {
-        return stx::FdSource(m_fd).read(buffer, max);
-    } catch (const stx::IoError& e) {
+        return vorlet::stx::FdSource(m_fd).read(buffer, max);
+    } catch (const vorlet::stx::IoError& e) {
         throw Failure(kFailure, "cannot read " + m_name + ": " + reasonOf(e));
     }
 }
@@ -75,13 +77,14 @@ void Output::open(const Input& input, bool plaintext)
 {
     if (m_toStdout)
         return;
-    const auto newFile = plaintext ? stx::AtomicFile::NewFile::OwnerOnly : stx::AtomicFile::NewFile::Usual;
+    const auto newFile = plaintext ? vorlet::stx::AtomicFile::NewFile::OwnerOnly
+                                   : vorlet::stx::AtomicFile::NewFile::Usual;
     const int err = m_file.open(m_path, true, newFile);
     for (const std::string& leftover : m_file.removedLeftovers())
         printError("vorlet-cli: removed \"" + leftover + "\", left behind by an earlier run to " + m_name +
                    " that was interrupted\n");
     if (err != 0)
-        throw Failure(kFailure, "cannot create " + m_name + ": " + stx::systemErrorText(err));
+        throw Failure(kFailure, "cannot create " + m_name + ": " + vorlet::stx::systemErrorText(err));
     // A new file beside the old one may be written while the old one is
     // read, but writing into the input itself (in place, where its folder
     // takes no new file) would destroy what is still to be read.
@@ -89,7 +92,7 @@ void Output::open(const Input& input, bool plaintext)
         m_file.discard();
         throw Failure(kFailure, "cannot write " + m_name + " in place: it is also the input");
     }
-    if (m_file.mode() == stx::AtomicFile::Mode::Replace)
+    if (m_file.mode() == vorlet::stx::AtomicFile::Mode::Replace)
         rememberTemporaryFile(m_file.temporaryPath());
 }
 
@@ -97,15 +100,15 @@ void Output::write(const uint8_t* data, size_t size)
 {
     try {
         if (m_toStdout)
-            stx::FdSink(kStdoutFd).write(data, size);
+            vorlet::stx::FdSink(kStdoutFd).write(data, size);
         else
             m_file.write(data, size);
-    } catch (const stx::IoError& e) {
+    } catch (const vorlet::stx::IoError& e) {
         throw Failure(kFailure, "cannot write " + m_name + ": " + reasonOf(e));
     }
 }
 
-void Output::commit(const stx::AtomicFile::Verifier& verify)
+void Output::commit(const vorlet::stx::AtomicFile::Verifier& verify)
 {
     if (m_toStdout)
         return;
@@ -116,11 +119,11 @@ void Output::commit(const stx::AtomicFile::Verifier& verify)
     forgetTemporaryFile();
     try {
         m_file.commit(verify);
-    } catch (const stx::IoError& e) {
+    } catch (const vorlet::stx::IoError& e) {
         throw Failure(kFailure, "cannot write " + m_name + ": " + reasonOf(e));
-    } catch (const stx::VerificationError& e) {
+    } catch (const vorlet::stx::VerificationError& e) {
         throw Failure(kFailure, "cannot write " + m_name + ": " + e.what() + "; the old file was kept");
     }
 }
 
-} // namespace cli
+} // namespace vorlet::cli

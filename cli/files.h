@@ -10,7 +10,7 @@
 
 #include "stx/fileio.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 /**
  * The system error reported for a folder given where a file is to be read:
@@ -24,7 +24,7 @@ inline constexpr int kIsDirectoryError = EISDIR;
 #endif
 
 /** A readable input: standard input for "-", else the named file, pipe or device (never a folder). */
-class Input final : public stx::ByteSource {
+class Input final : public vorlet::stx::ByteSource {
 public:
     /** Opens it; throws Failure(kFailure, ...) saying why it cannot be read. */
     explicit Input(const std::string& path);
@@ -42,21 +42,21 @@ public:
     void close();
 
     const std::string& name() const { return m_name; }
-    const stx::FileInfo& info() const { return m_info; }
+    const vorlet::stx::FileInfo& info() const { return m_info; }
 
 private:
     int m_fd = -1;
     bool m_owned = false;
     std::string m_name;
-    stx::FileInfo m_info;
+    vorlet::stx::FileInfo m_info;
 };
 
 /**
  * Where a command writes: standard output for "-" or none, else a file that
- * appears whole or not at all (see stx::AtomicFile), or a device or FIFO
+ * appears whole or not at all (see vorlet::stx::AtomicFile), or a device or FIFO
  * written as a stream. Nothing is created before open().
  */
-class Output final : public stx::ByteSink {
+class Output final : public vorlet::stx::ByteSink {
 public:
     explicit Output(std::optional<std::string> path);
     ~Output() override;
@@ -73,18 +73,18 @@ public:
     void write(const uint8_t* data, size_t size) override;
     /**
      * Puts the file in place; with verify, a file (not a stream) only after
-     * verify has read it back (see stx::AtomicFile::commit). Throws Failure.
+     * verify has read it back (see vorlet::stx::AtomicFile::commit). Throws Failure.
      */
-    void commit(const stx::AtomicFile::Verifier& verify = {});
+    void commit(const vorlet::stx::AtomicFile::Verifier& verify = {});
 
 private:
     std::string m_path;
     std::string m_name;
     bool m_toStdout;
-    stx::AtomicFile m_file;
+    vorlet::stx::AtomicFile m_file;
 };
 
 /** The reason of an I/O error in words: the system's text, or the error's own. */
 std::string reasonOf(const std::exception& error);
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -23,28 +23,28 @@ constexpr const char* VERSION_TEXT = "vorlet-cli 1.0\n";
 
 int run(const std::vector<std::string>& args)
 {
-    const cli::Options options = cli::parseOptions(args);
+    const vorlet::cli::Options options = vorlet::cli::parseOptions(args);
     switch (options.command) {
-    case cli::Command::Help:
-        return cli::printOutput(cli::usageText()) ? cli::kSuccess : cli::kFailure;
-    case cli::Command::Version:
-        return cli::printOutput(VERSION_TEXT) ? cli::kSuccess : cli::kFailure;
-    case cli::Command::Encrypt:
-        return cli::runEncrypt(options);
-    case cli::Command::Decrypt:
-        return cli::runDecrypt(options);
-    case cli::Command::Check:
-        return cli::runCheck(options);
-    case cli::Command::Digest:
-        return cli::runDigest(options);
+    case vorlet::cli::Command::Help:
+        return vorlet::cli::printOutput(vorlet::cli::usageText()) ? vorlet::cli::kSuccess : vorlet::cli::kFailure;
+    case vorlet::cli::Command::Version:
+        return vorlet::cli::printOutput(VERSION_TEXT) ? vorlet::cli::kSuccess : vorlet::cli::kFailure;
+    case vorlet::cli::Command::Encrypt:
+        return vorlet::cli::runEncrypt(options);
+    case vorlet::cli::Command::Decrypt:
+        return vorlet::cli::runDecrypt(options);
+    case vorlet::cli::Command::Check:
+        return vorlet::cli::runCheck(options);
+    case vorlet::cli::Command::Digest:
+        return vorlet::cli::runDigest(options);
     }
-    return cli::kUsage;
+    return vorlet::cli::kUsage;
 }
 
 void reportFailure(const char* message)
 {
     std::fflush(stdout);
-    cli::printError(std::string("vorlet-cli: ") + message + "\n");
+    vorlet::cli::printError(std::string("vorlet-cli: ") + message + "\n");
 }
 
 // Runs the command line (without the program's name, as UTF-8) and returns
@@ -53,22 +53,22 @@ int runCommandLine(const std::vector<std::string>& args)
 {
     // Before any password or plaintext is in memory: no core image of it,
     // no debugger or other process of the user reading it.
-    stx::hardenProcess();
-    cli::installInterruptHandlers();
-    cli::prepareStandardStreams();
+    vorlet::stx::hardenProcess();
+    vorlet::cli::installInterruptHandlers();
+    vorlet::cli::prepareStandardStreams();
     try {
         const int status = run(args);
         if (std::fflush(stdout) != 0) {
             reportFailure("cannot write to standard output");
-            return cli::kFailure;
+            return vorlet::cli::kFailure;
         }
         return status;
-    } catch (const cli::Failure& failure) {
+    } catch (const vorlet::cli::Failure& failure) {
         reportFailure(failure.what());
         return failure.exitCode();
     } catch (const std::exception& e) {
         reportFailure(e.what());
-        return cli::kFailure;
+        return vorlet::cli::kFailure;
     }
 }
 
@@ -81,12 +81,12 @@ int wmain(int argc, wchar_t** argv)
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        auto arg = cli::toUtf8(argv[i]);
+        auto arg = vorlet::cli::toUtf8(argv[i]);
         if (!arg) {
-            cli::prepareStandardStreams();
-            cli::printError("vorlet-cli: argument " + std::to_string(i) +
-                            " is not valid Unicode\nTry 'vorlet-cli --help' for more information.\n");
-            return cli::kUsage;
+            vorlet::cli::prepareStandardStreams();
+            vorlet::cli::printError("vorlet-cli: argument " + std::to_string(i) +
+                                    " is not valid Unicode\nTry 'vorlet-cli --help' for more information.\n");
+            return vorlet::cli::kUsage;
         }
         args.push_back(std::move(*arg));
     }

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <climits>
 
-namespace cli {
+namespace vorlet::cli {
 
 namespace {
 
@@ -177,4 +177,4 @@ Options parseOptions(const std::vector<std::string>& args)
     return options;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace vorlet::cli {
 
 /** Exit status: 0 success, 1 a failure, 2 a usage error. */
 enum ExitCode { kSuccess = 0, kFailure = 1, kUsage = 2 };
@@ -43,4 +43,4 @@ const char* usageText();
 /** The name a path is shown under in messages: "standard input" for "-", else the path in quotes. */
 std::string displayName(const std::string& path, bool output = false);
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -8,7 +8,7 @@
 #include "stx/fileio.h"
 #include "stx/securetextfile.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 // that for the empty password would encrypt under a password anyone knows.
 constexpr const char* NO_LINE = "it ended before its first line (an empty password is an empty line)";
 
-void wipe(stx::SecretString& s)
+void wipe(vorlet::stx::SecretString& s)
 {
     vorlet::secureFill(s.data(), 0, s.capacity());
     s.clear();
@@ -28,23 +28,25 @@ Password fromFile(const std::string& path)
     const std::string source = "\"" + path + "\"";
     // Opened as any reader opens it: a FIFO waits here for its writer, where
     // an open that does not wait would read its end at once.
-    const int fd = stx::openForReadingAndWait(path);
+    const int fd = vorlet::stx::openForReadingAndWait(path);
     if (fd < 0)
         throw Failure(kFailure,
-                      "cannot open the password file " + source + ": " + stx::systemErrorText(stx::lastSystemError()));
+                      "cannot open the password file " + source + ": " +
+                          vorlet::stx::systemErrorText(vorlet::stx::lastSystemError()));
     Password password;
     try {
-        stx::FileInfo info;
-        if (stx::describeFile(fd, info) == 0 && info.directory)
+        vorlet::stx::FileInfo info;
+        if (vorlet::stx::describeFile(fd, info) == 0 && info.directory)
             throw Failure(kFailure,
-                          "cannot read the password file " + source + ": " + stx::systemErrorText(kIsDirectoryError));
+                          "cannot read the password file " + source + ": " +
+                              vorlet::stx::systemErrorText(kIsDirectoryError));
         if (!readPasswordLine(fd, password, source) && password.bytes().empty())
             throw Failure(kFailure, "cannot read the password file " + source + ": " + NO_LINE);
     } catch (...) {
-        stx::closeFile(fd);
+        vorlet::stx::closeFile(fd);
         throw;
     }
-    stx::closeFile(fd);
+    vorlet::stx::closeFile(fd);
     return password;
 }
 
@@ -73,15 +75,15 @@ Password fromTerminal(bool confirm)
 
 bool readPasswordLine(int fd, Password& password, const std::string& source)
 {
-    stx::SecretString& line = password.bytes();
+    vorlet::stx::SecretString& line = password.bytes();
     line.reserve(kMaxPassword);
-    stx::FdSource input(fd);
+    vorlet::stx::FdSource input(fd);
     for (;;) {
         uint8_t c = 0;
         size_t n = 0;
         try {
             n = input.read(&c, 1);
-        } catch (const stx::IoError& e) {
+        } catch (const vorlet::stx::IoError& e) {
             throw Failure(kFailure, "cannot read the password from " + source + ": " + reasonOf(e));
         }
         if (n == 0)
@@ -129,4 +131,4 @@ Password readPassword(const Options& options, bool confirm)
     return fromTerminal(confirm);
 }
 
-} // namespace cli
+} // namespace vorlet::cli

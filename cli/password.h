@@ -8,7 +8,7 @@
 #include "cli/options.h"
 #include "stx/securememory.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 /** A password's bytes, in secret memory, wiped when they go. */
 class Password {
@@ -20,11 +20,11 @@ public:
     Password(Password&& other) noexcept;
     Password& operator=(Password&& other) noexcept;
 
-    const stx::SecretString& bytes() const { return m_bytes; }
-    stx::SecretString& bytes() { return m_bytes; }
+    const vorlet::stx::SecretString& bytes() const { return m_bytes; }
+    vorlet::stx::SecretString& bytes() { return m_bytes; }
 
 private:
-    stx::SecretString m_bytes = stx::secretString(); // secret memory from the first byte
+    vorlet::stx::SecretString m_bytes = vorlet::stx::secretString(); // secret memory from the first byte
 };
 
 /**
@@ -38,4 +38,4 @@ private:
  */
 Password readPassword(const Options& options, bool confirm);
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -7,7 +7,7 @@
 
 #include "cli/password.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 /** Longer passwords are refused. Their room is reserved at once, so a string never moves and leaves no copy of the
  * password behind in freed memory. */
@@ -46,4 +46,4 @@ private:
  */
 bool readPasswordLine(int fd, Password& password, const std::string& source);
 
-} // namespace cli
+} // namespace vorlet::cli

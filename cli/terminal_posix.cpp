@@ -11,7 +11,7 @@
 #include "cli/cleanup.h"
 #include "stx/fileio.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 Terminal::Terminal() : m_fd(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC))
 {
@@ -28,7 +28,8 @@ Password Terminal::ask(const char* prompt)
 {
     termios saved{};
     if (::tcgetattr(m_fd, &saved) != 0)
-        throw Failure(kFailure, "cannot use the terminal: " + stx::systemErrorText(stx::lastSystemError()));
+        throw Failure(kFailure,
+                      "cannot use the terminal: " + vorlet::stx::systemErrorText(vorlet::stx::lastSystemError()));
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ECHONL;
@@ -39,7 +40,7 @@ Password Terminal::ask(const char* prompt)
     Password password;
     bool complete = false;
     try {
-        stx::FdSink(m_fd).write(reinterpret_cast<const uint8_t*>(prompt), std::strlen(prompt));
+        vorlet::stx::FdSink(m_fd).write(reinterpret_cast<const uint8_t*>(prompt), std::strlen(prompt));
         complete = readPasswordLine(m_fd, password, "the terminal");
     } catch (...) {
         ::tcsetattr(m_fd, TCSANOW, &saved);
@@ -50,10 +51,10 @@ Password Terminal::ask(const char* prompt)
     forgetTerminal();
     if (!complete) {
         // End of input (Ctrl-D) instead of Enter: the user gave up.
-        stx::FdSink(m_fd).write(reinterpret_cast<const uint8_t*>("\n"), 1);
+        vorlet::stx::FdSink(m_fd).write(reinterpret_cast<const uint8_t*>("\n"), 1);
         throw Failure(kFailure, "no password entered");
     }
     return password;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -13,7 +13,7 @@
 #include "cli/utf16.h"
 #include "stx/fileio.h"
 
-namespace cli {
+namespace vorlet::cli {
 
 namespace {
 
@@ -74,7 +74,7 @@ Terminal::Terminal()
     if (output == INVALID_HANDLE_VALUE) {
         const int error = static_cast<int>(::GetLastError());
         ::CloseHandle(input);
-        throw Failure(kFailure, "cannot use the terminal: " + stx::systemErrorText(error));
+        throw Failure(kFailure, "cannot use the terminal: " + vorlet::stx::systemErrorText(error));
     }
     m_input = input;
     m_output = output;
@@ -91,7 +91,8 @@ Password Terminal::ask(const char* prompt)
     const HANDLE input = m_input;
     DWORD saved = 0;
     if (!::GetConsoleMode(input, &saved))
-        throw Failure(kFailure, "cannot use the terminal: " + stx::systemErrorText(stx::lastSystemError()));
+        throw Failure(kFailure,
+                      "cannot use the terminal: " + vorlet::stx::systemErrorText(vorlet::stx::lastSystemError()));
     // Line input, Ctrl+C handled by the system (it reaches the control
     // handler, which restores the mode), no echo.
     const DWORD quiet = (saved | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~static_cast<DWORD>(ENABLE_ECHO_INPUT);
@@ -126,7 +127,8 @@ Password Terminal::ask(const char* prompt)
     write(m_output, "\r\n");
 
     if (readError != 0)
-        throw Failure(kFailure, "cannot read the password from the terminal: " + stx::systemErrorText(readError));
+        throw Failure(kFailure,
+                      "cannot read the password from the terminal: " + vorlet::stx::systemErrorText(readError));
     if (tooLong)
         throw Failure(kFailure,
                       "the password in the terminal is longer than " + std::to_string(kMaxPassword) + " bytes");
@@ -141,7 +143,7 @@ Password Terminal::ask(const char* prompt)
         throw Failure(kFailure, "no password entered");
 
     Password password;
-    stx::SecretString& bytes = password.bytes();
+    vorlet::stx::SecretString& bytes = password.bytes();
     bytes.reserve(kMaxPassword);
     if (line.size() > 0) {
         const int length = static_cast<int>(line.size());
@@ -154,4 +156,4 @@ Password Terminal::ask(const char* prompt)
     return password;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

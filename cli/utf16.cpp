@@ -6,7 +6,7 @@
 
 #include <climits>
 
-namespace cli {
+namespace vorlet::cli {
 
 std::optional<std::string> toUtf8(std::wstring_view text)
 {
@@ -36,4 +36,4 @@ std::wstring toUtf16(std::string_view text)
     return out;
 }
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace vorlet::cli {
 
 /** The UTF-8 form of UTF-16 text; none when it holds an unpaired surrogate. */
 std::optional<std::string> toUtf8(std::wstring_view text);
@@ -15,4 +15,4 @@ std::optional<std::string> toUtf8(std::wstring_view text);
 /** The UTF-16 form of UTF-8 text (invalid bytes become U+FFFD). */
 std::wstring toUtf16(std::string_view text);
 
-} // namespace cli
+} // namespace vorlet::cli

@@ -76,7 +76,7 @@ void showText(DocumentToolkit& toolkit, std::string&& text)
 
 } // namespace
 
-DocumentFiles::DocumentFiles(DocumentToolkit& toolkit, stx::Ciphers ciphers, TDCP_sha1& sha)
+DocumentFiles::DocumentFiles(DocumentToolkit& toolkit, vorlet::stx::Ciphers ciphers, TDCP_sha1& sha)
     : m_toolkit(toolkit), m_ciphers(ciphers), m_sha(sha)
 {
 }
@@ -105,24 +105,24 @@ bool DocumentFiles::saveDocument(DocumentState& state)
     int64_t done = 0;
     BusyEditor busy(m_toolkit, total, false);
     // The core processes events after each chunk it writes.
-    const stx::ProcessEvents processEvents = [&] {
-        done = std::min<int64_t>(done + stx::kChunkSize, total);
+    const vorlet::stx::ProcessEvents processEvents = [&] {
+        done = std::min<int64_t>(done + vorlet::stx::kChunkSize, total);
         m_toolkit.advanceProgress(done);
         m_toolkit.processEvents();
     };
     std::string reason;
-    const stx::SaveStatus status = stx::saveDocument(state.FilePath, state.Password, plaintext, m_ciphers,
-                                                     processEvents, &reason);
+    const vorlet::stx::SaveStatus status = vorlet::stx::saveDocument(state.FilePath, state.Password, plaintext,
+                                                                     m_ciphers, processEvents, &reason);
     switch (status) {
-    case stx::SaveStatus::Saved:
+    case vorlet::stx::SaveStatus::Saved:
         return true;
-    case stx::SaveStatus::CannotCreate:
+    case vorlet::stx::SaveStatus::CannotCreate:
         m_toolkit.showError(messages::cannotSave(state.FilePath));
         return false;
-    case stx::SaveStatus::Refused:
+    case vorlet::stx::SaveStatus::Refused:
         m_toolkit.showError(messages::refusedSave(state.FilePath, reason));
         return false;
-    case stx::SaveStatus::NotVerified:
+    case vorlet::stx::SaveStatus::NotVerified:
         m_toolkit.showError(messages::notVerified(state.FilePath));
         return false;
     }
@@ -134,10 +134,10 @@ bool DocumentFiles::loadDocument(DocumentState& state)
     m_toolkit.clearEditor();
     state.Modified = false;
 
-    std::vector<std::string> candidates = stx::passwordCandidates(state.Password);
-    const int64_t bodySize = fileSize(state.FilePath) - stx::kCheckBlockSize;
+    std::vector<std::string> candidates = vorlet::stx::passwordCandidates(state.Password);
+    const int64_t bodySize = fileSize(state.FilePath) - vorlet::stx::kCheckBlockSize;
     std::string body;
-    stx::LoadResult result{stx::LoadStatus::CannotOpen};
+    vorlet::stx::LoadResult result{vorlet::stx::LoadStatus::CannotOpen};
     {
         // The editor is about to take the file's text: nothing typed
         // meanwhile would belong to it.
@@ -152,8 +152,8 @@ bool DocumentFiles::loadDocument(DocumentState& state)
             m_toolkit.repaintProgress();
         };
         try {
-            result = stx::loadDocument(state.FilePath, candidates, m_ciphers, m_sha, sink,
-                                       [this] { m_toolkit.processEvents(); });
+            result = vorlet::stx::loadDocument(state.FilePath, candidates, m_ciphers, m_sha, sink,
+                                               [this] { m_toolkit.processEvents(); });
         } catch (...) {
             wipeSecret(candidates);
             // What was read before the failure stays in the editor.
@@ -163,19 +163,19 @@ bool DocumentFiles::loadDocument(DocumentState& state)
     }
 
     switch (result.status) {
-    case stx::LoadStatus::CannotOpen:
+    case vorlet::stx::LoadStatus::CannotOpen:
         wipeSecret(candidates);
         m_toolkit.showError(messages::kCannotOpen);
         return false;
-    case stx::LoadStatus::NotAFile:
+    case vorlet::stx::LoadStatus::NotAFile:
         wipeSecret(candidates);
         m_toolkit.showError(messages::notAFile(state.FilePath));
         return false;
-    case stx::LoadStatus::WrongPassword:
+    case vorlet::stx::LoadStatus::WrongPassword:
         wipeSecret(candidates);
         m_toolkit.showError(messages::kIncorrectPassword);
         return false;
-    case stx::LoadStatus::Loaded:
+    case vorlet::stx::LoadStatus::Loaded:
         break;
     }
 

@@ -45,7 +45,7 @@ public:
  */
 class DocumentFiles final : public DocumentFileRoutines {
 public:
-    DocumentFiles(DocumentToolkit& toolkit, stx::Ciphers ciphers, TDCP_sha1& sha);
+    DocumentFiles(DocumentToolkit& toolkit, vorlet::stx::Ciphers ciphers, TDCP_sha1& sha);
 
     /**
      * Writes the editor's text to state.FilePath under state.Password, in the
@@ -71,7 +71,7 @@ public:
 
 private:
     DocumentToolkit& m_toolkit;
-    stx::Ciphers m_ciphers;
+    vorlet::stx::Ciphers m_ciphers;
     TDCP_sha1& m_sha;
 };
 

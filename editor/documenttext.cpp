@@ -32,7 +32,7 @@ struct Windows1252Tables {
     {
         fromUnicode.fill(-1);
         for (int b = 0; b < 256; ++b) {
-            const char32_t ch = stx::windows1252ToUnicode(static_cast<uint8_t>(b));
+            const char32_t ch = vorlet::stx::windows1252ToUnicode(static_cast<uint8_t>(b));
             fromUnicode[ch] = static_cast<int16_t>(b);
             Utf8Form& form = toUtf8[static_cast<size_t>(b)];
             if (ch < 0x80) {
@@ -84,7 +84,7 @@ bool isValidUtf8(const std::string& bytes)
             size_t end = i + 1;
             while (end < n && s[end] >= 0x80)
                 ++end;
-            if (!stx::isValidUtf8(std::string_view(bytes).substr(i, end - i)))
+            if (!vorlet::stx::isValidUtf8(std::string_view(bytes).substr(i, end - i)))
                 return false;
             i = end;
         }

@@ -42,29 +42,29 @@ inline std::string replacedAll(long long count)
 inline constexpr char kEmptyPasswordQuestion[] = "The password is empty: anyone can open this file. Save anyway?";
 
 /** A file that cannot be opened for reading. */
-inline constexpr const char* kCannotOpen = stx::kCannotOpenMessage;
+inline constexpr const char* kCannotOpen = vorlet::stx::kCannotOpenMessage;
 /** No form of the password matches the file's check block. */
-inline constexpr const char* kIncorrectPassword = stx::kIncorrectPasswordMessage;
+inline constexpr const char* kIncorrectPassword = vorlet::stx::kIncorrectPasswordMessage;
 /** A path that names a folder, a device or a pipe, which has no document to open. */
 inline std::string notAFile(const std::string& path)
 {
-    return stx::notAFileMessage(path);
+    return vorlet::stx::notAFileMessage(path);
 }
 /** A path the writer refuses, and why: "Cannot save to \"<path>\": <reason>." */
 inline std::string refusedSave(const std::string& path, const std::string& reason)
 {
-    return stx::refusedSaveMessage(path, reason);
+    return vorlet::stx::refusedSaveMessage(path, reason);
 }
 /** "Cannot save to \"<path>\". Please try again later!" */
 inline std::string cannotSave(const std::string& path)
 {
-    return stx::cannotSaveMessage(path);
+    return vorlet::stx::cannotSaveMessage(path);
 }
 
 /** A save whose new file did not read back as the text saved; the old file was kept. */
 inline std::string notVerified(const std::string& path)
 {
-    return stx::notVerifiedMessage(path);
+    return vorlet::stx::notVerifiedMessage(path);
 }
 
 } // namespace vorlet::editor::messages

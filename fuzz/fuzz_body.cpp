@@ -24,11 +24,11 @@ void require(bool condition)
 }
 
 struct Keyed {
-    stx::CipherSet k;
-    stx::Cascade cascade{k.ciphers};
+    vorlet::stx::CipherSet k;
+    vorlet::stx::Cascade cascade{k.ciphers};
     Keyed()
     {
-        uint8_t check[stx::kCheckBlockSize];
+        uint8_t check[vorlet::stx::kCheckBlockSize];
         cascade.key("fuzz", k.sha, check);
         cascade.setThreads(1);
     }
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    stx::Cascade& cascade = keyed().cascade;
-    const size_t piece = (static_cast<size_t>(data[0] & 0x3F) + 1) * stx::kPieceGranularity;
+    vorlet::stx::Cascade& cascade = keyed().cascade;
+    const size_t piece = (static_cast<size_t>(data[0] & 0x3F) + 1) * vorlet::stx::kPieceGranularity;
     const Bytes body(data + 1, data + size);
 
     Bytes whole = body;
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Bytes streamed;
     cascade.restart();
-    stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    vorlet::stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
     const uint64_t n = cascade.decryptStream(
         source, [&](const uint8_t* p, size_t m) { streamed.insert(streamed.end(), p, p + m); });
     require(n == body.size() && streamed == whole);
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(back == body);
 
     // The tail rule: nothing may follow a piece that ended inside a block.
-    if (body.size() % stx::kPieceGranularity != 0) {
+    if (body.size() % vorlet::stx::kPieceGranularity != 0) {
         bool refused = false;
         try {
             uint8_t more[16] = {};

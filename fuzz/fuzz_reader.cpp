@@ -36,10 +36,10 @@ void require(bool condition)
 
 std::vector<uint8_t> checkBlockOf(const std::string& password)
 {
-    stx::CipherSet k;
-    stx::Cascade cascade(k.ciphers);
-    std::vector<uint8_t> check(stx::kCheckBlockSize);
-    cascade.key(password, k.sha, std::span<uint8_t, stx::kCheckBlockSize>(check.data(), check.size()));
+    vorlet::stx::CipherSet k;
+    vorlet::stx::Cascade cascade(k.ciphers);
+    std::vector<uint8_t> check(vorlet::stx::kCheckBlockSize);
+    cascade.key(password, k.sha, std::span<uint8_t, vorlet::stx::kCheckBlockSize>(check.data(), check.size()));
     return check;
 }
 
@@ -77,35 +77,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const auto candidates = stx::passwordCandidates(bytes);
+    const auto candidates = vorlet::stx::passwordCandidates(bytes);
     require(!candidates.empty() && candidates[0] == bytes);
-    require(candidates.size() == 1 || stx::isValidUtf8(bytes));
+    require(candidates.size() == 1 || vorlet::stx::isValidUtf8(bytes));
 
-    stx::CipherSet k;
+    vorlet::stx::CipherSet k;
     const std::vector<std::string> passwords{"other", PASSWORD};
     std::string text;
     try {
-        const auto result = stx::loadDocument(path, passwords, k.ciphers, k.sha,
-                                              [&](std::string_view piece) { text.append(piece); }, {});
+        const auto result = vorlet::stx::loadDocument(path, passwords, k.ciphers, k.sha,
+                                                      [&](std::string_view piece) { text.append(piece); }, {});
         if (mode & 1) {
-            require(result.status == stx::LoadStatus::Loaded && result.passwordIndex == 1);
-            require(text.size() + stx::kCheckBlockSize == file.size());
+            require(result.status == vorlet::stx::LoadStatus::Loaded && result.passwordIndex == 1);
+            require(text.size() + vorlet::stx::kCheckBlockSize == file.size());
             // Encrypting the text again gives the file back.
-            stx::MemorySource source(text);
-            struct Sink final : stx::ByteSink {
+            vorlet::stx::MemorySource source(text);
+            struct Sink final : vorlet::stx::ByteSink {
                 std::vector<uint8_t> bytes;
                 void write(const uint8_t* p, size_t n) override { bytes.insert(bytes.end(), p, p + n); }
             } sink;
-            stx::CipherSet w;
-            stx::writeSecureText(PASSWORD, source, sink, w.ciphers, w.sha);
+            vorlet::stx::CipherSet w;
+            vorlet::stx::writeSecureText(PASSWORD, source, sink, w.ciphers, w.sha);
             require(sink.bytes == file);
         } else {
-            require(result.status != stx::LoadStatus::CannotOpen);
-            require(result.status == stx::LoadStatus::WrongPassword || file.size() >= stx::kCheckBlockSize);
+            require(result.status != vorlet::stx::LoadStatus::CannotOpen);
+            require(result.status == vorlet::stx::LoadStatus::WrongPassword ||
+                    file.size() >= vorlet::stx::kCheckBlockSize);
         }
-    } catch (const stx::IoError& e) {
+    } catch (const vorlet::stx::IoError& e) {
         // Only a file shorter than its check block ends in an I/O error.
-        require(e.code() == 100 && file.size() < stx::kCheckBlockSize);
+        require(e.code() == 100 && file.size() < vorlet::stx::kCheckBlockSize);
     }
     require(!k.bf.Initialized() && !k.tf.Initialized() && !k.c1.Initialized() && !k.c2.Initialized());
     return 0;

@@ -38,17 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vorlet::editor;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const bool utf8 = stx::isValidUtf8(bytes);
+    const bool utf8 = vorlet::stx::isValidUtf8(bytes);
 
     DecodedText decoded = decodePlaintext(bytes);
-    require(stx::isValidUtf8(decoded.text));
+    require(vorlet::stx::isValidUtf8(decoded.text));
     require(onlyCrLf(decoded.text));
     require(decoded.encoding == (utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252));
 
     // The text of a body read as Windows-1252 goes back to it, and so does
     // its core conversion.
     if (!utf8) {
-        const auto legacy = stx::utf8ToWindows1252(decoded.text);
+        const auto legacy = vorlet::stx::utf8ToWindows1252(decoded.text);
         require(legacy.has_value());
     }
     if (onlyCrLf(bytes)) {
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(encoded.has_value() && *encoded == bytes);
     }
 
-    const auto candidates = stx::passwordCandidates(bytes);
+    const auto candidates = vorlet::stx::passwordCandidates(bytes);
     require(!candidates.empty() && candidates[0] == bytes);
     require(candidates.size() <= 2);
     return 0;

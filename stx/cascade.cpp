@@ -20,7 +20,7 @@
 #include "stx/wipedbuffer.h"
 #include "stx/wovencascade.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -119,7 +119,7 @@ void Cascade::key(std::string_view password, TDCP_sha1& sha, std::span<uint8_t, 
 void Cascade::restart()
 {
     if (!m_keyed)
-        throw std::logic_error("stx::Cascade restarted before key()");
+        throw std::logic_error("vorlet::stx::Cascade restarted before key()");
     m_ciphers.bf.Reset();
     m_ciphers.tf.Reset();
     m_ciphers.c1.Reset();
@@ -130,11 +130,11 @@ void Cascade::restart()
 void Cascade::checkPiece(size_t size)
 {
     if (!m_keyed)
-        throw std::logic_error("stx::Cascade used before key()");
+        throw std::logic_error("vorlet::stx::Cascade used before key()");
     if (size == 0)
         return;
     if (m_ended)
-        throw std::logic_error("stx::Cascade: a piece follows a piece that was not a multiple of 16 bytes");
+        throw std::logic_error("vorlet::stx::Cascade: a piece follows a piece that was not a multiple of 16 bytes");
     if (size % kPieceGranularity != 0)
         m_ended = true;
 }
@@ -622,9 +622,9 @@ void Cascade::runPipeline(bool encrypting, uint8_t* data, size_t size)
 uint64_t Cascade::stream(bool encrypting, ByteSource& in, const std::function<void(const uint8_t*, size_t)>& out)
 {
     if (!m_keyed)
-        throw std::logic_error("stx::Cascade used before key()");
+        throw std::logic_error("vorlet::stx::Cascade used before key()");
     if (m_ended)
-        throw std::logic_error("stx::Cascade: a stream follows a piece that was not a multiple of 16 bytes");
+        throw std::logic_error("vorlet::stx::Cascade: a stream follows a piece that was not a multiple of 16 bytes");
     const auto hint = in.remainingHint();
     // Where the source's length is known, buffers no larger than it needs.
     const size_t want = hint ? static_cast<size_t>(std::min<uint64_t>(*hint, STREAM_RING)) : STREAM_RING;
@@ -672,4 +672,4 @@ bool checkBlocksEqual(std::span<const uint8_t, kCheckBlockSize> a, std::span<con
     return diff == 0;
 }
 
-} // namespace stx
+} // namespace vorlet::stx

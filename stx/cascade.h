@@ -14,7 +14,7 @@
 #include "stx/securememory.h"
 #include "stx/securetextfile.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 class WovenCascade;
 struct KeyScratch;
@@ -114,4 +114,4 @@ private:
 /** Compares two check blocks in constant time. */
 bool checkBlocksEqual(std::span<const uint8_t, kCheckBlockSize> a, std::span<const uint8_t, kCheckBlockSize> b);
 
-} // namespace stx
+} // namespace vorlet::stx

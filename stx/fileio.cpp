@@ -14,7 +14,7 @@
 #include "stx/fileio_internal.h"
 #include "stx/securetextfile.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -170,4 +170,4 @@ size_t MemorySource::read(uint8_t* buffer, size_t max)
     return n;
 }
 
-} // namespace stx
+} // namespace vorlet::stx

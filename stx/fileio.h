@@ -20,7 +20,7 @@
 struct stat;
 #endif
 
-namespace stx {
+namespace vorlet::stx {
 
 /**
  * The writer's own reasons to refuse a target, beside the system's error
@@ -251,4 +251,4 @@ private:
 #endif
 };
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace stx::detail {
+namespace vorlet::stx::detail {
 
 /** The id of this process, which makes temporary names of different processes differ. */
 unsigned processId();
@@ -89,4 +89,4 @@ void setWrittenHook(WrittenHook hook);
 /** Calls the set hook, if any. */
 void runWrittenHook(const std::string& path, int fd);
 
-} // namespace stx::detail
+} // namespace vorlet::stx::detail

@@ -20,7 +20,7 @@
 #include "stx/fileio_internal.h"
 #include "stx/securetextfile.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -594,4 +594,4 @@ bool AtomicFile::sameFileAs(const struct stat& other) const
     return ::fstat(m_fd, &st) == 0 && st.st_dev == other.st_dev && st.st_ino == other.st_ino;
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -22,7 +22,7 @@
 #endif
 #include <windows.h>
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -455,4 +455,4 @@ bool AtomicFile::sameFileAs(const FileInfo& other) const
     return info.device == other.device && info.index == other.index;
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -4,7 +4,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-namespace stx {
+namespace vorlet::stx {
 
 /**
  * Turns off what would copy this process's memory elsewhere.
@@ -22,4 +22,4 @@ namespace stx {
  */
 void hardenProcess();
 
-} // namespace stx
+} // namespace vorlet::stx

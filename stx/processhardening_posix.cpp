@@ -7,7 +7,7 @@
 #include <sys/prctl.h>
 #endif
 
-namespace stx {
+namespace vorlet::stx {
 
 void hardenProcess()
 {
@@ -18,4 +18,4 @@ void hardenProcess()
 #endif
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -14,7 +14,7 @@
 
 #include "stx/processhardening.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -90,4 +90,4 @@ void hardenProcess()
     restrictProcessAccess();
 }
 
-} // namespace stx
+} // namespace vorlet::stx

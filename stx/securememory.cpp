@@ -4,7 +4,7 @@
 
 #include "crypto/bitops.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 SecretString secretString(size_t capacity)
 {
@@ -21,4 +21,4 @@ void wipeSecretString(SecretString& s) noexcept
     s.clear();
 }
 
-} // namespace stx
+} // namespace vorlet::stx

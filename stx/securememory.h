@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-namespace stx {
+namespace vorlet::stx {
 
 /**
  * Allocates size bytes (at least one) on pages of their own, aligned to a
@@ -87,4 +87,4 @@ SecretString secretString(size_t capacity = 64);
 /** Overwrites a SecretString's bytes and empties it. */
 void wipeSecretString(SecretString& s) noexcept;
 
-} // namespace stx
+} // namespace vorlet::stx

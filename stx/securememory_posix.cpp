@@ -8,7 +8,7 @@
 
 #include "crypto/bitops.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -53,4 +53,4 @@ void freeSecret(void* p, size_t size) noexcept
     ::munmap(p, length);
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -12,7 +12,7 @@
 #include "crypto/bitops.h"
 #include "stx/securememory.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -49,4 +49,4 @@ void freeSecret(void* p, size_t size) noexcept
     ::VirtualFree(p, 0, MEM_RELEASE);
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -11,7 +11,7 @@
 #include "stx/securetextstream.h"
 #include "stx/windows1252.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -182,4 +182,4 @@ LoadResult loadDocument(const std::string& path, std::span<const std::string> pa
     return {LoadStatus::Loaded, match};
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -20,7 +20,7 @@
 #include "crypto/twofish.h"
 #include "stx/securememory.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 inline constexpr int kCheckBlockSize = 32;
 inline constexpr int kChunkSize = 8192;
@@ -148,4 +148,4 @@ LoadResult loadDocument(const std::string& path, std::span<const std::string> pa
                         TDCP_sha1& sha, const std::function<void(std::string_view)>& sink,
                         const ProcessEvents& processEvents);
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -9,7 +9,7 @@
 #include "crypto/bitops.h"
 #include "stx/wipedbuffer.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -206,7 +206,7 @@ int SecureTextReader::openWith(std::span<const String> passwords)
 uint64_t SecureTextReader::readBody(const std::function<void(std::span<const uint8_t>)>& sink)
 {
     if (!m_open)
-        throw std::logic_error("stx::SecureTextReader::readBody before a password matched");
+        throw std::logic_error("vorlet::stx::SecureTextReader::readBody before a password matched");
     m_open = false;
     uint64_t total = 0;
     try {
@@ -219,4 +219,4 @@ uint64_t SecureTextReader::readBody(const std::function<void(std::span<const uin
     return total;
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -15,7 +15,7 @@
 #include "stx/fileio.h"
 #include "stx/securetextfile.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 /**
  * Writes a secure text to out: the check block of password (its bytes as
@@ -104,4 +104,4 @@ private:
     bool m_open = false;
 };
 
-} // namespace stx
+} // namespace vorlet::stx

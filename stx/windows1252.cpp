@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace stx {
+namespace vorlet::stx {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace stx {
+namespace vorlet::stx {
 
 /**
  * The character of a Windows-1252 byte. The five bytes the code page leaves
@@ -27,4 +27,4 @@ std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
 /** True when bytes is well-formed UTF-8. */
 bool isValidUtf8(std::string_view bytes);
 
-} // namespace stx
+} // namespace vorlet::stx

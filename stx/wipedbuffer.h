@@ -10,7 +10,7 @@
 
 #include "crypto/bitops.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 /** A buffer that is wiped, as far as it was used, when it goes: it holds plaintext at times. */
 class WipedBuffer {
@@ -31,4 +31,4 @@ private:
     size_t m_used = 0;
 };
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -16,7 +16,7 @@
 #define VORLET_WOVEN_HAVE_BMI2 0
 #endif
 
-namespace stx {
+namespace vorlet::stx {
 
 // All tables and subkeys of the four ciphers, reached from one base
 // register. 12.8 KiB: it stays in the first-level cache beside the data.
@@ -560,4 +560,4 @@ void WovenCascade::encryptLayers(unsigned layers, uint8_t* data, size_t size)
         runLayers(layers, data + 16 * n, size % 16);
 }
 
-} // namespace stx
+} // namespace vorlet::stx

@@ -11,7 +11,7 @@
 #include "stx/securememory.h"
 #include "stx/securetextfile.h"
 
-namespace stx {
+namespace vorlet::stx {
 
 struct WovenKeys;
 
@@ -93,4 +93,4 @@ private:
     Path m_path;
 };
 
-} // namespace stx
+} // namespace vorlet::stx

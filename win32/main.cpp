@@ -52,7 +52,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
     // Before any password or text is in memory: no crash dump of it, no
     // other process of the user reading it.
-    stx::hardenProcess();
+    vorlet::stx::hardenProcess();
     using vorlet::editor::CommandLine;
     const CommandLine commandLine = vorlet::editor::parseCommandLine(arguments());
     switch (commandLine.action) {

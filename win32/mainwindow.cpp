@@ -460,7 +460,8 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         createAccelerators();
         m_progress = std::make_unique<FileProgress>(m_window, sbar);
         m_toolkit = std::make_unique<MainWindowToolkit>(*this);
-        m_files = std::make_unique<vorlet::editor::DocumentFiles>(*m_toolkit, stx::Ciphers{bf, tf, c1, c2}, sha);
+        m_files = std::make_unique<vorlet::editor::DocumentFiles>(*m_toolkit, vorlet::stx::Ciphers{bf, tf, c1, c2},
+                                                                  sha);
         m_commands = std::make_unique<vorlet::editor::DocumentCommands>(*m_toolkit, *m_files);
         m_dpi = static_cast<int>(GetDpiForWindow(m_window));
         if (m_dpi != kBaseDpi) {

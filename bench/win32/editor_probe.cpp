@@ -95,8 +95,9 @@ int measureFiles(const std::wstring& folder, int iterations)
     const std::string source = dir + "\\document.stx";
     const std::string saved = dir + "\\saved.stx";
     const std::string reference = dir + "\\reference.stx";
-    stx::CipherSet components;
-    if (stx::saveDocument(source, PASSWORD, document, components.ciphers, {}) != stx::SaveStatus::Saved) {
+    vorlet::stx::CipherSet components;
+    if (vorlet::stx::saveDocument(source, PASSWORD, document, components.ciphers, {}) !=
+        vorlet::stx::SaveStatus::Saved) {
         std::fprintf(stderr, "cannot write %s\n", source.c_str());
         return 1;
     }
@@ -136,8 +137,8 @@ int measureFiles(const std::wstring& folder, int iterations)
                 std::string body;
                 body.reserve(document.size());
                 auto t0 = Clock::now();
-                stx::loadDocument(source, passwords, components.ciphers, components.sha,
-                                  [&](std::string_view chunk) { body.append(chunk); }, {});
+                vorlet::stx::loadDocument(source, passwords, components.ciphers, components.sha,
+                                          [&](std::string_view chunk) { body.append(chunk); }, {});
                 decrypt += seconds(Clock::now() - t0);
                 SetWindowTextW(edit, L"");
                 pumpMessages();
@@ -167,16 +168,16 @@ int measureFiles(const std::wstring& folder, int iterations)
                 SendMessageW(edit, WM_GETTEXT, taken.size(), reinterpret_cast<LPARAM>(taken.data()));
                 getText += seconds(Clock::now() - t0);
                 t0 = Clock::now();
-                stx::saveDocument(reference, PASSWORD, document, components.ciphers, {});
+                vorlet::stx::saveDocument(reference, PASSWORD, document, components.ciphers, {});
                 encrypt += seconds(Clock::now() - t0);
             });
     }
     // Same text, same password: the same file, byte for byte.
     std::string a, b;
-    stx::loadDocument(saved, passwords, components.ciphers, components.sha, [&](std::string_view c) { a.append(c); },
-                      {});
-    stx::loadDocument(reference, passwords, components.ciphers, components.sha,
-                      [&](std::string_view c) { b.append(c); }, {});
+    vorlet::stx::loadDocument(saved, passwords, components.ciphers, components.sha,
+                              [&](std::string_view c) { a.append(c); }, {});
+    vorlet::stx::loadDocument(reference, passwords, components.ciphers, components.sha,
+                              [&](std::string_view c) { b.append(c); }, {});
     if (a != document || b != document) {
         std::fprintf(stderr, "a saved file does not hold the document\n");
         return 1;

@@ -341,12 +341,12 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(bool, queued);
-        stx::CipherSet k;
+        vorlet::stx::CipherSet k;
         std::string body;
         const std::vector<std::string> passwords{utf8Of(queued ? queuedPassword : password)};
-        const auto result = stx::loadDocument(dir.filePath(file).toStdString(), passwords, k.ciphers, k.sha,
-                                              [&](std::string_view p) { body.append(p); }, {});
-        QCOMPARE(result.status, stx::LoadStatus::Loaded);
+        const auto result = vorlet::stx::loadDocument(dir.filePath(file).toStdString(), passwords, k.ciphers, k.sha,
+                                                      [&](std::string_view p) { body.append(p); }, {});
+        QCOMPARE(result.status, vorlet::stx::LoadStatus::Loaded);
         QString expected;
         for (size_t i = 0; i < text.size(); ++i)
             expected += text.at(i) == u'\n' ? QStringLiteral("\r\n") : QString(QChar(text.at(i)));

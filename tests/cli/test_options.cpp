@@ -12,8 +12,8 @@
 
 namespace {
 
-using cli::Command;
-using cli::Options;
+using vorlet::cli::Command;
+using vorlet::cli::Options;
 using Args = std::vector<std::string>;
 
 struct Accepted {
@@ -62,7 +62,7 @@ TEST(CliOptions, AcceptedCommandLines)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         Options o;
-        ASSERT_NO_THROW(o = cli::parseOptions(c.args));
+        ASSERT_NO_THROW(o = vorlet::cli::parseOptions(c.args));
         EXPECT_EQ(o.command, c.command);
         EXPECT_EQ(o.output, c.output);
         EXPECT_EQ(o.passwordFile, c.passwordFile);
@@ -113,10 +113,10 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         try {
-            cli::parseOptions(c.args);
+            vorlet::cli::parseOptions(c.args);
             ADD_FAILURE() << "accepted";
-        } catch (const cli::Failure& failure) {
-            EXPECT_EQ(failure.exitCode(), cli::kUsage);
+        } catch (const vorlet::cli::Failure& failure) {
+            EXPECT_EQ(failure.exitCode(), vorlet::cli::kUsage);
             EXPECT_EQ(std::string(failure.what()), c.message + "\nTry 'vorlet-cli --help' for more information.");
         }
     }
@@ -124,10 +124,10 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong)
 
 TEST(CliOptions, NamesInMessages)
 {
-    EXPECT_EQ(cli::displayName("-"), "standard input");
-    EXPECT_EQ(cli::displayName("-", true), "standard output");
-    EXPECT_EQ(cli::displayName("a b.stx"), "\"a b.stx\"");
-    EXPECT_EQ(cli::displayName("a b.stx", true), "\"a b.stx\"");
+    EXPECT_EQ(vorlet::cli::displayName("-"), "standard input");
+    EXPECT_EQ(vorlet::cli::displayName("-", true), "standard output");
+    EXPECT_EQ(vorlet::cli::displayName("a b.stx"), "\"a b.stx\"");
+    EXPECT_EQ(vorlet::cli::displayName("a b.stx", true), "\"a b.stx\"");
 }
 
 } // namespace

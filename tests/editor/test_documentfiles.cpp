@@ -43,7 +43,7 @@ std::string bytes(const char (&literal)[N])
 class DocumentFilesTest : public testing::Test {
 protected:
     testdata::TempDir dir{"vorlet-editor"};
-    stx::CipherSet components;
+    vorlet::stx::CipherSet components;
     ScriptedToolkit ui;
     DocumentFiles files{ui, components.ciphers, components.sha};
     DocumentState state;
@@ -52,22 +52,23 @@ protected:
     // "<wrong password>" when it cannot be read.
     std::string plaintextOf(const std::string& path, const std::string& password)
     {
-        stx::CipherSet own;
+        vorlet::stx::CipherSet own;
         std::string text;
         const std::vector<std::string> passwords{password};
-        const stx::LoadResult result = stx::loadDocument(path, passwords, own.ciphers, own.sha,
-                                                         [&](std::string_view chunk) { text.append(chunk); }, {});
-        if (result.status == stx::LoadStatus::CannotOpen)
+        const vorlet::stx::LoadResult result = vorlet::stx::loadDocument(
+            path, passwords, own.ciphers, own.sha, [&](std::string_view chunk) { text.append(chunk); }, {});
+        if (result.status == vorlet::stx::LoadStatus::CannotOpen)
             return "<not opened>";
-        if (result.status == stx::LoadStatus::WrongPassword)
+        if (result.status == vorlet::stx::LoadStatus::WrongPassword)
             return "<wrong password>";
         return text;
     }
 
     void writeStx(const std::string& path, const std::string& password, const std::string& plaintext)
     {
-        stx::CipherSet own;
-        ASSERT_EQ(stx::saveDocument(path, password, plaintext, own.ciphers, {}), stx::SaveStatus::Saved);
+        vorlet::stx::CipherSet own;
+        ASSERT_EQ(vorlet::stx::saveDocument(path, password, plaintext, own.ciphers, {}),
+                  vorlet::stx::SaveStatus::Saved);
     }
 
     // After every ending the editor can be edited again and no progress is shown.
@@ -84,7 +85,7 @@ protected:
 TEST_F(DocumentFilesTest, SaveThenLoadGivesTheTextBack)
 {
     std::string long_text; // three chunks and a piece, so the text is put together from several
-    for (int i = 0; long_text.size() < 3 * stx::kChunkSize + 100; ++i)
+    for (int i = 0; long_text.size() < 3 * vorlet::stx::kChunkSize + 100; ++i)
         long_text += "line " + std::to_string(i) + " \xE6\x97\xA5\xE6\x9C\xAC\r\n";
     struct Case {
         const char* name;
@@ -215,7 +216,7 @@ TEST_F(DocumentFilesTest, IoErrorPassesThroughTheLoad)
     try {
         files.loadDocument(state);
         ADD_FAILURE() << "no I/O error";
-    } catch (const stx::IoError& e) {
+    } catch (const vorlet::stx::IoError& e) {
         EXPECT_STREQ(e.what(), "Read beyond end of file");
     }
     EXPECT_EQ(ui.text, "");
@@ -256,7 +257,8 @@ TEST_F(DocumentFilesTest, RefusedSaveSaysWhy)
     state.Password = "pw";
     EXPECT_FALSE(files.saveDocument(state));
     EXPECT_EQ(ui.errors,
-              Texts{"Cannot save to \"" + link + "\": " + stx::systemErrorText(stx::kLinkNotFollowedError) + "."});
+              Texts{"Cannot save to \"" + link +
+                    "\": " + vorlet::stx::systemErrorText(vorlet::stx::kLinkNotFollowedError) + "."});
     EXPECT_EQ(testdata::readFile(dir.path("theirs")), (std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
     expectIdle();
 }
@@ -271,9 +273,9 @@ TEST_F(DocumentFilesTest, ASaveThatDoesNotReadBackFailsAndKeepsTheOldFile)
     ui.text = "the new text, much longer than the old one";
     state.FilePath = path;
     state.Password = "pw";
-    stx::detail::setWrittenHook([](const std::string&, int fd) { testdata::writeAt(fd, 40, 0x7F); });
+    vorlet::stx::detail::setWrittenHook([](const std::string&, int fd) { testdata::writeAt(fd, 40, 0x7F); });
     const bool saved = files.saveDocument(state);
-    stx::detail::setWrittenHook(nullptr);
+    vorlet::stx::detail::setWrittenHook(nullptr);
     EXPECT_FALSE(saved);
     EXPECT_EQ(ui.errors,
               Texts{"Cannot save to \"" + path +
@@ -326,7 +328,7 @@ TEST_F(DocumentFilesTest, AsksBeforeSavingAWindows1252DocumentAsUtf8)
 TEST_F(DocumentFilesTest, SaveTakesTheTextBeforeProcessingEvents)
 {
     const std::string path = dir.path("busy.stx");
-    const std::string text(2 * stx::kChunkSize + 5, 'a');
+    const std::string text(2 * vorlet::stx::kChunkSize + 5, 'a');
     ui.text = text;
     state.FilePath = path;
     state.Password = "pw";

@@ -99,7 +99,7 @@ TEST(DocumentText, Windows1252BytesReadAsTheirCharacters)
         // A leading FF makes the body invalid UTF-8 whatever follows it.
         const DecodedText decoded = decodePlaintext(std::string{'\xFF', static_cast<char>(b)});
         ASSERT_EQ(decoded.encoding, TextEncoding::Windows1252) << b;
-        EXPECT_EQ(decoded.text, "\xC3\xBF" + utf8(stx::windows1252ToUnicode(static_cast<uint8_t>(b)))) << b;
+        EXPECT_EQ(decoded.text, "\xC3\xBF" + utf8(vorlet::stx::windows1252ToUnicode(static_cast<uint8_t>(b)))) << b;
     }
     EXPECT_EQ(decodePlaintext(bytes("\x80\x81\x8D\x8F\x90\x9D\x99\xE9")).text,
               bytes("\xE2\x82\xAC\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xE2\x84\xA2\xC3\xA9"));

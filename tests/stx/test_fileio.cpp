@@ -54,9 +54,9 @@ TEST(AtomicFile, OldFileStaysUntilCommitAndDiscardLeavesNoTrace)
     const std::string path = dir.path("out");
     writeFile(path, toBytes("old"));
     {
-        stx::AtomicFile file;
+        vorlet::stx::AtomicFile file;
         ASSERT_EQ(file.open(path, false), 0);
-        EXPECT_EQ(file.mode(), stx::AtomicFile::Mode::Replace);
+        EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Replace);
         file.write(reinterpret_cast<const uint8_t*>("new bytes"), 9);
         EXPECT_EQ(readFile(path), toBytes("old")) << "replaced before commit";
         EXPECT_EQ(dir.names().size(), 2u);
@@ -66,14 +66,14 @@ TEST(AtomicFile, OldFileStaysUntilCommitAndDiscardLeavesNoTrace)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"out"});
 
     {
-        stx::AtomicFile file; // destroyed without commit: discarded
+        vorlet::stx::AtomicFile file; // destroyed without commit: discarded
         ASSERT_EQ(file.open(path, false), 0);
         file.write(reinterpret_cast<const uint8_t*>("x"), 1);
     }
     EXPECT_EQ(readFile(path), toBytes("old"));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"out"});
 
-    stx::AtomicFile file;
+    vorlet::stx::AtomicFile file;
     ASSERT_EQ(file.open(path, false), 0);
     file.write(reinterpret_cast<const uint8_t*>("new"), 3);
     file.commit();
@@ -95,14 +95,14 @@ TEST(AtomicFile, FailedBackgroundFlushFailsTheCommit)
 
     static std::atomic<int> syncs{0};
     syncs = 0;
-    stx::detail::setSyncFault([] {
+    vorlet::stx::detail::setSyncFault([] {
         ++syncs;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return EIO;
     });
     int code = 0;
     {
-        stx::AtomicFile file;
+        vorlet::stx::AtomicFile file;
         ASSERT_EQ(file.open(path, false), 0);
         const std::vector<uint8_t> mebibyte(1 << 20, 0x5A);
         for (int i = 0; i < 9; ++i)
@@ -111,14 +111,14 @@ TEST(AtomicFile, FailedBackgroundFlushFailsTheCommit)
             std::this_thread::yield();
         try {
             file.commit();
-        } catch (const stx::IoError& e) {
+        } catch (const vorlet::stx::IoError& e) {
             code = e.code();
         }
     }
-    stx::detail::setSyncFault(nullptr);
+    vorlet::stx::detail::setSyncFault(nullptr);
 
     EXPECT_EQ(syncs.load(), 1);
-    EXPECT_EQ(code, stx::ioErrorCode(EIO));
+    EXPECT_EQ(code, vorlet::stx::ioErrorCode(EIO));
     EXPECT_EQ(readFile(path), toBytes("old"));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"out"});
 }
@@ -129,7 +129,7 @@ TEST(AtomicFile, WhyAFileCannotBeCreated)
 {
     TempDir dir;
     std::filesystem::create_directory(testdata::fromUtf8(dir.path("folder")));
-    stx::AtomicFile file;
+    vorlet::stx::AtomicFile file;
 #ifdef _WIN32
     EXPECT_EQ(file.open(dir.path("missing/out"), true), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(file.open(dir.path("folder"), true), ERROR_ACCESS_DENIED);
@@ -140,7 +140,7 @@ TEST(AtomicFile, WhyAFileCannotBeCreated)
     EXPECT_EQ(file.open(dir.path("folder"), true), EISDIR);
     EXPECT_EQ(file.open("", true), ENOENT);
 #endif
-    EXPECT_EQ(file.mode(), stx::AtomicFile::Mode::Closed);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Closed);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"folder"});
 }
 
@@ -148,13 +148,13 @@ TEST(AtomicFile, WhyAFileCannotBeCreated)
 // A device is written as a stream when allowed, and refused otherwise.
 TEST(AtomicFile, StreamsToDevices)
 {
-    stx::AtomicFile file;
+    vorlet::stx::AtomicFile file;
     ASSERT_EQ(file.open("NUL", true), 0);
-    EXPECT_EQ(file.mode(), stx::AtomicFile::Mode::Stream);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Stream);
     file.write(reinterpret_cast<const uint8_t*>("abc"), 3);
     file.commit();
     EXPECT_EQ(file.open("NUL", false), ERROR_INVALID_PARAMETER) << "only regular files when streams are not allowed";
-    EXPECT_EQ(file.mode(), stx::AtomicFile::Mode::Closed);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Closed);
 }
 #else
 // Devices and FIFOs are written as streams when allowed; a FIFO nobody reads
@@ -162,9 +162,9 @@ TEST(AtomicFile, StreamsToDevices)
 TEST(AtomicFile, StreamsToDevicesAndNeverBlocksOnAFifo)
 {
     TempDir dir;
-    stx::AtomicFile file;
+    vorlet::stx::AtomicFile file;
     ASSERT_EQ(file.open("/dev/null", true), 0);
-    EXPECT_EQ(file.mode(), stx::AtomicFile::Mode::Stream);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Stream);
     file.write(reinterpret_cast<const uint8_t*>("abc"), 3);
     file.commit();
 
@@ -172,7 +172,7 @@ TEST(AtomicFile, StreamsToDevicesAndNeverBlocksOnAFifo)
     try {
         file.write(reinterpret_cast<const uint8_t*>("abc"), 3);
         ADD_FAILURE() << "a write to /dev/full succeeded";
-    } catch (const stx::IoError& e) {
+    } catch (const vorlet::stx::IoError& e) {
         EXPECT_EQ(e.code(), 101);
         EXPECT_EQ(e.systemError(), ENOSPC);
     }
@@ -187,25 +187,25 @@ TEST(OpenForReading, AFifoWithoutWriterEndsAtOnce)
 {
     TempDir dir;
     ::mkfifo(dir.path("fifo").c_str(), 0600);
-    const int fd = stx::openForReading(dir.path("fifo"));
+    const int fd = vorlet::stx::openForReading(dir.path("fifo"));
     ASSERT_GE(fd, 0);
     uint8_t buffer[16];
-    stx::FdSource source(fd);
-    EXPECT_EQ(stx::readFull(source, buffer, sizeof buffer), 0u);
+    vorlet::stx::FdSource source(fd);
+    EXPECT_EQ(vorlet::stx::readFull(source, buffer, sizeof buffer), 0u);
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "the descriptor must block again after the open";
-    EXPECT_EQ(stx::closeFile(fd), 0);
+    EXPECT_EQ(vorlet::stx::closeFile(fd), 0);
 }
 #endif
 
 // Only names the writer itself makes are ever taken for its leftovers.
 TEST(AtomicFile, KnowsItsOwnTemporaryNames)
 {
-    const std::string made = stx::detail::temporarySibling("folder/notes.txt");
+    const std::string made = vorlet::stx::detail::temporarySibling("folder/notes.txt");
     ASSERT_TRUE(made.starts_with("folder/")) << made;
-    EXPECT_TRUE(stx::detail::isTemporaryNameOf(made.substr(7), "notes.txt")) << made;
+    EXPECT_TRUE(vorlet::stx::detail::isTemporaryNameOf(made.substr(7), "notes.txt")) << made;
     const std::string longName(250, 'n');
-    const std::string madeLong = stx::detail::temporarySibling(longName);
-    EXPECT_TRUE(stx::detail::isTemporaryNameOf(madeLong, longName)) << "a long name is cut in both";
+    const std::string madeLong = vorlet::stx::detail::temporarySibling(longName);
+    EXPECT_TRUE(vorlet::stx::detail::isTemporaryNameOf(madeLong, longName)) << "a long name is cut in both";
     struct Case {
         const char* name;
         bool ours;
@@ -225,7 +225,7 @@ TEST(AtomicFile, KnowsItsOwnTemporaryNames)
         {".notes.txt.1a2b3c.tmp.1a2b3c.tmp", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(stx::detail::isTemporaryNameOf(c.name, "notes.txt"), c.ours) << c.name;
+        EXPECT_EQ(vorlet::stx::detail::isTemporaryNameOf(c.name, "notes.txt"), c.ours) << c.name;
 }
 
 // The next write to a target removes what killed writes to it left, and
@@ -254,9 +254,9 @@ TEST(AtomicFile, RemovesLeftoversOfInterruptedWritesToTheSameTarget)
     const auto before = dir.names();
 
     // A writer at work on the same target keeps its file.
-    stx::AtomicFile running;
+    vorlet::stx::AtomicFile running;
     ASSERT_EQ(running.open(target, false), 0);
-    ASSERT_EQ(running.mode(), stx::AtomicFile::Mode::Replace);
+    ASSERT_EQ(running.mode(), vorlet::stx::AtomicFile::Mode::Replace);
     std::vector<std::string> expectRemoved;
     for (const auto& name : leftovers)
         expectRemoved.push_back(dir.path(name));
@@ -265,7 +265,7 @@ TEST(AtomicFile, RemovesLeftoversOfInterruptedWritesToTheSameTarget)
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, expectRemoved);
 
-    stx::AtomicFile next;
+    vorlet::stx::AtomicFile next;
     ASSERT_EQ(next.open(target, false), 0);
     EXPECT_TRUE(next.removedLeftovers().empty()) << "took a running writer's file: " << next.removedLeftovers()[0];
     running.write(reinterpret_cast<const uint8_t*>("first"), 5);
@@ -302,7 +302,7 @@ TEST(AtomicFile, LinkRuleOfSharedFolders)
         {040755, 0, 1001, 1000, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(stx::detail::linkMayBeFollowed(c.folderMode, c.folderOwner, c.linkOwner, c.user), c.follow)
+        EXPECT_EQ(vorlet::stx::detail::linkMayBeFollowed(c.folderMode, c.folderOwner, c.linkOwner, c.user), c.follow)
             << std::oct << c.folderMode << std::dec << " folder of " << c.folderOwner << ", link of " << c.linkOwner
             << ", user " << c.user;
     }
@@ -326,13 +326,13 @@ TEST(AtomicFile, LinkOfAnotherUserInASharedFolderIsNotFollowed)
     ASSERT_EQ(::symlink(dir.path("theirs").c_str(), dir.path("shared/notes.txt").c_str()), 0);
     ASSERT_EQ(::lchown(dir.path("shared/notes.txt").c_str(), other, other), 0);
 
-    stx::AtomicFile file;
-    EXPECT_EQ(file.open(dir.path("shared/notes.txt"), true), stx::kLinkNotFollowedError);
-    EXPECT_EQ(file.mode(), stx::AtomicFile::Mode::Closed);
+    vorlet::stx::AtomicFile file;
+    EXPECT_EQ(file.open(dir.path("shared/notes.txt"), true), vorlet::stx::kLinkNotFollowedError);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Closed);
     EXPECT_EQ(readFile(dir.path("theirs")), toBytes("the other user's file"));
     EXPECT_EQ(std::filesystem::directory_iterator(dir.path("shared"))->path().filename(), "notes.txt");
-    EXPECT_EQ(stx::ioErrorCode(stx::kLinkNotFollowedError), 5);
-    EXPECT_NE(stx::systemErrorText(stx::kLinkNotFollowedError).find("symbolic link in a shared folder"),
+    EXPECT_EQ(vorlet::stx::ioErrorCode(vorlet::stx::kLinkNotFollowedError), 5);
+    EXPECT_NE(vorlet::stx::systemErrorText(vorlet::stx::kLinkNotFollowedError).find("symbolic link in a shared folder"),
               std::string::npos);
 
     // The user's own link there, and the same link where the folder is not
@@ -363,10 +363,11 @@ TEST(AtomicFile, AnotherUsersFileIsNeverWrittenInPlace)
     writeFile(dir.path("locked/mine"), toBytes("yours"));
     ASSERT_EQ(::chown(dir.path("locked/mine").c_str(), unprivilegedUid(), unprivilegedUid()), 0);
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  stx::AtomicFile file;
-                  if (const int err = file.open(dir.path("locked/theirs"), true); err != stx::kNotOwnedError)
+                  vorlet::stx::AtomicFile file;
+                  if (const int err = file.open(dir.path("locked/theirs"), true); err != vorlet::stx::kNotOwnedError)
                       return "another user's file: open gave " + std::to_string(err);
-                  if (file.open(dir.path("locked/mine"), true) != 0 || file.mode() != stx::AtomicFile::Mode::InPlace)
+                  if (file.open(dir.path("locked/mine"), true) != 0 ||
+                      file.mode() != vorlet::stx::AtomicFile::Mode::InPlace)
                       return "the user's own file was not written in place";
                   file.write(reinterpret_cast<const uint8_t*>("new"), 3);
                   file.commit();
@@ -390,21 +391,21 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
 {
     TempDir dir;
     const mode_t oldMask = ::umask(022);
-    const auto write = [](const std::string& path, stx::AtomicFile::NewFile newFile) {
-        stx::AtomicFile file;
+    const auto write = [](const std::string& path, vorlet::stx::AtomicFile::NewFile newFile) {
+        vorlet::stx::AtomicFile file;
         if (file.open(path, false, newFile) != 0)
             return false;
         file.write(reinterpret_cast<const uint8_t*>("x"), 1);
         file.commit();
         return true;
     };
-    EXPECT_TRUE(write(dir.path("usual"), stx::AtomicFile::NewFile::Usual));
+    EXPECT_TRUE(write(dir.path("usual"), vorlet::stx::AtomicFile::NewFile::Usual));
     EXPECT_EQ(modeOf(dir.path("usual")), 0644u);
-    EXPECT_TRUE(write(dir.path("private"), stx::AtomicFile::NewFile::OwnerOnly));
+    EXPECT_TRUE(write(dir.path("private"), vorlet::stx::AtomicFile::NewFile::OwnerOnly));
     EXPECT_EQ(modeOf(dir.path("private")), 0600u);
     writeFile(dir.path("kept"), toBytes("old"));
     ::chmod(dir.path("kept").c_str(), 0664);
-    EXPECT_TRUE(write(dir.path("kept"), stx::AtomicFile::NewFile::OwnerOnly));
+    EXPECT_TRUE(write(dir.path("kept"), vorlet::stx::AtomicFile::NewFile::OwnerOnly));
     EXPECT_EQ(modeOf(dir.path("kept")), 0664u);
     ::umask(oldMask);
 
@@ -417,7 +418,7 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
     writeFile(theirs, toBytes("old"));
     ASSERT_EQ(::chown(theirs.c_str(), other, other), 0);
     ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
-    EXPECT_TRUE(write(theirs, stx::AtomicFile::NewFile::OwnerOnly));
+    EXPECT_TRUE(write(theirs, vorlet::stx::AtomicFile::NewFile::OwnerOnly));
     struct stat st { };
     ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, other);
@@ -428,8 +429,9 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
     // set-id bits and the group's bits.
     ::chmod(dir.path().c_str(), 0777);
     ASSERT_EQ(::chmod(theirs.c_str(), 02666), 0);
-    EXPECT_EQ(runUnprivileged(
-                  [&]() -> std::string { return write(theirs, stx::AtomicFile::NewFile::Usual) ? "" : "not written"; }),
+    EXPECT_EQ(runUnprivileged([&]() -> std::string {
+                  return write(theirs, vorlet::stx::AtomicFile::NewFile::Usual) ? "" : "not written";
+              }),
               "");
     ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, unprivilegedUid());
@@ -444,54 +446,54 @@ TEST(OpenForReading, DescribesFilesAndSaysWhyNot)
     writeFile(dir.path("five"), toBytes("12345"));
     std::filesystem::create_directory(testdata::fromUtf8(dir.path("folder")));
 
-    const int fd = stx::openForReading(dir.path("five"));
+    const int fd = vorlet::stx::openForReading(dir.path("five"));
     ASSERT_GE(fd, 0);
-    stx::FileInfo info;
-    ASSERT_EQ(stx::describeFile(fd, info), 0);
+    vorlet::stx::FileInfo info;
+    ASSERT_EQ(vorlet::stx::describeFile(fd, info), 0);
     EXPECT_TRUE(info.regular);
     EXPECT_FALSE(info.directory);
     EXPECT_EQ(info.size, 5u);
-    const int again = stx::openForReading(dir.path("five"));
+    const int again = vorlet::stx::openForReading(dir.path("five"));
     ASSERT_GE(again, 0);
-    stx::FileInfo sameFile;
-    ASSERT_EQ(stx::describeFile(again, sameFile), 0);
+    vorlet::stx::FileInfo sameFile;
+    ASSERT_EQ(vorlet::stx::describeFile(again, sameFile), 0);
     EXPECT_EQ(sameFile.device, info.device);
     EXPECT_EQ(sameFile.index, info.index) << "two descriptors of one file must show the same file";
     uint8_t buffer[8];
-    stx::FdSource source(fd);
+    vorlet::stx::FdSource source(fd);
     EXPECT_EQ(source.remainingHint(), std::optional<uint64_t>(5));
-    EXPECT_EQ(stx::readFull(source, buffer, sizeof buffer), 5u);
+    EXPECT_EQ(vorlet::stx::readFull(source, buffer, sizeof buffer), 5u);
     EXPECT_EQ(source.remainingHint(), std::optional<uint64_t>(0));
-    EXPECT_EQ(stx::closeFile(fd), 0);
-    EXPECT_EQ(stx::closeFile(again), 0);
+    EXPECT_EQ(vorlet::stx::closeFile(fd), 0);
+    EXPECT_EQ(vorlet::stx::closeFile(again), 0);
 
-    const int none = stx::openForReading(dir.path("missing"));
-    const int err = stx::lastSystemError();
+    const int none = vorlet::stx::openForReading(dir.path("missing"));
+    const int err = vorlet::stx::lastSystemError();
     EXPECT_LT(none, 0);
 #ifdef _WIN32
     EXPECT_EQ(err, ERROR_FILE_NOT_FOUND);
     // The system's own text (its wording differs between Windows and Wine),
     // without the line break FormatMessageW ends it with.
-    const std::string text = stx::systemErrorText(err);
+    const std::string text = vorlet::stx::systemErrorText(err);
     EXPECT_FALSE(text.empty());
     EXPECT_NE(text, "Error 2") << "no text from the system";
     EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
-    EXPECT_EQ(stx::openForReading(dir.path("folder")), -1) << "a folder is no file to read";
+    EXPECT_EQ(vorlet::stx::openForReading(dir.path("folder")), -1) << "a folder is no file to read";
     // A device opens, and shows as no regular file.
-    const int device = stx::openForReading("NUL");
+    const int device = vorlet::stx::openForReading("NUL");
     ASSERT_GE(device, 0);
-    ASSERT_EQ(stx::describeFile(device, info), 0);
+    ASSERT_EQ(vorlet::stx::describeFile(device, info), 0);
     EXPECT_FALSE(info.regular);
-    stx::closeFile(device);
+    vorlet::stx::closeFile(device);
 #else
     EXPECT_EQ(err, ENOENT);
-    EXPECT_EQ(stx::systemErrorText(err), "No such file or directory");
-    const int folder = stx::openForReading(dir.path("folder"));
+    EXPECT_EQ(vorlet::stx::systemErrorText(err), "No such file or directory");
+    const int folder = vorlet::stx::openForReading(dir.path("folder"));
     ASSERT_GE(folder, 0);
-    ASSERT_EQ(stx::describeFile(folder, info), 0);
+    ASSERT_EQ(vorlet::stx::describeFile(folder, info), 0);
     EXPECT_TRUE(info.directory);
     EXPECT_FALSE(info.regular);
-    stx::closeFile(folder);
+    vorlet::stx::closeFile(folder);
 #endif
 }
 
@@ -504,18 +506,18 @@ TEST(FdSource, PipeCarriesEverythingAndThenEnds)
     std::mt19937 rng(5);
     const Bytes data = uniformRandomBytes(rng, 300000); // more than the pipe holds
     std::thread writer([&] {
-        stx::FdSink(fds[1]).write(data.data(), data.size());
-        stx::closeFile(fds[1]);
+        vorlet::stx::FdSink(fds[1]).write(data.data(), data.size());
+        vorlet::stx::closeFile(fds[1]);
     });
     Bytes got(data.size() + 10);
-    stx::FdSource source(fds[0]);
-    const size_t n = stx::readFull(source, got.data(), got.size());
+    vorlet::stx::FdSource source(fds[0]);
+    const size_t n = vorlet::stx::readFull(source, got.data(), got.size());
     writer.join();
     got.resize(n);
     EXPECT_TRUE(got == data);
     EXPECT_EQ(source.read(got.data(), 1), 0u) << "the end stays the end";
     EXPECT_EQ(source.remainingHint(), std::nullopt);
-    stx::closeFile(fds[0]);
+    vorlet::stx::closeFile(fds[0]);
 }
 
 } // namespace

@@ -19,12 +19,12 @@ namespace {
 using namespace testsupport;
 
 // What writeSecureText makes of text, in memory.
-Bytes writeToMemory(const std::string& password, const Bytes& text, const stx::ProcessEvents& events = {})
+Bytes writeToMemory(const std::string& password, const Bytes& text, const vorlet::stx::ProcessEvents& events = {})
 {
     Components k;
-    stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    vorlet::stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     VectorSink sink;
-    stx::writeSecureText(password, source, sink, k.ciphers, k.sha, events);
+    vorlet::stx::writeSecureText(password, source, sink, k.ciphers, k.sha, events);
     EXPECT_TRUE(k.allWiped());
     return sink.bytes;
 }
@@ -33,8 +33,8 @@ Bytes writeToMemory(const std::string& password, const Bytes& text, const stx::P
 std::optional<Bytes> readFromMemory(const std::string& password, const Bytes& file)
 {
     Components k;
-    stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-    stx::SecureTextReader reader(source, k.ciphers, k.sha);
+    vorlet::stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    vorlet::stx::SecureTextReader reader(source, k.ciphers, k.sha);
     const std::vector<std::string> passwords{password};
     if (reader.open(passwords) != 0) {
         EXPECT_TRUE(k.allWiped());
@@ -172,7 +172,7 @@ TEST(Cascade, PiecesAndThreadsGiveTheSameBytes)
                 Components k;
                 Bytes body = text;
                 {
-                    stx::Cascade cascade(k.ciphers);
+                    vorlet::stx::Cascade cascade(k.ciphers);
                     cascade.setThreads(threads);
                     uint8_t check[32];
                     cascade.key("cut", k.sha, check);
@@ -200,7 +200,7 @@ TEST(Cascade, PiecesAndThreadsGiveTheSameBytes)
 
 // A source that gives short reads of random length and does not say how
 // long it is, as a pipe does; it may fail after a given number of bytes.
-class TrickleSource final : public stx::ByteSource {
+class TrickleSource final : public vorlet::stx::ByteSource {
 public:
     TrickleSource(const Bytes& bytes, unsigned seed, size_t failAfter = SIZE_MAX)
         : m_bytes(bytes), m_rng(seed), m_failAfter(failAfter)
@@ -209,7 +209,7 @@ public:
     size_t read(uint8_t* buffer, size_t max) override
     {
         if (m_at >= m_failAfter)
-            throw stx::IoError(stx::ioErrorCode(EIO), EIO);
+            throw vorlet::stx::IoError(vorlet::stx::ioErrorCode(EIO), EIO);
         const size_t n = std::min({max, m_bytes.size() - m_at, std::uniform_int_distribution<size_t>(1, 70000)(m_rng)});
         if (n > 0)
             std::memcpy(buffer, m_bytes.data() + m_at, n);
@@ -233,7 +233,7 @@ TEST(Cascade, StreamsGiveTheSameBytesWhateverTheReads)
         for (int threads : {1, 2}) {
             SCOPED_TRACE("length " + std::to_string(length) + ", threads " + std::to_string(threads));
             Components k;
-            stx::Cascade cascade(k.ciphers);
+            vorlet::stx::Cascade cascade(k.ciphers);
             cascade.setThreads(threads);
             uint8_t check[32];
             cascade.key("stream", k.sha, check);
@@ -288,8 +288,8 @@ TEST(Cascade, TwoThreadDecryptionMatchesOneThread)
 
         Components one;
         Components two;
-        stx::Cascade cascadeOne(one.ciphers);
-        stx::Cascade cascadeTwo(two.ciphers);
+        vorlet::stx::Cascade cascadeOne(one.ciphers);
+        vorlet::stx::Cascade cascadeTwo(two.ciphers);
         cascadeOne.setThreads(1);
         cascadeTwo.setThreads(2);
         uint8_t check[32];
@@ -337,7 +337,7 @@ TEST(Cascade, TwoThreadStreamDecryptionMatchesOneThread)
         Bytes chains[2];
         for (int threads : {1, 2}) {
             Components k;
-            stx::Cascade cascade(k.ciphers);
+            vorlet::stx::Cascade cascade(k.ciphers);
             cascade.setThreads(threads);
             uint8_t check[32];
             cascade.key(password, k.sha, check);
@@ -361,7 +361,7 @@ TEST(Cascade, StreamFailuresComeOut)
     const Bytes text = uniformRandomBytes(rng, 6 << 20);
     for (int threads : {1, 2}) {
         Components k;
-        stx::Cascade cascade(k.ciphers);
+        vorlet::stx::Cascade cascade(k.ciphers);
         cascade.setThreads(threads);
         uint8_t check[32];
         cascade.key("x", k.sha, check);
@@ -370,7 +370,7 @@ TEST(Cascade, StreamFailuresComeOut)
         try {
             cascade.encryptStream(failing, [&](const uint8_t*, size_t n) { written += n; });
             ADD_FAILURE() << "no error";
-        } catch (const stx::IoError& e) {
+        } catch (const vorlet::stx::IoError& e) {
             EXPECT_EQ(e.systemError(), EIO);
         }
         EXPECT_LE(written, size_t(2 << 20));
@@ -391,7 +391,7 @@ TEST(Cascade, StreamFailuresComeOut)
 TEST(Cascade, RefusesMisuse)
 {
     Components k;
-    stx::Cascade cascade(k.ciphers);
+    vorlet::stx::Cascade cascade(k.ciphers);
     uint8_t data[48] = {};
     EXPECT_THROW(cascade.encrypt(data), std::logic_error) << "before key()";
     uint8_t check[32];
@@ -408,9 +408,9 @@ TEST(Cascade, CheckBlockComparisonLooksAtEveryByte)
     std::memset(a, 0x5A, 32);
     for (int i = 0; i < 32; ++i) {
         std::memcpy(b, a, 32);
-        EXPECT_TRUE(stx::checkBlocksEqual(a, b));
+        EXPECT_TRUE(vorlet::stx::checkBlocksEqual(a, b));
         b[i] ^= 0x80;
-        EXPECT_FALSE(stx::checkBlocksEqual(a, b)) << "byte " << i;
+        EXPECT_FALSE(vorlet::stx::checkBlocksEqual(a, b)) << "byte " << i;
     }
 }
 

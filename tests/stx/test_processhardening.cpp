@@ -31,7 +31,7 @@ namespace {
 
 TEST(ProcessHardening, NoCoreFileAndNotDumpable)
 {
-    stx::hardenProcess();
+    vorlet::stx::hardenProcess();
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_CORE, &limit), 0);
     EXPECT_EQ(limit.rlim_cur, 0u);
@@ -54,7 +54,7 @@ TEST(ProcessHardening, NoCoreFileAndNotDumpable)
 
 TEST(ProcessHardening, NoErrorReportingDialogAndNoMemoryReadsByOthers)
 {
-    stx::hardenProcess();
+    vorlet::stx::hardenProcess();
     EXPECT_NE(::GetErrorMode() & SEM_NOGPFAULTERRORBOX, 0u);
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;

@@ -95,7 +95,7 @@ TEST(SecretMemory, LockedAndLeftOutOfCoreImages)
 {
     // Whatever the limit, root may lock; others up to RLIMIT_MEMLOCK, which
     // is far above these few pages on any usual system.
-    stx::Secret<std::array<uint8_t, 10000>> secret;
+    vorlet::stx::Secret<std::array<uint8_t, 10000>> secret;
     secret->fill(0x5A);
     const MappingFacts facts = mappingOf(secret.get());
     ASSERT_TRUE(facts.found);
@@ -110,7 +110,7 @@ TEST(SecretMemory, LockedAndLeftOutOfCoreImages)
 
 TEST(SecretMemory, TheComponentsAndPasswordBytesAreInIt)
 {
-    stx::CipherSet k;
+    vorlet::stx::CipherSet k;
     for (const void* p :
          {static_cast<const void*>(&k.bf), static_cast<const void*>(&k.tf), static_cast<const void*>(&k.c1),
           static_cast<const void*>(&k.c2), static_cast<const void*>(&k.sha)}) {
@@ -120,8 +120,8 @@ TEST(SecretMemory, TheComponentsAndPasswordBytesAreInIt)
             EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
         }
     }
-    const auto candidates = stx::secretPasswordCandidates("Gr\xC3\xBC\xC3\x9F"
-                                                          "e");
+    const auto candidates = vorlet::stx::secretPasswordCandidates("Gr\xC3\xBC\xC3\x9F"
+                                                                  "e");
     ASSERT_EQ(candidates.size(), 2u);
     for (const auto& c : candidates)
         EXPECT_TRUE(hasFlag(mappingOf(c.data()).flags, "dd"));
@@ -141,16 +141,16 @@ TEST(SecretMemory, ARefusedLockChangesNothing)
         const rlimit none{0, 0};
         if (::setrlimit(RLIMIT_MEMLOCK, &none) != 0)
             return "cannot lower RLIMIT_MEMLOCK";
-        stx::Secret<std::array<uint8_t, 5000>> secret;
+        vorlet::stx::Secret<std::array<uint8_t, 5000>> secret;
         secret->fill(1);
         const MappingFacts facts = mappingOf(secret.get());
         if (hasFlag(facts.flags, "lo") || facts.lockedKb != 0)
             return "locked despite the limit: " + facts.flags;
         const testsupport::Bytes text = testdata::toBytes("text under a refused lock");
-        if (testsupport::save(path, "pw", text) != stx::SaveStatus::Saved)
+        if (testsupport::save(path, "pw", text) != vorlet::stx::SaveStatus::Saved)
             return "not saved";
         testsupport::Bytes back;
-        if (testsupport::load(path, "pw", back).status != stx::LoadStatus::Loaded || back != text)
+        if (testsupport::load(path, "pw", back).status != vorlet::stx::LoadStatus::Loaded || back != text)
             return "not read back";
         return "";
     });
@@ -161,7 +161,7 @@ TEST(SecretMemory, ARefusedLockChangesNothing)
 
 TEST(SecretMemory, PagesOfTheirOwn)
 {
-    stx::Secret<std::array<uint8_t, 10000>> secret;
+    vorlet::stx::Secret<std::array<uint8_t, 10000>> secret;
     secret->fill(0x5A);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(secret.get()) % 4096, 0u);
     MEMORY_BASIC_INFORMATION info{};
@@ -174,11 +174,11 @@ TEST(SecretMemory, PagesOfTheirOwn)
 
 TEST(SecretMemory, SecretStringsHoldTheirBytesAndWipe)
 {
-    stx::SecretString s = stx::secretString();
+    vorlet::stx::SecretString s = vorlet::stx::secretString();
     s = "a password";
     const char* data = s.data();
     EXPECT_EQ(std::string_view(s), "a password");
-    stx::wipeSecretString(s);
+    vorlet::stx::wipeSecretString(s);
     EXPECT_TRUE(s.empty());
     EXPECT_EQ(data[0], '\0'); // the same buffer, overwritten
     EXPECT_EQ(data[9], '\0');

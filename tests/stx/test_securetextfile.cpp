@@ -72,12 +72,12 @@ TEST(SaveDocument, WritesTheFormatAndLoadsBack)
 {
     TempDir dir;
     const std::string path = dir.path("doc.stx");
-    ASSERT_EQ(save(path, "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "pw", TEXT), vorlet::stx::SaveStatus::Saved);
     EXPECT_EQ(readFile(path), reference::encryptFile("pw", TEXT));
 
     Bytes text;
     const auto result = load(path, "pw", text);
-    EXPECT_EQ(result.status, stx::LoadStatus::Loaded);
+    EXPECT_EQ(result.status, vorlet::stx::LoadStatus::Loaded);
     EXPECT_EQ(result.passwordIndex, 0);
     EXPECT_EQ(text, TEXT) << "a zero byte must not cut the text short";
     EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"}) << "no temporary file may stay behind";
@@ -87,14 +87,14 @@ TEST(SaveDocument, EmptyTextIsTheCheckBlockAloneAndOpensEmpty)
 {
     TempDir dir;
     const std::string path = dir.path("empty.stx");
-    ASSERT_EQ(save(path, "", {}), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "", {}), vorlet::stx::SaveStatus::Saved);
     EXPECT_EQ(readFile(path).size(), 32u);
     Bytes text;
     int pieces = 0;
     Components k;
     const std::vector<std::string> pw{""};
-    const auto result = stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, {});
-    EXPECT_EQ(result.status, stx::LoadStatus::Loaded);
+    const auto result = vorlet::stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, {});
+    EXPECT_EQ(result.status, vorlet::stx::LoadStatus::Loaded);
     EXPECT_EQ(pieces, 0);
 }
 
@@ -105,14 +105,14 @@ TEST(SaveDocument, NameOutsideAnyCodePageIsWrittenListedAndReadBack)
     TempDir dir;
     const std::string name = "Gr\xC3\xBC\xC3\x9F"
                              "e \xE6\x9D\xB1\xE4\xBA\xAC.stx"; // Grüße 東京.stx
-    ASSERT_EQ(save(dir.path(name), "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(dir.path(name), "pw", TEXT), vorlet::stx::SaveStatus::Saved);
     EXPECT_EQ(dir.names(), std::vector<std::string>{name});
     EXPECT_EQ(readFile(dir.path(name)), reference::encryptFile("pw", TEXT));
     Bytes text;
-    EXPECT_EQ(load(dir.path(name), "pw", text).status, stx::LoadStatus::Loaded);
+    EXPECT_EQ(load(dir.path(name), "pw", text).status, vorlet::stx::LoadStatus::Loaded);
     EXPECT_EQ(text, TEXT);
     // Saved again: the old file is replaced under the same name.
-    ASSERT_EQ(save(dir.path(name), "pw", toBytes("again")), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(dir.path(name), "pw", toBytes("again")), vorlet::stx::SaveStatus::Saved);
     EXPECT_EQ(dir.names(), std::vector<std::string>{name});
     EXPECT_EQ(readFile(dir.path(name)), reference::encryptFile("pw", toBytes("again")));
 }
@@ -129,7 +129,7 @@ TEST(SaveDocument, ReplacesAnOldFileKeepingItsPermissionBitsAndOwner)
     if (root) {
         ASSERT_EQ(::chown(path.c_str(), unprivilegedUid(), unprivilegedUid()), 0);
     }
-    ASSERT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "pw", toBytes("new")), vorlet::stx::SaveStatus::Saved);
     struct stat st { };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -147,7 +147,7 @@ TEST(SaveDocument, NewFileGetsTheUsualPermissionBits)
     const mode_t old = ::umask(027);
     const auto status = save(dir.path("new.stx"), "pw", TEXT);
     ::umask(old);
-    ASSERT_EQ(status, stx::SaveStatus::Saved);
+    ASSERT_EQ(status, vorlet::stx::SaveStatus::Saved);
     struct stat st { };
     ::stat(dir.path("new.stx").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -158,7 +158,7 @@ TEST(SaveDocument, FollowsASymbolicLinkAndKeepsIt)
     TempDir dir;
     writeFile(dir.path("real.stx"), toBytes("old"));
     ASSERT_EQ(::symlink("real.stx", dir.path("link.stx").c_str()), 0);
-    ASSERT_EQ(save(dir.path("link.stx"), "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(dir.path("link.stx"), "pw", TEXT), vorlet::stx::SaveStatus::Saved);
     struct stat st { };
     ASSERT_EQ(::lstat(dir.path("link.stx").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -180,7 +180,7 @@ TEST(SaveDocument, NextSaveRemovesTheLeftoversOfKilledSaves)
     ::chmod(dir.path(".doc.stx.2f1c0a3b1.tmp").c_str(), 0600);
     ::chmod(dir.path(".doc.stx.2f1c0a3b2.tmp").c_str(), 0600);
 #endif
-    ASSERT_EQ(save(path, "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "pw", TEXT), vorlet::stx::SaveStatus::Saved);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{".other.stx.2f1c0a3b1.tmp", "doc.stx", "notes.tmp"}));
     EXPECT_EQ(readFile(path), reference::encryptFile("pw", TEXT));
 }
@@ -208,12 +208,13 @@ TEST(SaveDocument, PathsThatCannotBeCreatedWriteNothing)
 #endif
     for (const std::string& path : paths) {
         Components k;
-        EXPECT_EQ(stx::saveDocument(path, "pw", "text", k.ciphers, {}), stx::SaveStatus::CannotCreate) << path;
+        EXPECT_EQ(vorlet::stx::saveDocument(path, "pw", "text", k.ciphers, {}), vorlet::stx::SaveStatus::CannotCreate)
+            << path;
         EXPECT_TRUE(k.allWiped()) << "components untouched";
     }
     EXPECT_EQ(dir.names(), names);
     EXPECT_TRUE(fs::is_empty(testdata::fromUtf8(dir.path("folder"))));
-    EXPECT_EQ(stx::cannotSaveMessage("/x/missing/doc.stx"),
+    EXPECT_EQ(vorlet::stx::cannotSaveMessage("/x/missing/doc.stx"),
               "Cannot save to \"/x/missing/doc.stx\". Please try again later!");
 }
 
@@ -224,7 +225,8 @@ TEST(SaveDocument, FailedWriteKeepsThePreviousFile)
 {
     TempDir dir;
     const std::string path = dir.path("doc.stx");
-    ASSERT_EQ(save(path, "old password", toBytes("the only copy of the user's document")), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "old password", toBytes("the only copy of the user's document")),
+              vorlet::stx::SaveStatus::Saved);
     ::chmod(path.c_str(), 0604);
     const FileState before = stateOf(path);
 
@@ -241,9 +243,9 @@ TEST(SaveDocument, FailedWriteKeepsThePreviousFile)
     std::mt19937 rng(3);
     const Bytes big = uniformRandomBytes(rng, 1 << 20);
     try {
-        stx::saveDocument(path, "new", std::string_view(reinterpret_cast<const char*>(big.data()), big.size()),
-                          k.ciphers, {});
-    } catch (const stx::IoError& e) {
+        vorlet::stx::saveDocument(path, "new", std::string_view(reinterpret_cast<const char*>(big.data()), big.size()),
+                                  k.ciphers, {});
+    } catch (const vorlet::stx::IoError& e) {
         code = e.code();
         what = e.what();
     }
@@ -265,12 +267,13 @@ TEST(SaveDocument, WriteFailingPartWayKeepsThePreviousFile)
 {
     TempDir dir;
     const std::string path = dir.path("doc.stx");
-    ASSERT_EQ(save(path, "old password", toBytes("the only copy of the user's document")), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "old password", toBytes("the only copy of the user's document")),
+              vorlet::stx::SaveStatus::Saved);
     const FileState before = stateOf(path);
 
     static std::atomic<size_t> written{0};
     written = 0;
-    stx::detail::setWriteFault([](size_t size) {
+    vorlet::stx::detail::setWriteFault([](size_t size) {
 #ifdef _WIN32
         constexpr int diskFull = ERROR_DISK_FULL;
 #else
@@ -284,13 +287,13 @@ TEST(SaveDocument, WriteFailingPartWayKeepsThePreviousFile)
     int code = 0;
     std::string what;
     try {
-        stx::saveDocument(path, "new", std::string_view(reinterpret_cast<const char*>(big.data()), big.size()),
-                          k.ciphers, {});
-    } catch (const stx::IoError& e) {
+        vorlet::stx::saveDocument(path, "new", std::string_view(reinterpret_cast<const char*>(big.data()), big.size()),
+                                  k.ciphers, {});
+    } catch (const vorlet::stx::IoError& e) {
         code = e.code();
         what = e.what();
     }
-    stx::detail::setWriteFault(nullptr);
+    vorlet::stx::detail::setWriteFault(nullptr);
 
     EXPECT_GT(written.load(), 300u * 1024) << "the save never came to the failing write";
     EXPECT_EQ(code, 101);
@@ -304,7 +307,7 @@ TEST(SaveDocument, ExceptionFromEventProcessingKeepsThePreviousFile)
 {
     TempDir dir;
     const std::string path = dir.path("doc.stx");
-    ASSERT_EQ(save(path, "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "pw", TEXT), vorlet::stx::SaveStatus::Saved);
     const FileState before = stateOf(path);
     int calls = 0;
     EXPECT_THROW(save(path, "pw", Bytes(50000, 'n'),
@@ -328,7 +331,7 @@ TEST(SaveDocument, ReadOnlyFileIsNotReplaced)
     ::chown(path.c_str(), unprivilegedUid(), unprivilegedUid());
     ::chmod(path.c_str(), 0444);
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  if (save(path, "pw", TEXT) != stx::SaveStatus::CannotCreate)
+                  if (save(path, "pw", TEXT) != vorlet::stx::SaveStatus::CannotCreate)
                       return "a read-only file was saved over";
                   return readFile(path) == toBytes("keep me") ? "" : "the read-only file changed";
               }),
@@ -349,7 +352,7 @@ TEST(SaveDocument, WritesInPlaceWhereTheFolderTakesNoNewFile)
     ::chmod(dir.path().c_str(), 0755);
     const Bytes expected = reference::encryptFile("pw", TEXT);
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  if (save(path, "pw", TEXT) != stx::SaveStatus::Saved)
+                  if (save(path, "pw", TEXT) != vorlet::stx::SaveStatus::Saved)
                       return "not saved";
                   return readFile(path) == expected ? "" : "wrong content";
               }),
@@ -362,11 +365,11 @@ TEST(LoadDocument, ReadOnlyFileOpens)
     TempDir dir;
     ::chmod(dir.path().c_str(), 0755);
     const std::string path = dir.path("readonly.stx");
-    ASSERT_EQ(save(path, "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "pw", TEXT), vorlet::stx::SaveStatus::Saved);
     ::chmod(path.c_str(), 0444);
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
                   Bytes text;
-                  if (load(path, "pw", text).status != stx::LoadStatus::Loaded)
+                  if (load(path, "pw", text).status != vorlet::stx::LoadStatus::Loaded)
                       return "a read-only file did not open";
                   return text == TEXT ? "" : "wrong text";
               }),
@@ -387,27 +390,28 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     ::chmod(dir.path("unreadable.stx").c_str(), 0200);
 
     // What is no file at all is told apart from a file that cannot be opened.
-    using enum stx::LoadStatus;
-    const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {{dir.path("missing.stx"), CannotOpen},
-                                                                        {"", CannotOpen},
-                                                                        {dir.path("folder"), NotAFile},
-                                                                        {dir.path("fifo"), NotAFile},
-                                                                        {dir.path("fifo-with-writer"), NotAFile},
-                                                                        {"/dev/zero", NotAFile},
-                                                                        {"/dev/null", NotAFile}};
+    using enum vorlet::stx::LoadStatus;
+    const std::vector<std::pair<std::string, vorlet::stx::LoadStatus>> paths = {
+        {dir.path("missing.stx"), CannotOpen},
+        {"", CannotOpen},
+        {dir.path("folder"), NotAFile},
+        {dir.path("fifo"), NotAFile},
+        {dir.path("fifo-with-writer"), NotAFile},
+        {"/dev/zero", NotAFile},
+        {"/dev/null", NotAFile}};
     auto allCannotOpen = [&]() -> std::string {
         for (const auto& [path, expected] : paths) {
             Bytes text;
             Components k;
             int events = 0;
             const std::vector<std::string> pw{"pw"};
-            const auto r = stx::loadDocument(
+            const auto r = vorlet::stx::loadDocument(
                 path, pw, k.ciphers, k.sha, [&](std::string_view) {}, [&] { ++events; });
             if (r.status != expected || events != 0)
                 return "\"" + path + "\" did not fail as it should";
         }
         Bytes text;
-        if (load(dir.path("unreadable.stx"), "pw", text).status != stx::LoadStatus::CannotOpen)
+        if (load(dir.path("unreadable.stx"), "pw", text).status != vorlet::stx::LoadStatus::CannotOpen)
             return "an unreadable file opened";
         return "";
     };
@@ -416,8 +420,8 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the reader hangs";
     EXPECT_EQ(done.get(), "");
     ::close(writer);
-    EXPECT_EQ(stx::kCannotOpenMessage, std::string("Can't open file - is it already open?"));
-    EXPECT_EQ(stx::notAFileMessage("/dev/zero"),
+    EXPECT_EQ(vorlet::stx::kCannotOpenMessage, std::string("Can't open file - is it already open?"));
+    EXPECT_EQ(vorlet::stx::notAFileMessage("/dev/zero"),
               "Can't open \"/dev/zero\": it is not a file but a folder, a device or a pipe.");
 }
 #endif
@@ -431,7 +435,7 @@ TEST(SaveDocument, ReplacesAnOldFileKeepingItsAttributes)
     writeFile(path, toBytes("an older, longer document than the new one, still here"));
     ASSERT_TRUE(::SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
     ASSERT_NE(::GetFileAttributesW(wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
-    ASSERT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "pw", toBytes("new")), vorlet::stx::SaveStatus::Saved);
     EXPECT_EQ(readFile(path), reference::encryptFile("pw", toBytes("new")));
     EXPECT_NE(::GetFileAttributesW(wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"});
@@ -445,29 +449,29 @@ TEST(SaveDocument, FileHeldByAnotherProgramIsNotReplaced)
 {
     TempDir dir;
     const std::string path = dir.path("doc.stx");
-    ASSERT_EQ(save(path, "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "pw", TEXT), vorlet::stx::SaveStatus::Saved);
     const FileState before = stateOf(path);
 
     HANDLE holder = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    stx::AtomicFile file;
+    vorlet::stx::AtomicFile file;
     EXPECT_EQ(file.open(path, false), ERROR_SHARING_VIOLATION);
-    EXPECT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::CannotCreate);
+    EXPECT_EQ(save(path, "pw", toBytes("new")), vorlet::stx::SaveStatus::CannotCreate);
     ::CloseHandle(holder);
     EXPECT_TRUE(stateOf(path) == before);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"});
 
-    const int reader = stx::openForReading(path);
+    const int reader = vorlet::stx::openForReading(path);
     ASSERT_GE(reader, 0);
     int systemError = 0;
     try {
         save(path, "pw", toBytes("new"));
         ADD_FAILURE() << "a file open elsewhere was replaced";
-    } catch (const stx::IoError& e) {
+    } catch (const vorlet::stx::IoError& e) {
         systemError = e.systemError();
     }
-    stx::closeFile(reader);
+    vorlet::stx::closeFile(reader);
     EXPECT_NE(systemError, 0);
     EXPECT_TRUE(stateOf(path) == before);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"});
@@ -479,17 +483,17 @@ TEST(SaveDocument, ReadOnlyFileIsNotReplacedButOpens)
 {
     TempDir dir;
     const std::string path = dir.path("readonly.stx");
-    ASSERT_EQ(save(path, "pw", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "pw", TEXT), vorlet::stx::SaveStatus::Saved);
     ASSERT_TRUE(::SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
     const FileState before = stateOf(path);
-    stx::AtomicFile file;
+    vorlet::stx::AtomicFile file;
     EXPECT_EQ(file.open(path, false), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(save(path, "pw", toBytes("new")), stx::SaveStatus::CannotCreate);
+    EXPECT_EQ(save(path, "pw", toBytes("new")), vorlet::stx::SaveStatus::CannotCreate);
     EXPECT_TRUE(stateOf(path) == before);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"readonly.stx"});
 
     Bytes text;
-    EXPECT_EQ(load(path, "pw", text).status, stx::LoadStatus::Loaded);
+    EXPECT_EQ(load(path, "pw", text).status, vorlet::stx::LoadStatus::Loaded);
     EXPECT_EQ(text, TEXT);
 }
 
@@ -504,20 +508,21 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     // A folder does not open as a file on Windows; a device opens, and is no
     // file (the console, where a process has none, does not open at all).
-    using enum stx::LoadStatus;
-    const std::vector<std::pair<std::string, stx::LoadStatus>> paths = {{dir.path("missing.stx"), CannotOpen},
-                                                                        {dir.path("missing/doc.stx"), CannotOpen},
-                                                                        {dir.path("folder"), CannotOpen},
-                                                                        {dir.path("locked.stx"), CannotOpen},
-                                                                        {"NUL", NotAFile},
-                                                                        {"CON", NotAFile},
-                                                                        {"", CannotOpen}};
+    using enum vorlet::stx::LoadStatus;
+    const std::vector<std::pair<std::string, vorlet::stx::LoadStatus>> paths = {
+        {dir.path("missing.stx"), CannotOpen},
+        {dir.path("missing/doc.stx"), CannotOpen},
+        {dir.path("folder"), CannotOpen},
+        {dir.path("locked.stx"), CannotOpen},
+        {"NUL", NotAFile},
+        {"CON", NotAFile},
+        {"", CannotOpen}};
     auto allCannotOpen = [&]() -> std::string {
         for (const auto& [path, expected] : paths) {
             Components k;
             int events = 0;
             const std::vector<std::string> pw{"pw"};
-            const auto r = stx::loadDocument(
+            const auto r = vorlet::stx::loadDocument(
                 path, pw, k.ciphers, k.sha, [&](std::string_view) {}, [&] { ++events; });
             const bool noConsole = path == "CON" && r.status == CannotOpen;
             if ((r.status != expected && !noConsole) || events != 0)
@@ -537,21 +542,21 @@ TEST(LoadDocument, WrongPasswordLeavesFileUntouchedAndComponentsWiped)
 {
     TempDir dir;
     const std::string path = dir.path("doc.stx");
-    ASSERT_EQ(save(path, "Secret", TEXT), stx::SaveStatus::Saved);
+    ASSERT_EQ(save(path, "Secret", TEXT), vorlet::stx::SaveStatus::Saved);
     const FileState before = stateOf(path);
 
     for (const char* wrong : {"secret", "SECRET", "Secret ", ""}) {
         Components k;
         int pieces = 0, events = 0;
         const std::vector<std::string> pw{wrong};
-        const auto r = stx::loadDocument(
+        const auto r = vorlet::stx::loadDocument(
             path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, [&] { ++events; });
-        EXPECT_EQ(r.status, stx::LoadStatus::WrongPassword) << wrong;
+        EXPECT_EQ(r.status, vorlet::stx::LoadStatus::WrongPassword) << wrong;
         EXPECT_EQ(pieces + events, 0);
         EXPECT_TRUE(k.allWiped());
     }
     EXPECT_TRUE(stateOf(path) == before);
-    EXPECT_EQ(stx::kIncorrectPasswordMessage, std::string("Incorrect Password - Please open file again!"));
+    EXPECT_EQ(vorlet::stx::kIncorrectPasswordMessage, std::string("Incorrect Password - Please open file again!"));
 }
 
 TEST(LoadDocument, ShortFileEndsInReadBeyondEndOfFile)
@@ -565,9 +570,9 @@ TEST(LoadDocument, ShortFileEndsInReadBeyondEndOfFile)
         int pieces = 0;
         const std::vector<std::string> pw{"pw"};
         try {
-            stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, {});
+            vorlet::stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, {});
             ADD_FAILURE() << length << " bytes: no error";
-        } catch (const stx::IoError& e) {
+        } catch (const vorlet::stx::IoError& e) {
             EXPECT_EQ(e.code(), 100);
             EXPECT_STREQ(e.what(), "Read beyond end of file");
         }
@@ -587,14 +592,14 @@ TEST(LoadDocument, EventsOnceAfterTheCheckBlockAndTextInOrder)
     Bytes got;
     int events = 0;
     const std::vector<std::string> pw{"pw"};
-    const auto r = stx::loadDocument(
+    const auto r = vorlet::stx::loadDocument(
         path, pw, k.ciphers, k.sha,
         [&](std::string_view piece) {
             EXPECT_EQ(events, 1) << "events come before the body";
             got.insert(got.end(), piece.begin(), piece.end());
         },
         [&] { ++events; });
-    EXPECT_EQ(r.status, stx::LoadStatus::Loaded);
+    EXPECT_EQ(r.status, vorlet::stx::LoadStatus::Loaded);
     EXPECT_EQ(events, 1);
     EXPECT_TRUE(got == text);
     EXPECT_TRUE(k.allWiped());
@@ -612,11 +617,11 @@ TEST(LoadDocument, TriesTheWindows1252FormOfThePassword)
                                      TEXT));
     Components k;
     Bytes got;
-    const auto candidates = stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F"
-                                                    "e");
-    const auto r = stx::loadDocument(path, candidates, k.ciphers, k.sha,
-                                     [&](std::string_view p) { got.insert(got.end(), p.begin(), p.end()); }, {});
-    EXPECT_EQ(r.status, stx::LoadStatus::Loaded);
+    const auto candidates = vorlet::stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F"
+                                                            "e");
+    const auto r = vorlet::stx::loadDocument(
+        path, candidates, k.ciphers, k.sha, [&](std::string_view p) { got.insert(got.end(), p.begin(), p.end()); }, {});
+    EXPECT_EQ(r.status, vorlet::stx::LoadStatus::Loaded);
     EXPECT_EQ(r.passwordIndex, 1);
     EXPECT_EQ(got, TEXT);
 }
@@ -628,28 +633,28 @@ TEST(IoErrors, TextsByCode)
         {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
         {32, "I/O error 32"},      {1005, "I/O error 1005"}};
     for (const auto& [code, text] : cases) {
-        EXPECT_EQ(stx::ioErrorText(code), text);
-        EXPECT_STREQ(stx::IoError(code).what(), text.c_str());
+        EXPECT_EQ(vorlet::stx::ioErrorText(code), text);
+        EXPECT_STREQ(vorlet::stx::IoError(code).what(), text.c_str());
     }
     // System errors map onto those codes; the rest keep their own number.
 #ifdef _WIN32
     // The system's own codes: 2 to 5 are those codes already.
-    EXPECT_EQ(stx::ioErrorCode(ERROR_FILE_NOT_FOUND), 2);
-    EXPECT_EQ(stx::ioErrorCode(ERROR_PATH_NOT_FOUND), 3);
-    EXPECT_EQ(stx::ioErrorCode(ERROR_TOO_MANY_OPEN_FILES), 4);
-    EXPECT_EQ(stx::ioErrorCode(ERROR_ACCESS_DENIED), 5);
-    EXPECT_EQ(stx::ioErrorCode(ERROR_DISK_FULL), 101);
-    EXPECT_EQ(stx::ioErrorCode(ERROR_HANDLE_DISK_FULL), 101);
-    EXPECT_EQ(stx::ioErrorCode(ERROR_SHARING_VIOLATION), 32);
-    EXPECT_STREQ(stx::IoError(stx::ioErrorCode(ERROR_LOCK_VIOLATION)).what(), "I/O error 33");
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ERROR_FILE_NOT_FOUND), 2);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ERROR_PATH_NOT_FOUND), 3);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ERROR_TOO_MANY_OPEN_FILES), 4);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ERROR_ACCESS_DENIED), 5);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ERROR_DISK_FULL), 101);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ERROR_HANDLE_DISK_FULL), 101);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ERROR_SHARING_VIOLATION), 32);
+    EXPECT_STREQ(vorlet::stx::IoError(vorlet::stx::ioErrorCode(ERROR_LOCK_VIOLATION)).what(), "I/O error 33");
 #else
-    EXPECT_EQ(stx::ioErrorCode(ENOENT), 2);
-    EXPECT_EQ(stx::ioErrorCode(ENOTDIR), 3);
-    EXPECT_EQ(stx::ioErrorCode(EMFILE), 4);
-    EXPECT_EQ(stx::ioErrorCode(EACCES), 5);
-    EXPECT_EQ(stx::ioErrorCode(ENOSPC), 101);
-    EXPECT_EQ(stx::ioErrorCode(EFBIG), 101);
-    EXPECT_EQ(stx::ioErrorCode(EIO), 1000 + EIO) << "EIO must not read as access denied";
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ENOENT), 2);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ENOTDIR), 3);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(EMFILE), 4);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(EACCES), 5);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(ENOSPC), 101);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(EFBIG), 101);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(EIO), 1000 + EIO) << "EIO must not read as access denied";
 #endif
 }
 

@@ -48,7 +48,7 @@ public:
 };
 
 /** The components an editor window owns. */
-struct Components : stx::CipherSet {
+struct Components : vorlet::stx::CipherSet {
     /** True when all four are wiped: not initialised, key material, IV and CV all 0xFF. */
     bool allWiped() const { return wiped(bf) && wiped(tf) && wiped(c1) && wiped(c2); }
 
@@ -62,7 +62,7 @@ private:
 };
 
 /** The chaining values of the four components, one after another. */
-inline Bytes chainingValues(const stx::CipherSet& set)
+inline Bytes chainingValues(const vorlet::stx::CipherSet& set)
 {
     Bytes v;
     for (auto span : {std::span<const uint8_t>(set.bf.CV()), std::span<const uint8_t>(set.tf.CV()),
@@ -72,28 +72,29 @@ inline Bytes chainingValues(const stx::CipherSet& set)
 }
 
 /** A sink that keeps everything in memory. */
-class VectorSink final : public stx::ByteSink {
+class VectorSink final : public vorlet::stx::ByteSink {
 public:
     void write(const uint8_t* data, size_t size) override { bytes.insert(bytes.end(), data, data + size); }
     Bytes bytes;
 };
 
 /** Saves text to path and returns the status. */
-inline stx::SaveStatus save(const std::string& path, const std::string& password, const Bytes& text,
-                            const stx::ProcessEvents& events = {})
+inline vorlet::stx::SaveStatus save(const std::string& path, const std::string& password, const Bytes& text,
+                                    const vorlet::stx::ProcessEvents& events = {})
 {
     Components k;
-    return stx::saveDocument(path, password, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                             k.ciphers, events);
+    return vorlet::stx::saveDocument(
+        path, password, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), k.ciphers, events);
 }
 
 /** Loads path with one password, collecting the text. */
-inline stx::LoadResult load(const std::string& path, const std::string& password, Bytes& text)
+inline vorlet::stx::LoadResult load(const std::string& path, const std::string& password, Bytes& text)
 {
     Components k;
     const std::vector<std::string> passwords{password};
-    return stx::loadDocument(path, passwords, k.ciphers, k.sha,
-                             [&](std::string_view piece) { text.insert(text.end(), piece.begin(), piece.end()); }, {});
+    return vorlet::stx::loadDocument(
+        path, passwords, k.ciphers, k.sha,
+        [&](std::string_view piece) { text.insert(text.end(), piece.begin(), piece.end()); }, {});
 }
 
 #ifndef _WIN32

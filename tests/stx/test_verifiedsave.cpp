@@ -36,11 +36,11 @@ public:
     explicit DamageBeforeRename(DamageFn damage)
     {
         g_damage = std::move(damage);
-        stx::detail::setWrittenHook(damageNewFile);
+        vorlet::stx::detail::setWrittenHook(damageNewFile);
     }
     ~DamageBeforeRename()
     {
-        stx::detail::setWrittenHook(nullptr);
+        vorlet::stx::detail::setWrittenHook(nullptr);
         g_damage = nullptr;
     }
     DamageBeforeRename(const DamageBeforeRename&) = delete;
@@ -77,7 +77,8 @@ const std::vector<Damage>& damages()
 {
     static const std::vector<Damage> list{
         {"a bit of the check block", [](const std::string& p, int fd) { flipByte(p, fd, 3); }},
-        {"a bit of the first body block", [](const std::string& p, int fd) { flipByte(p, fd, stx::kCheckBlockSize); }},
+        {"a bit of the first body block",
+         [](const std::string& p, int fd) { flipByte(p, fd, vorlet::stx::kCheckBlockSize); }},
         {"a bit in the middle", [](const std::string& p, int fd) { flipByte(p, fd, 150000); }},
         {"a bit of the last byte", [](const std::string& p, int fd) { flipByte(p, fd, -1); }},
         {"the last byte cut off", [](const std::string& p, int fd) { resizeFile(p, fd, -1); }},
@@ -106,15 +107,15 @@ TEST(VerifiedSave, AFileDamagedBeforeTheRenameIsRefusedAndTheOldOneKept)
         SCOPED_TRACE(damage.name);
         TempDir dir;
         const std::string path = dir.path("doc.stx");
-        ASSERT_EQ(save(path, "pw", oldText), stx::SaveStatus::Saved);
+        ASSERT_EQ(save(path, "pw", oldText), vorlet::stx::SaveStatus::Saved);
         const Bytes before = readFile(path);
         Components k;
-        stx::SaveStatus status;
+        vorlet::stx::SaveStatus status;
         {
             DamageBeforeRename hook(damage.apply);
-            status = stx::saveDocument(path, "pw", view(newText), k.ciphers, {});
+            status = vorlet::stx::saveDocument(path, "pw", view(newText), k.ciphers, {});
         }
-        EXPECT_EQ(status, stx::SaveStatus::NotVerified);
+        EXPECT_EQ(status, vorlet::stx::SaveStatus::NotVerified);
         EXPECT_EQ(readFile(path), before) << "the old file was changed";
         EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.stx"}) << "the new file must be removed";
         EXPECT_TRUE(k.allWiped());
@@ -127,7 +128,8 @@ TEST(VerifiedSave, ANewFileThatDoesNotReadBackIsNotCreated)
     const std::string path = dir.path("new.stx");
     Components k;
     DamageBeforeRename hook([](const std::string& p, int fd) { flipByte(p, fd, 40); });
-    EXPECT_EQ(stx::saveDocument(path, "pw", "a short text", k.ciphers, {}), stx::SaveStatus::NotVerified);
+    EXPECT_EQ(vorlet::stx::saveDocument(path, "pw", "a short text", k.ciphers, {}),
+              vorlet::stx::SaveStatus::NotVerified);
     EXPECT_TRUE(dir.names().empty());
 }
 
@@ -141,23 +143,24 @@ TEST(VerifiedSave, OnlyTheCheckTellsAndAnUndamagedFilePasses)
     Components k;
     {
         DamageBeforeRename hook([](const std::string& p, int fd) { flipByte(p, fd, 1000); });
-        EXPECT_EQ(stx::saveDocument(path, "pw", view(text), k.ciphers, {}, nullptr, false), stx::SaveStatus::Saved);
+        EXPECT_EQ(vorlet::stx::saveDocument(path, "pw", view(text), k.ciphers, {}, nullptr, false),
+                  vorlet::stx::SaveStatus::Saved);
     }
     Bytes back;
-    ASSERT_EQ(load(path, "pw", back).status, stx::LoadStatus::Loaded);
+    ASSERT_EQ(load(path, "pw", back).status, vorlet::stx::LoadStatus::Loaded);
     EXPECT_NE(back, text);
 
     for (const Bytes& t : {text, Bytes{}, toBytes("x")}) {
-        EXPECT_EQ(stx::saveDocument(path, "pw", view(t), k.ciphers, {}), stx::SaveStatus::Saved);
+        EXPECT_EQ(vorlet::stx::saveDocument(path, "pw", view(t), k.ciphers, {}), vorlet::stx::SaveStatus::Saved);
         back.clear();
-        ASSERT_EQ(load(path, "pw", back).status, stx::LoadStatus::Loaded);
+        ASSERT_EQ(load(path, "pw", back).status, vorlet::stx::LoadStatus::Loaded);
         EXPECT_EQ(back, t);
     }
 }
 
 TEST(VerifiedSave, NotVerifiedMessage)
 {
-    EXPECT_EQ(stx::notVerifiedMessage("C:\\a.stx"),
+    EXPECT_EQ(vorlet::stx::notVerifiedMessage("C:\\a.stx"),
               "Cannot save to \"C:\\a.stx\": the new file did not read back as the text being saved, so the file "
               "was left as it was. Please try again later!");
 }
@@ -171,13 +174,13 @@ TEST(VerifiedSave, DigestOfAStreamAgainstTheFileReadBack)
     const Bytes text = someText(1 << 20);
     for (bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged" : "intact");
-        stx::AtomicFile file;
+        vorlet::stx::AtomicFile file;
         ASSERT_EQ(file.open(path, false), 0);
-        stx::MemorySource plain(view(text));
-        stx::DigestingSource digesting(plain);
+        vorlet::stx::MemorySource plain(view(text));
+        vorlet::stx::DigestingSource digesting(plain);
         Components k;
-        stx::writeSecureText("pw", digesting, file, k.ciphers, k.sha);
-        uint8_t digest[stx::kPlaintextDigestSize];
+        vorlet::stx::writeSecureText("pw", digesting, file, k.ciphers, k.sha);
+        uint8_t digest[vorlet::stx::kPlaintextDigestSize];
         uint64_t length = 0;
         digesting.finish(digest, length);
         EXPECT_EQ(length, text.size());
@@ -185,16 +188,16 @@ TEST(VerifiedSave, DigestOfAStreamAgainstTheFileReadBack)
             if (damaged)
                 flipByte(p, fd, 500000);
         });
-        const auto verify = [&](int fd) { stx::verifySecureText(fd, "pw", digest, length); };
+        const auto verify = [&](int fd) { vorlet::stx::verifySecureText(fd, "pw", digest, length); };
         if (damaged) {
             const Bytes before = readFile(path); // the intact file of the first round
-            EXPECT_THROW(file.commit(verify), stx::VerificationError);
+            EXPECT_THROW(file.commit(verify), vorlet::stx::VerificationError);
             EXPECT_EQ(dir.names(), std::vector<std::string>{"stream.stx"});
             EXPECT_EQ(readFile(path), before);
         } else {
             EXPECT_NO_THROW(file.commit(verify));
             Bytes back;
-            ASSERT_EQ(load(path, "pw", back).status, stx::LoadStatus::Loaded);
+            ASSERT_EQ(load(path, "pw", back).status, vorlet::stx::LoadStatus::Loaded);
             EXPECT_EQ(back, text);
         }
     }
@@ -204,11 +207,11 @@ TEST(VerifiedSave, AnotherPasswordIsRefused)
 {
     TempDir dir;
     const std::string path = dir.path("doc.stx");
-    ASSERT_EQ(save(path, "pw", toBytes("text")), stx::SaveStatus::Saved);
-    const int fd = stx::openForReading(path);
+    ASSERT_EQ(save(path, "pw", toBytes("text")), vorlet::stx::SaveStatus::Saved);
+    const int fd = vorlet::stx::openForReading(path);
     ASSERT_GE(fd, 0);
-    EXPECT_THROW(stx::verifySecureText(fd, "other", "text"), stx::VerificationError);
-    stx::closeFile(fd);
+    EXPECT_THROW(vorlet::stx::verifySecureText(fd, "other", "text"), vorlet::stx::VerificationError);
+    vorlet::stx::closeFile(fd);
 }
 
 } // namespace

@@ -19,12 +19,12 @@
 namespace {
 
 using namespace testsupport;
-using Path = stx::WovenCascade::Path;
+using Path = vorlet::stx::WovenCascade::Path;
 
 std::vector<Path> paths()
 {
     std::vector<Path> list{Path::portable};
-    if (stx::WovenCascade::available(Path::bmi2))
+    if (vorlet::stx::WovenCascade::available(Path::bmi2))
         list.push_back(Path::bmi2);
     return list;
 }
@@ -35,7 +35,7 @@ std::string pathName(Path p)
 }
 
 // Keys all four components of set with random keys of their longest size and random IVs.
-void keyRandomly(stx::CipherSet& set, std::mt19937& rng)
+void keyRandomly(vorlet::stx::CipherSet& set, std::mt19937& rng)
 {
     const Bytes key = uniformRandomBytes(rng, 32);
     const Bytes iv = uniformRandomBytes(rng, 32);
@@ -48,7 +48,7 @@ void keyRandomly(stx::CipherSet& set, std::mt19937& rng)
 }
 
 // The plain path: each component's EncryptCBC over the whole piece, in layer order.
-void encryptPlain(stx::CipherSet& set, Bytes& piece)
+void encryptPlain(vorlet::stx::CipherSet& set, Bytes& piece)
 {
     const auto n = static_cast<int32_t>(piece.size());
     set.bf.EncryptCBC(piece.data(), piece.data(), n);
@@ -68,13 +68,13 @@ TEST(WovenCascade, SameBytesAndChainingValuesAsThePlainPath)
     for (Path path : paths()) {
         for (int trial = 0; trial < 40; ++trial) {
             SCOPED_TRACE(pathName(path) + ", trial " + std::to_string(trial));
-            stx::CipherSet plain;
-            stx::CipherSet woven;
+            vorlet::stx::CipherSet plain;
+            vorlet::stx::CipherSet woven;
             std::mt19937 keyRng(static_cast<unsigned>(rng()));
             std::mt19937 sameKeyRng = keyRng;
             keyRandomly(plain, keyRng);
             keyRandomly(woven, sameKeyRng);
-            stx::WovenCascade weave(woven.ciphers);
+            vorlet::stx::WovenCascade weave(woven.ciphers);
             weave.setPath(path);
             ASSERT_EQ(weave.path(), path);
             weave.load();
@@ -103,7 +103,7 @@ TEST(WovenCascade, SameBytesAndChainingValuesAsThePlainPath)
 // gives the bytes and chaining values of the plain path.
 TEST(WovenCascade, GroupsOfLayersGiveTheSameBytes)
 {
-    using W = stx::WovenCascade;
+    using W = vorlet::stx::WovenCascade;
     const std::vector<std::vector<unsigned>> groupings = {
         {W::kBlowfish | W::kTwofish, W::kCast128 | W::kCast256},
         {W::kBlowfish, W::kTwofish | W::kCast128, W::kCast256},
@@ -114,13 +114,13 @@ TEST(WovenCascade, GroupsOfLayersGiveTheSameBytes)
         for (size_t g = 0; g < groupings.size(); ++g) {
             for (size_t length : {size_t(0), size_t(7), size_t(16), size_t(33), size_t(48 + 9), size_t(20000 + 15)}) {
                 SCOPED_TRACE(pathName(path) + ", grouping " + std::to_string(g) + ", length " + std::to_string(length));
-                stx::CipherSet plain;
-                stx::CipherSet woven;
+                vorlet::stx::CipherSet plain;
+                vorlet::stx::CipherSet woven;
                 std::mt19937 r1(static_cast<unsigned>(rng()));
                 std::mt19937 r2 = r1;
                 keyRandomly(plain, r1);
                 keyRandomly(woven, r2);
-                stx::WovenCascade weave(woven.ciphers);
+                vorlet::stx::WovenCascade weave(woven.ciphers);
                 weave.setPath(path);
                 weave.load();
                 for (int piece = 0; piece < 2; ++piece) {
@@ -157,11 +157,11 @@ TEST(WovenCascade, MatchesIndependentImplementation)
             const Bytes expected = reference::encryptFile(password, text);
             for (bool cut : {false, true}) {
                 Components k;
-                stx::Cascade cascade(k.ciphers); // keys the components
+                vorlet::stx::Cascade cascade(k.ciphers); // keys the components
                 uint8_t check[32];
                 cascade.key(password, k.sha, check);
                 ASSERT_TRUE(std::equal(check, check + 32, expected.begin()));
-                stx::WovenCascade weave(k.ciphers);
+                vorlet::stx::WovenCascade weave(k.ciphers);
                 weave.setPath(path);
                 weave.load();
                 Bytes body = text;
@@ -184,10 +184,10 @@ TEST(WovenCascade, MatchesIndependentImplementation)
 // refuses the work as its own CBC does.
 TEST(WovenCascade, WipedComponentsAreRefused)
 {
-    stx::CipherSet set;
+    vorlet::stx::CipherSet set;
     std::mt19937 rng(3);
     keyRandomly(set, rng);
-    stx::WovenCascade weave(set.ciphers);
+    vorlet::stx::WovenCascade weave(set.ciphers);
     weave.load();
     EXPECT_TRUE(weave.loaded());
     weave.wipe();
@@ -205,8 +205,8 @@ TEST(WovenCascade, WipedComponentsAreRefused)
 TEST(WovenCascade, TwelveRoundCast128FallsBackToThePlainPath)
 {
     std::mt19937 rng(5);
-    stx::CipherSet plain;
-    stx::CipherSet woven;
+    vorlet::stx::CipherSet plain;
+    vorlet::stx::CipherSet woven;
     std::mt19937 r1(9), r2(9);
     keyRandomly(plain, r1);
     keyRandomly(woven, r2);
@@ -214,7 +214,7 @@ TEST(WovenCascade, TwelveRoundCast128FallsBackToThePlainPath)
     plain.c1.Init(shortKey.data(), 80, nullptr);
     woven.c1.Init(shortKey.data(), 80, nullptr);
     ASSERT_EQ(woven.c1.RoundCount(), 12);
-    stx::WovenCascade weave(woven.ciphers);
+    vorlet::stx::WovenCascade weave(woven.ciphers);
     weave.load();
     EXPECT_FALSE(weave.loaded());
     Bytes a = uniformRandomBytes(rng, 1000);
