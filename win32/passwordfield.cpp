@@ -72,7 +72,6 @@ void clearPasswordField(HWND field)
         replaceAll(field, std::wstring(UNDO_COVER, L'*'));
         replaceAll(field, std::wstring());
     }
-    SetWindowTextW(field, L"");
     SendMessageW(field, EM_EMPTYUNDOBUFFER, 0, 0);
 }
 
