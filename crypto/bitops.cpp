@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "crypto/bitops.h"
 
+#include "crypto/byteindices.h"
+
 void XorBuffers(const void* a, const void* b, void* dest, int32_t count)
 {
     const auto* pa = static_cast<const uint8_t*>(a);
@@ -14,4 +16,17 @@ void XorBuffers(const void* a, const void* b, void* dest, int32_t count)
         vorlet::storeLE64(pd + i, vorlet::loadLE64(pa + i) ^ vorlet::loadLE64(pb + i));
     for (; i < count; ++i)
         pd[i] = static_cast<uint8_t>(pa[i] ^ pb[i]);
+}
+
+bool vorlet::processorHasBmi2()
+{
+#if VORLET_HAVE_BMI2
+    static const bool hasBmi2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("bmi2") != 0;
+    }();
+    return hasBmi2;
+#else
+    return false;
+#endif
 }

@@ -8,13 +8,8 @@
 #include <utility>
 
 #include "crypto/bitops.h"
+#include "crypto/byteindices.h"
 #include "crypto/cipher_internals.h"
-
-#if defined(__x86_64__)
-#define VORLET_WOVEN_HAVE_BMI2 1
-#else
-#define VORLET_WOVEN_HAVE_BMI2 0
-#endif
 
 namespace vorlet::stx {
 
@@ -38,27 +33,16 @@ using u32 = uint32_t;
 
 #define VORLET_WOVEN_INLINE [[gnu::always_inline]] inline
 
-// The four bytes of a word as table indices, byte 0 the least significant.
-// Extracting bytes is the largest share of the woven step's instructions.
-// Bytes 0 and 3 take one instruction each (a zero-extension, a shift);
-// bytes 1 and 2 the same from a copy of the word rotated by 16, which the
-// empty asm keeps the compiler from folding back into the shifts and masks
-// it would otherwise use (three or four instructions per middle byte with
-// GCC 12). s24 is 24: a constant on the portable path; in a register on the
-// BMI2 path, where a shift by a register's count (shrx) writes a new
-// register and leaves its source for the next use. Instructions per step
-// in the main loop, GCC 12: 2598 with plain shifts and masks, 2448 with
-// the rotated copy on the BMI2 path, 2234 with shrx as well (2607 on the
-// portable path either way).
-struct Bytes4 {
-    size_t b0, b1, b2, b3;
-};
+// The four bytes of a word as table indices (crypto/byteindices.h). On the
+// BMI2 path s24 is a register, so that shrx shifts into a new register.
+// Instructions per step in the main loop, GCC 12: 2598 with plain shifts
+// and masks, 2448 with the rotated copy on the BMI2 path, 2234 with shrx as
+// well (2607 on the portable path either way).
+using Bytes4 = vorlet::ByteIndices;
 
 VORLET_WOVEN_INLINE Bytes4 bytesOf(u32 x, u32 s24)
 {
-    u32 y = std::rotr(x, 16);
-    asm("" : "+r"(y));
-    return {x & 0xFF, y >> s24, y & 0xFF, x >> s24};
+    return vorlet::byteIndices(x, s24);
 }
 
 // What every round reads: the tables and subkeys, and the shift count of
@@ -359,25 +343,22 @@ template <unsigned Mask>
     pass<Mask>(k, 24, io, data, n);
 }
 
-#if VORLET_WOVEN_HAVE_BMI2
+#if VORLET_HAVE_BMI2
 // The same code where the compiler may use the BMI2 instructions: rotations
 // by a constant and shifts into a new register (rorx, shrx), so that no
 // word is copied before it is taken apart. The shift count is hidden from
 // the compiler, which would otherwise shift by the constant in place.
 template <unsigned Mask>
-[[gnu::noinline]] __attribute__((target("bmi,bmi2"))) void passBmi2(const WovenKeys& k, State& io, uint8_t* data,
-                                                                    size_t n)
+[[gnu::noinline]] VORLET_TARGET_BMI2 void passBmi2(const WovenKeys& k, State& io, uint8_t* data, size_t n)
 {
-    u32 s24 = 24;
-    asm("" : "+r"(s24));
-    pass<Mask>(k, s24, io, data, n);
+    pass<Mask>(k, vorlet::hiddenShift24(), io, data, n);
 }
 #endif
 
 template <unsigned Mask>
 void runPass(bool bmi2, const WovenKeys& k, State& io, uint8_t* data, size_t n)
 {
-#if VORLET_WOVEN_HAVE_BMI2
+#if VORLET_HAVE_BMI2
     if (bmi2) {
         passBmi2<Mask>(k, io, data, n);
         return;
@@ -404,12 +385,8 @@ bool WovenCascade::available(Path path)
 {
     if (path == Path::portable)
         return true;
-#if VORLET_WOVEN_HAVE_BMI2
-    static const bool hasBmi2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("bmi2") != 0;
-    }();
-    return hasBmi2;
+#if VORLET_HAVE_BMI2
+    return vorlet::processorHasBmi2();
 #else
     return false;
 #endif
