@@ -22,6 +22,7 @@
 #endif
 
 #include "crypto/blockcipher_modes.h"
+#include "crypto/byteindices.h"
 
 namespace {
 
@@ -257,9 +258,8 @@ struct Halves {
 // P[i] for encryption, P[17 - i] for decryption.
 #define VORLET_BF_P(i) p[Backward ? 17 - (i) : (i)]
 
-// One statement for each of the N blocks in flight. The rounds of N
-// independent blocks side by side let their table look-ups overlap, which is
-// what makes CBC decryption, whose blocks do not depend on each other, fast.
+// One statement for each of the N blocks in flight (one here; CBC decryption
+// has its own interleaved kernel below).
 #define VORLET_BF_EACH(STMT)                                                                                           \
     _Pragma("GCC unroll 16") for (int j = 0; j < N; ++j)                                                               \
     {                                                                                                                  \
@@ -313,34 +313,6 @@ template <bool Backward>
     VORLET_BF_WORDS(VORLET_BF_BYTE2_BMI)
 }
 
-// CBC decryption of N consecutive blocks, interleaved: block j is XORed with
-// prev for j = 0 and with input block j - 1 otherwise. All input is read
-// before any output is written, so in and out may be the same memory.
-#define VORLET_BF_CBC_BLOCKS(BYTE2)                                                                                    \
-    constexpr bool Backward = true;                                                                                    \
-    uint32_t l[N];                                                                                                     \
-    uint32_t r[N];                                                                                                     \
-    VORLET_BF_EACH(l[j] = vorlet::loadBE32(in + 8 * j) ^ VORLET_BF_P(0))                                               \
-    VORLET_BF_EACH(r[j] = vorlet::loadBE32(in + 8 * j + 4))                                                            \
-    VORLET_BF_ROUNDS(BYTE2)                                                                                            \
-    VORLET_BF_EACH(r[j] ^= VORLET_BF_P(17) ^ vorlet::loadBE32(j == 0 ? prev : in + 8 * (j - 1)))                       \
-    VORLET_BF_EACH(l[j] ^= vorlet::loadBE32((j == 0 ? prev : in + 8 * (j - 1)) + 4))                                   \
-    VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j, r[j]))                                                               \
-    VORLET_BF_EACH(vorlet::storeBE32(out + 8 * j + 4, l[j]))
-
-template <int N>
-void decryptCbcBlocks(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out, const uint8_t* prev)
-{
-    VORLET_BF_CBC_BLOCKS(VORLET_BF_BYTE2)
-}
-
-template <int N>
-VORLET_BF_TARGET_BMI void decryptCbcBlocksBmi(const SBoxes& s, const PArray& p, const uint8_t* in, uint8_t* out,
-                                              const uint8_t* prev)
-{
-    VORLET_BF_CBC_BLOCKS(VORLET_BF_BYTE2_BMI)
-}
-
 // CBC encryption of whole blocks with the chaining value in two words. The
 // first round of a block needs only its left half, the previous ciphertext's
 // left half xor the plaintext's, and that left half is final one round before
@@ -373,7 +345,6 @@ VORLET_BF_TARGET_BMI
 }
 
 #undef VORLET_BF_CBC
-#undef VORLET_BF_CBC_BLOCKS
 #undef VORLET_BF_WORDS
 #undef VORLET_BF_ROUNDS
 #undef VORLET_BF_ROUND
@@ -383,6 +354,86 @@ VORLET_BF_TARGET_BMI
 #undef VORLET_BF_BYTE2_BMI
 #undef VORLET_BF_BYTE2
 #undef VORLET_BF_TARGET_BMI
+
+// ---------------------------------------------------------------------------
+// CBC decryption of N consecutive blocks, interleaved. Decryption has no
+// chain: the N blocks are independent, so what counts is the number of
+// instructions, and the kernel is written for few of them. Every byte of a
+// word is taken out by byteIndices() (one instruction per byte with BMI2,
+// two for the middle ones without); the key is reached through one register
+// (the P-array follows the S-boxes), the S-box words read as memory
+// operands; and N is small enough that the 2N working words, the key's
+// address, the shift count, a P word and the indices of one round function
+// fit in the 15 usable registers, so the rounds never touch the stack.
+//
+// Block j is XORed with prev for j = 0 and with input block j - 1 otherwise.
+// All input is read before any output is written, so in and out may be the
+// same memory.
+
+// F of x, given as the four table indices of x.
+template <class K>
+[[gnu::always_inline]] inline uint32_t roundF(const K& k, uint32_t x, uint32_t s24)
+{
+    const vorlet::ByteIndices i = vorlet::byteIndices(x, s24);
+    return ((k.SBox[0][i.b3] + k.SBox[1][i.b2]) ^ k.SBox[2][i.b1]) + k.SBox[3][i.b0];
+}
+
+template <int N, class K>
+[[gnu::always_inline]] inline void decryptCbcGroup(const K& k, const uint8_t* in, uint8_t* out, const uint8_t* prev,
+                                                   uint32_t s24)
+{
+    uint32_t l[N];
+    uint32_t r[N];
+#pragma GCC unroll 16
+    for (int j = 0; j < N; ++j) {
+        l[j] = vorlet::loadBE32(in + 8 * j) ^ k.PBox[17];
+        r[j] = vorlet::loadBE32(in + 8 * j + 4);
+    }
+    // Rounds 1 to 16 with P17 down to P0, the xor with the P word folded into
+    // the round before, as in the single-block transform.
+#pragma GCC unroll 16
+    for (int i = 16; i > 0; i -= 2) {
+#pragma GCC unroll 16
+        for (int j = 0; j < N; ++j)
+            r[j] ^= roundF(k, l[j], s24) ^ k.PBox[i];
+#pragma GCC unroll 16
+        for (int j = 0; j < N; ++j)
+            l[j] ^= roundF(k, r[j], s24) ^ k.PBox[i - 1];
+    }
+    // The output block is (r xor P0, l). The xor with P0 is a pass of its
+    // own: folded into the xor with the previous ciphertext below, it led
+    // GCC 12 to a register assignment with one more move per block and round
+    // (860 instructions in the BMI2 kernel against 816).
+#pragma GCC unroll 16
+    for (int j = 0; j < N; ++j)
+        r[j] ^= k.PBox[0];
+        // Then the xor with the previous ciphertext.
+#pragma GCC unroll 16
+    for (int j = 0; j < N; ++j) {
+        const uint8_t* c = j == 0 ? prev : in + 8 * (j - 1);
+        r[j] ^= vorlet::loadBE32(c);
+        l[j] ^= vorlet::loadBE32(c + 4);
+    }
+#pragma GCC unroll 16
+    for (int j = 0; j < N; ++j) {
+        vorlet::storeBE32(out + 8 * j, r[j]);
+        vorlet::storeBE32(out + 8 * j + 4, l[j]);
+    }
+}
+
+// The two copies of the kernel, portable and BMI2, each one straight function.
+template <int N, class K>
+[[gnu::noinline]] void decryptCbcBlocks(const K& k, const uint8_t* in, uint8_t* out, const uint8_t* prev)
+{
+    decryptCbcGroup<N>(k, in, out, prev, 24);
+}
+
+template <int N, class K>
+[[gnu::noinline]] VORLET_TARGET_BMI2 void decryptCbcBlocksBmi2(const K& k, const uint8_t* in, uint8_t* out,
+                                                               const uint8_t* prev)
+{
+    decryptCbcGroup<N>(k, in, out, prev, vorlet::hiddenShift24());
+}
 
 // Whether this processor has BMI1; asked once.
 bool processorHasBmi()
@@ -406,7 +457,8 @@ Halves cryptWordsFor(bool bmi, const SBoxes& s, const PArray& p, uint32_t l, uin
 
 } // namespace
 
-TDCP_blowfish::TDCP_blowfish(TComponent* owner) : BlockCipher(owner, 5, "Blowfish", 448), m_bmi(processorHasBmi())
+TDCP_blowfish::TDCP_blowfish(TComponent* owner)
+    : BlockCipher(owner, 5, "Blowfish", 448), m_bmi(processorHasBmi()), m_bmi2(vorlet::processorHasBmi2())
 {
     Wipe();
 }
@@ -439,10 +491,10 @@ void TDCP_blowfish::DecryptBlock(const void* in, void* out) const
 
 void TDCP_blowfish::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
-    if (m_bmi)
-        decryptCbcBlocksBmi<kParallelBlocks>(m_key.SBox, m_key.PBox, in, out, prev);
+    if (m_bmi2)
+        decryptCbcBlocksBmi2<kParallelBlocks>(m_key, in, out, prev);
     else
-        decryptCbcBlocks<kParallelBlocks>(m_key.SBox, m_key.PBox, in, out, prev);
+        decryptCbcBlocks<kParallelBlocks>(m_key, in, out, prev);
 }
 
 void TDCP_blowfish::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const

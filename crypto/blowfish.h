@@ -22,7 +22,7 @@ private:
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
     // CBC decryption runs this many blocks at once, interleaved.
-    static constexpr int kParallelBlocks = 8;
+    static constexpr int kParallelBlocks = 4;
     void DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const;
     // CBC encryption of whole blocks, the chaining value kept in registers.
     void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;
@@ -31,6 +31,8 @@ private:
         uint32_t SBox[4][256];
         uint32_t PBox[18];
     } m_key;
-    // Whether the transform may use BMI1 instructions (decided at construction).
+    // Whether the transforms may use BMI1 instructions, and CBC decryption
+    // BMI2 (decided at construction).
     bool m_bmi;
+    bool m_bmi2;
 };

@@ -7,11 +7,16 @@
 
 #include "crypto/blowfish.h"
 
-// The component picks its block transform by what the processor offers (BMI1
-// or not); the tests run the portable one too, so both are checked on any
-// machine. Declared a friend in crypto/blowfish.h.
+// The component picks its transforms by what the processor offers (BMI1 for
+// the block transform, BMI2 for CBC decryption); the tests run the portable
+// ones too, so both kinds are checked on any machine. Declared a friend in
+// crypto/blowfish.h.
 struct BlowfishTransformSelector {
-    static void usePortable(TDCP_blowfish& bf) { bf.m_bmi = false; }
+    static void usePortable(TDCP_blowfish& bf)
+    {
+        bf.m_bmi = false;
+        bf.m_bmi2 = false;
+    }
 };
 
 namespace blowfishtest {
