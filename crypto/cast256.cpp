@@ -4,9 +4,11 @@
 // SPDX-License-Identifier: MIT
 #include "crypto/cast256.h"
 
+#include <bit>
 #include <cstring>
 
 #include "crypto/blockcipher_modes.h"
+#include "crypto/byteindices.h"
 #include "crypto/cipher_internals.h"
 
 namespace {
@@ -227,8 +229,8 @@ constexpr const uint32_t* S4 = SBOX[3];
 // rotated left by kr. With Short, Ib comes from a second rotation by kr + 16
 // (kr ^ 16, as kr < 32), which puts it in the low byte: every index is then
 // one operation after the rotation, where the shift-and-mask of Ib takes two.
-// It costs an operation, so the interleaved transform, which is bound by the
-// number of operations rather than by their chain, does without it.
+// It costs an operation; the interleaved CBC decryption below, which is bound
+// by the number of operations rather than by their chain, has its own rounds.
 struct Indices {
     uint32_t a, b, c, d;
 };
@@ -382,7 +384,7 @@ template <int N>
 // quad-rounds 11 to 6 first.
 template <int N>
 [[gnu::always_inline]] inline void decryptLanes(const uint32_t (*kr)[4], const uint32_t (*km)[4], const uint8_t* in,
-                                                uint8_t* out, const uint8_t* prev = nullptr)
+                                                uint8_t* out)
 {
     Lanes<N> s = loadLanes<N>(in);
     quad(s, kr[11], km[11]);
@@ -397,19 +399,127 @@ template <int N>
     quadBar(s, kr[2], km[2]);
     quadBar(s, kr[1], km[1]);
     quadBar(s, kr[0], km[0]);
-    // CBC: block j is XORed with prev for j = 0 and with input block j - 1
-    // otherwise, all read before the first block is written.
-    if (prev != nullptr) {
+    storeLanes(s, out);
+}
+
+// ---- The interleaved CBC decryption kernel.
+//
+// It decrypts N independent blocks whose chains the processor overlaps, so
+// the number of instructions decides its speed, and every round is written
+// for the fewest: the subkeys of a step read once for all N blocks, one
+// variable rotation, the four indices taken apart with byteIndices (fewer
+// instructions than shifts and masks, fewer still with BMI2), the S-boxes
+// addressed from one register and each look-up folded into the operation
+// that combines it.
+
+// The four S-boxes from one base register, S2 to S4 at displacements from
+// S1: the compiler would otherwise hold four addresses.
+[[gnu::always_inline]] inline const uint32_t* sboxBase()
+{
+    const uint32_t* t = SBOX[0];
+    asm("" : "+r"(t));
+    return t;
+}
+
+// One round on one block: w ^= f(d) with the round function of the given
+// type (1 to 3), the rotation subkey kr and the masking subkey km.
+// byteIndices of I = (km op d) <<< kr gives Id (b0), Ic (b1), Ib (b2) and
+// Ia (b3). The look-ups are combined in the order of the definition, each
+// step pinned: left free, the compiler regroups them at the cost of copies.
+template <int Type>
+[[gnu::always_inline]] inline void roundDec(const uint32_t* t, uint32_t& w, uint32_t d, uint32_t kr, uint32_t km,
+                                            uint32_t s24)
+{
+    uint32_t x;
+    if constexpr (Type == 1)
+        x = km + d;
+    else if constexpr (Type == 2)
+        x = km ^ d;
+    else
+        x = km - d;
+    const vorlet::ByteIndices i = vorlet::byteIndices(std::rotl(x, static_cast<int>(kr)), s24);
+    const uint32_t* s1 = t;
+    const uint32_t* s2 = t + 256;
+    const uint32_t* s3 = t + 512;
+    const uint32_t* s4 = t + 768;
+    if constexpr (Type == 1)
+        w ^= pin(pin(s1[i.b3] ^ s2[i.b2]) - s3[i.b1]) + s4[i.b0];
+    else if constexpr (Type == 2)
+        w ^= pin(pin(s1[i.b3] - s2[i.b2]) + s3[i.b1]) ^ s4[i.b0];
+    else
+        w ^= pin(pin(s1[i.b3] + s2[i.b2]) ^ s3[i.b1]) - s4[i.b0];
+}
+
+// target[j] ^= f(source[j]) for the N blocks, one step of a quad-round; the
+// rotation subkey is read once for all of them.
+template <int Type, int N>
+[[gnu::always_inline]] inline void stepDec(const uint32_t* t, uint32_t (&target)[N], const uint32_t (&source)[N],
+                                           const uint32_t& kr, const uint32_t& km, uint32_t s24)
+{
+    const uint32_t r = kr;
 #pragma GCC unroll 16
-        for (int j = 0; j < N; ++j) {
-            const uint8_t* c = j == 0 ? prev : in + 16 * (j - 1);
-            s.a[j] ^= vorlet::loadBE32(c);
-            s.b[j] ^= vorlet::loadBE32(c + 4);
-            s.c[j] ^= vorlet::loadBE32(c + 8);
-            s.d[j] ^= vorlet::loadBE32(c + 12);
-        }
+    for (int j = 0; j < N; ++j)
+        roundDec<Type>(t, target[j], source[j], r, km, s24);
+}
+
+// Forward quad-round q and reverse quad-round q, as quad and quadBar above.
+template <int N, class Key>
+[[gnu::always_inline]] inline void quadDec(const uint32_t* t, Lanes<N>& s, const Key& k, int q, uint32_t s24)
+{
+    stepDec<1>(t, s.c, s.d, k.Kr[q][0], k.Km[q][0], s24);
+    stepDec<2>(t, s.b, s.c, k.Kr[q][1], k.Km[q][1], s24);
+    stepDec<3>(t, s.a, s.b, k.Kr[q][2], k.Km[q][2], s24);
+    stepDec<1>(t, s.d, s.a, k.Kr[q][3], k.Km[q][3], s24);
+}
+
+template <int N, class Key>
+[[gnu::always_inline]] inline void quadBarDec(const uint32_t* t, Lanes<N>& s, const Key& k, int q, uint32_t s24)
+{
+    stepDec<1>(t, s.d, s.a, k.Kr[q][3], k.Km[q][3], s24);
+    stepDec<3>(t, s.a, s.b, k.Kr[q][2], k.Km[q][2], s24);
+    stepDec<2>(t, s.b, s.c, k.Kr[q][1], k.Km[q][1], s24);
+    stepDec<1>(t, s.c, s.d, k.Kr[q][0], k.Km[q][0], s24);
+}
+
+// CBC decryption of N blocks: block j is XORed with prev for j = 0 and with
+// input block j - 1 otherwise, all read before the first block is written.
+template <int N, class Key>
+[[gnu::always_inline]] inline void decryptCbcLanes(const Key& k, const uint8_t* in, uint8_t* out, const uint8_t* prev,
+                                                   uint32_t s24)
+{
+    const uint32_t* t = sboxBase();
+    Lanes<N> s = loadLanes<N>(in);
+#pragma GCC unroll 6
+    for (int q = 11; q >= 6; --q)
+        quadDec(t, s, k, q, s24);
+#pragma GCC unroll 6
+    for (int q = 5; q >= 0; --q)
+        quadBarDec(t, s, k, q, s24);
+#pragma GCC unroll 16
+    for (int j = 0; j < N; ++j) {
+        const uint8_t* c = j == 0 ? prev : in + 16 * (j - 1);
+        s.a[j] ^= vorlet::loadBE32(c);
+        s.b[j] ^= vorlet::loadBE32(c + 4);
+        s.c[j] ^= vorlet::loadBE32(c + 8);
+        s.d[j] ^= vorlet::loadBE32(c + 12);
     }
     storeLanes(s, out);
+}
+
+template <int N, class Key>
+[[gnu::noinline]] void decryptCbcPortable(const Key& k, const uint8_t* in, uint8_t* out, const uint8_t* prev)
+{
+    decryptCbcLanes<N>(k, in, out, prev, 24);
+}
+
+// The same where the compiler may use the BMI2 instructions (rorx, shrx): no
+// word is copied before it is taken apart. On other processors this is the
+// portable kernel again and is never chosen.
+template <int N, class Key>
+[[gnu::noinline]] VORLET_TARGET_BMI2 void decryptCbcBmi2(const Key& k, const uint8_t* in, uint8_t* out,
+                                                         const uint8_t* prev)
+{
+    decryptCbcLanes<N>(k, in, out, prev, vorlet::hiddenShift24());
 }
 
 } // namespace
@@ -419,7 +529,8 @@ const uint32_t (&vorlet::castRoundTables())[4][256]
     return SBOX;
 }
 
-TDCP_cast256::TDCP_cast256(TComponent* owner) : BlockCipher(owner, 15, "Cast256", 256)
+TDCP_cast256::TDCP_cast256(TComponent* owner)
+    : BlockCipher(owner, 15, "Cast256", 256), m_bmi2(vorlet::processorHasBmi2())
 {
     Wipe();
 }
@@ -524,7 +635,10 @@ void TDCP_cast256::DecryptBlock(const void* in, void* out) const
 // CBC decryption of kParallelBlocks blocks at once.
 void TDCP_cast256::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
-    decryptLanes<kParallelBlocks>(m_key.Kr, m_key.Km, in, out, prev);
+    if (m_bmi2)
+        decryptCbcBmi2<kParallelBlocks>(m_key, in, out, prev);
+    else
+        decryptCbcPortable<kParallelBlocks>(m_key, in, out, prev);
 }
 
 template class vorlet::BlockCipher<TDCP_cast256, 16>;

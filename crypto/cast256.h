@@ -17,11 +17,14 @@ public:
 
 private:
     friend class vorlet::BlockCipher<TDCP_cast256, 16>;
-    friend struct vorlet::CipherInternals; // the woven cascade: key tables, chaining value
+    friend struct vorlet::CipherInternals;  // the woven cascade: key tables, chaining value
+    friend struct Cast256TransformSelector; // tests: run the portable CBC decryption on any machine
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
     // CBC decryption runs this many blocks at once through DecryptBlocksCbc,
-    // their rounds interleaved so that the table look-ups overlap.
+    // their rounds interleaved so that the table look-ups overlap. Four
+    // blocks' chains keep the processor busy; their sixteen words do not fit
+    // in the registers, but two or three blocks, which spill less, run slower.
     static constexpr int kParallelBlocks = 4;
     void DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const;
     // CBC encryption of whole blocks with the chaining value kept in
@@ -32,4 +35,6 @@ private:
         uint32_t Kr[12][4];
         uint32_t Km[12][4];
     } m_key;
+    // Whether CBC decryption may use BMI2 instructions (decided at construction).
+    bool m_bmi2;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cast256_transforms.h"
 #include "crypto/cast256.h"
 #include "testdata.h"
 
@@ -63,10 +64,13 @@ TEST(Cast256, MatchesCryptoppForEveryKeySize)
     }
 }
 
-// CBC over whole blocks against Crypto++'s CBC with the same IV. The lengths
-// cover the multi-block decryption path, its remainder, and a chain carried
-// over two calls; decryption runs both in place and out of place.
-TEST(Cast256, CbcMatchesCryptopp)
+} // namespace
+
+// CBC over whole blocks against Crypto++'s CBC with the same IV, through the
+// selected and the portable decryption kernel. The lengths cover the
+// multi-block decryption path, its remainder, and a chain carried over two
+// calls; decryption runs both in place and out of place.
+TEST_P(Cast256Transforms, CbcMatchesCryptopp)
 {
     std::mt19937 rng(2144);
     for (int blocks : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 64, 513}) {
@@ -81,6 +85,7 @@ TEST(Cast256, CbcMatchesCryptopp)
         peer.ProcessData(expected.data(), plain.data(), plain.size());
 
         TDCP_cast256 c(nullptr);
+        select(c);
         c.Init(key.data(), 256, iv.data());
         Bytes cipher(plain.size());
         const int32_t split = (blocks / 2) * 16;
@@ -102,4 +107,7 @@ TEST(Cast256, CbcMatchesCryptopp)
     }
 }
 
-} // namespace
+INSTANTIATE_TEST_SUITE_P(Cast256, Cast256Transforms, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Portable" : "Selected";
+                         });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "blowfish_transforms.h"
+#include "cast256_transforms.h"
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
 #include "crypto/cast256.h"
@@ -87,6 +88,13 @@ struct Cast256 {
     static void prepare(TDCP_cast256&) { }
 };
 
+// The CAST-256 records again through the portable CBC decryption kernel,
+// which the component takes where the processor lacks BMI2.
+struct Cast256Portable : Cast256 {
+    static constexpr const char* name = "Cast256Portable";
+    static void prepare(TDCP_cast256& c) { Cast256TransformSelector::usePortable(c); }
+};
+
 class CipherNames {
 public:
     template <class T>
@@ -104,7 +112,7 @@ bool allFF(std::span<const uint8_t> bytes)
 template <class T>
 class KnownAnswers : public ::testing::Test {
 };
-using KnownAnswerTypes = ::testing::Types<Blowfish, BlowfishPortable, Cast128, Twofish, Cast256>;
+using KnownAnswerTypes = ::testing::Types<Blowfish, BlowfishPortable, Cast128, Twofish, Cast256, Cast256Portable>;
 TYPED_TEST_SUITE(KnownAnswers, KnownAnswerTypes, CipherNames);
 
 // Every record of the cipher's file, on one component keyed anew for each:
@@ -138,6 +146,25 @@ TYPED_TEST(KnownAnswers, EveryRecordBothDirectionsOutOfPlaceAndInPlace)
             EXPECT_EQ(inPlace, cipher);
             c.DecryptECB(inPlace.data(), inPlace.data());
             EXPECT_EQ(inPlace, plain);
+            // The cipher block repeated as a CBC ciphertext from a zero IV,
+            // long enough for the multi-block decryption and a remainder:
+            // the first block decrypts to plain, every later one to
+            // plain ^ cipher. Out of place, then in place.
+            constexpr size_t runBlocks = 19;
+            const Bytes zeroIv(B, 0);
+            Bytes run, expected;
+            for (size_t k = 0; k < runBlocks; ++k) {
+                run.insert(run.end(), cipher.begin(), cipher.end());
+                for (size_t i = 0; i < B; ++i)
+                    expected.push_back(static_cast<uint8_t>(k == 0 ? plain[i] : plain[i] ^ cipher[i]));
+            }
+            c.Init(key.data(), bitsOf(key), zeroIv.data());
+            Bytes decrypted(run.size());
+            c.DecryptCBC(run.data(), decrypted.data(), static_cast<int32_t>(run.size()));
+            EXPECT_EQ(decrypted, expected);
+            c.Reset();
+            c.DecryptCBC(run.data(), run.data(), static_cast<int32_t>(run.size()));
+            EXPECT_EQ(run, expected);
         } else if (r.group == "cbc") {
             ++cbc;
             const Bytes key = r.hex("Key");
