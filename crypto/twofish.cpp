@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "crypto/blockcipher_modes.h"
+#include "crypto/byteindices.h"
 
 namespace {
 
@@ -204,16 +205,6 @@ using SBoxes = uint32_t[4][256];
     d = RotateLeft32(d, 1) ^ (t0 + u1);
 }
 
-// The inverse of encryptRound for the same r.
-[[gnu::always_inline]] inline void decryptRound(const SBoxes& s, const uint32_t* k, int r, uint32_t a, uint32_t b,
-                                                uint32_t& c, uint32_t& d)
-{
-    const uint32_t t0 = g0(s, a);
-    const uint32_t t1 = g1(s, b);
-    c = RotateLeft32(c, 1) ^ (t0 + t1 + k[2 * r + 8]);
-    d = RotateRight32(d ^ (t0 + 2 * t1 + k[2 * r + 9]), 1);
-}
-
 // Calls f(0) .. f(N-1), written out by the compiler.
 template <int N, class F>
 [[gnu::always_inline]] inline void eachBlock(F&& f)
@@ -225,15 +216,127 @@ template <int N, class F>
     (std::make_integer_sequence<int, N>{});
 }
 
-// Round r of the decryption for N blocks side by side: the N rounds are
-// independent, so their table look-ups overlap instead of waiting on each
-// other.
-template <int N>
-[[gnu::always_inline]] inline void decryptRounds(const SBoxes& s, const uint32_t* k, int r, const uint32_t* a,
-                                                 const uint32_t* b, uint32_t* c, uint32_t* d)
+// Round r of the decryption, the inverse of encryptRound, on one block.
+// Every word is taken apart by byteIndices (s24 as there), and the subkeys
+// are read from memory where they are added rather than held in registers.
+template <int R, class Key>
+[[gnu::always_inline]] inline void decryptRound(const Key& key, uint32_t s24, uint32_t a, uint32_t b, uint32_t& c,
+                                                uint32_t& d)
 {
-    eachBlock<N>([&](auto i) __attribute__((always_inline)) { decryptRound(s, k, r, a[i], b[i], c[i], d[i]); });
+    const SBoxes& s = key.SBox;
+    const vorlet::ByteIndices x = vorlet::byteIndices(a, s24);
+    const uint32_t t0 = s[0][x.b0] ^ s[1][x.b1] ^ s[2][x.b2] ^ s[3][x.b3];
+    // g(ROL(b, 8)): lane j reads byte j - 1 of b.
+    const vorlet::ByteIndices y = vorlet::byteIndices(b, s24);
+    const uint32_t t1 = s[0][y.b3] ^ s[1][y.b0] ^ s[2][y.b1] ^ s[3][y.b2];
+    c = RotateLeft32(c, 1) ^ (t0 + t1 + key.SubKeys[2 * R + 8]);
+    d = RotateRight32(d ^ (t0 + 2 * t1 + key.SubKeys[2 * R + 9]), 1);
 }
+
+// Round R on the words w[0..3] of one block: the pairs trade roles from
+// round to round.
+template <int R, class Key>
+[[gnu::always_inline]] inline void decryptRoundOn(const Key& key, uint32_t s24, uint32_t (&w)[4])
+{
+    if constexpr (R % 2 == 1)
+        decryptRound<R>(key, s24, w[2], w[3], w[0], w[1]);
+    else
+        decryptRound<R>(key, s24, w[0], w[1], w[2], w[3]);
+}
+
+// The sixteen rounds backwards on N blocks, w[i] holding block i's words
+// after the output whitening (in the order r0, r1, r2, r3 of the encryption).
+// Each round runs on every block before the next round starts: the blocks are
+// independent, so their table look-ups overlap instead of waiting on each
+// other. (Running a pair of blocks for several rounds before the next pair,
+// which needs fewer registers, was slower: the rounds of one pair wait on
+// each other.)
+template <int N, class Key>
+[[gnu::always_inline]] inline void decryptAllRounds(const Key& key, uint32_t s24, uint32_t (&w)[N][4])
+{
+    eachBlock<16>([&](auto step) __attribute__((always_inline)) {
+        eachBlock<N>([&](auto i) __attribute__((always_inline)) {
+            decryptRoundOn<15 - decltype(step)::value>(key, s24, w[i]);
+        });
+    });
+}
+
+// Decryption of one block.
+template <class Key>
+[[gnu::always_inline]] inline void decryptBlock(const Key& key, uint32_t s24, const uint8_t* src, uint8_t* dst)
+{
+    const uint32_t* k = key.SubKeys;
+    uint32_t w[1][4];
+    w[0][2] = vorlet::loadLE32(src) ^ k[4];
+    w[0][3] = vorlet::loadLE32(src + 4) ^ k[5];
+    w[0][0] = vorlet::loadLE32(src + 8) ^ k[6];
+    w[0][1] = vorlet::loadLE32(src + 12) ^ k[7];
+    decryptAllRounds<1>(key, s24, w);
+    vorlet::storeLE32(dst, w[0][0] ^ k[0]);
+    vorlet::storeLE32(dst + 4, w[0][1] ^ k[1]);
+    vorlet::storeLE32(dst + 8, w[0][2] ^ k[2]);
+    vorlet::storeLE32(dst + 12, w[0][3] ^ k[3]);
+}
+
+// CBC decryption of N consecutive blocks: block j is XORed with prev for
+// j = 0 and with input block j - 1 otherwise, all read before the first
+// block is written, so in and out may be the same memory.
+template <int N, class Key>
+[[gnu::always_inline]] inline void decryptCbcBlocks(const Key& key, uint32_t s24, const uint8_t* in, uint8_t* out,
+                                                    const uint8_t* prev)
+{
+    const uint32_t* k = key.SubKeys;
+    uint32_t w[N][4];
+    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
+        const uint8_t* src = in + 16 * i;
+        w[i][2] = vorlet::loadLE32(src) ^ k[4];
+        w[i][3] = vorlet::loadLE32(src + 4) ^ k[5];
+        w[i][0] = vorlet::loadLE32(src + 8) ^ k[6];
+        w[i][1] = vorlet::loadLE32(src + 12) ^ k[7];
+    });
+    decryptAllRounds<N>(key, s24, w);
+    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
+        const uint8_t* c = i == 0 ? prev : in + 16 * (i - 1);
+        for (int j = 0; j < 4; ++j)
+            w[i][j] ^= k[j] ^ vorlet::loadLE32(c + 4 * j);
+    });
+    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
+        for (int j = 0; j < 4; ++j)
+            vorlet::storeLE32(out + 16 * i + 4 * j, w[i][j]);
+    });
+}
+
+// The decryption compiled twice: for any processor, with the byte shifts by
+// a constant, and for processors with BMI2, where a shift by the count in a
+// register (shrx) writes a new register and leaves its source for the next
+// use. The key's type is a template parameter only because it is private to
+// the component.
+template <class Key>
+[[gnu::noinline]] void decryptBlockPortable(const Key& key, const uint8_t* in, uint8_t* out)
+{
+    decryptBlock(key, 24, in, out);
+}
+
+template <int N, class Key>
+[[gnu::noinline]] void decryptCbcPortable(const Key& key, const uint8_t* in, uint8_t* out, const uint8_t* prev)
+{
+    decryptCbcBlocks<N>(key, 24, in, out, prev);
+}
+
+#if VORLET_HAVE_BMI2
+template <class Key>
+[[gnu::noinline]] VORLET_TARGET_BMI2 void decryptBlockBmi2(const Key& key, const uint8_t* in, uint8_t* out)
+{
+    decryptBlock(key, vorlet::hiddenShift24(), in, out);
+}
+
+template <int N, class Key>
+[[gnu::noinline]] VORLET_TARGET_BMI2 void decryptCbcBmi2(const Key& key, const uint8_t* in, uint8_t* out,
+                                                         const uint8_t* prev)
+{
+    decryptCbcBlocks<N>(key, vorlet::hiddenShift24(), in, out, prev);
+}
+#endif
 
 // The sixteen encryption rounds in eight pairs, with no word moves: after
 // them (r2, r3, r0, r1) is the output before whitening, which undoes the
@@ -261,7 +364,8 @@ template <int N>
 
 } // namespace
 
-TDCP_twofish::TDCP_twofish(TComponent* owner) : BlockCipher(owner, 6, "Twofish", 256)
+TDCP_twofish::TDCP_twofish(TComponent* owner)
+    : BlockCipher(owner, 6, "Twofish", 256), m_bmi2(vorlet::processorHasBmi2())
 {
     Wipe();
 }
@@ -389,89 +493,30 @@ void TDCP_twofish::DecryptBlock(const void* in, void* out) const
 {
     const auto* src = static_cast<const uint8_t*>(in);
     auto* dst = static_cast<uint8_t*>(out);
-    const SBoxes& s = m_key.SBox;
-    const uint32_t* k = m_key.SubKeys;
-
-    uint32_t r2 = vorlet::loadLE32(src) ^ k[4];
-    uint32_t r3 = vorlet::loadLE32(src + 4) ^ k[5];
-    uint32_t r0 = vorlet::loadLE32(src + 8) ^ k[6];
-    uint32_t r1 = vorlet::loadLE32(src + 12) ^ k[7];
-
-    decryptRound(s, k, 15, r2, r3, r0, r1);
-    decryptRound(s, k, 14, r0, r1, r2, r3);
-    decryptRound(s, k, 13, r2, r3, r0, r1);
-    decryptRound(s, k, 12, r0, r1, r2, r3);
-    decryptRound(s, k, 11, r2, r3, r0, r1);
-    decryptRound(s, k, 10, r0, r1, r2, r3);
-    decryptRound(s, k, 9, r2, r3, r0, r1);
-    decryptRound(s, k, 8, r0, r1, r2, r3);
-    decryptRound(s, k, 7, r2, r3, r0, r1);
-    decryptRound(s, k, 6, r0, r1, r2, r3);
-    decryptRound(s, k, 5, r2, r3, r0, r1);
-    decryptRound(s, k, 4, r0, r1, r2, r3);
-    decryptRound(s, k, 3, r2, r3, r0, r1);
-    decryptRound(s, k, 2, r0, r1, r2, r3);
-    decryptRound(s, k, 1, r2, r3, r0, r1);
-    decryptRound(s, k, 0, r0, r1, r2, r3);
-
-    vorlet::storeLE32(dst, r0 ^ k[0]);
-    vorlet::storeLE32(dst + 4, r1 ^ k[1]);
-    vorlet::storeLE32(dst + 8, r2 ^ k[2]);
-    vorlet::storeLE32(dst + 12, r3 ^ k[3]);
+#if VORLET_HAVE_BMI2
+    if (m_bmi2) {
+        decryptBlockBmi2(m_key, src, dst);
+        return;
+    }
+#endif
+    decryptBlockPortable(m_key, src, dst);
 }
 
 // CBC decryption of kParallelBlocks consecutive blocks, interleaved round by
-// round: block j is XORed with prev for j = 0 and with input block j - 1
-// otherwise, all read before the first block is written. Measured on
-// 16 MiB in 8 KiB chunks: 2 blocks at once gain about 60% over one, 4 about
-// 110%; 5 and 6 are no faster than 4, and 8 runs out of registers and falls
-// back to 20%.
+// round. Three blocks are the fastest: their twelve words, the key pointer
+// and the shift count nearly fit in the registers, and a few words live on
+// the stack, where the byte extractions and XORs read them directly. Two
+// blocks need no stack but leave the processor waiting on each round's
+// look-ups (about 15% slower); four spill twice as much (about 5% slower).
 void TDCP_twofish::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
-    constexpr int N = kParallelBlocks;
-    const SBoxes& s = m_key.SBox;
-    const uint32_t* k = m_key.SubKeys;
-    uint32_t r0[N], r1[N], r2[N], r3[N];
-
-    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
-        const uint8_t* src = in + 16 * i;
-        r2[i] = vorlet::loadLE32(src) ^ k[4];
-        r3[i] = vorlet::loadLE32(src + 4) ^ k[5];
-        r0[i] = vorlet::loadLE32(src + 8) ^ k[6];
-        r1[i] = vorlet::loadLE32(src + 12) ^ k[7];
-    });
-
-    decryptRounds<N>(s, k, 15, r2, r3, r0, r1);
-    decryptRounds<N>(s, k, 14, r0, r1, r2, r3);
-    decryptRounds<N>(s, k, 13, r2, r3, r0, r1);
-    decryptRounds<N>(s, k, 12, r0, r1, r2, r3);
-    decryptRounds<N>(s, k, 11, r2, r3, r0, r1);
-    decryptRounds<N>(s, k, 10, r0, r1, r2, r3);
-    decryptRounds<N>(s, k, 9, r2, r3, r0, r1);
-    decryptRounds<N>(s, k, 8, r0, r1, r2, r3);
-    decryptRounds<N>(s, k, 7, r2, r3, r0, r1);
-    decryptRounds<N>(s, k, 6, r0, r1, r2, r3);
-    decryptRounds<N>(s, k, 5, r2, r3, r0, r1);
-    decryptRounds<N>(s, k, 4, r0, r1, r2, r3);
-    decryptRounds<N>(s, k, 3, r2, r3, r0, r1);
-    decryptRounds<N>(s, k, 2, r0, r1, r2, r3);
-    decryptRounds<N>(s, k, 1, r2, r3, r0, r1);
-    decryptRounds<N>(s, k, 0, r0, r1, r2, r3);
-
-    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
-        const uint8_t* c = i == 0 ? prev : in + 16 * (i - 1);
-        r0[i] ^= k[0] ^ vorlet::loadLE32(c);
-        r1[i] ^= k[1] ^ vorlet::loadLE32(c + 4);
-        r2[i] ^= k[2] ^ vorlet::loadLE32(c + 8);
-        r3[i] ^= k[3] ^ vorlet::loadLE32(c + 12);
-    });
-    eachBlock<N>([&](auto i) __attribute__((always_inline)) {
-        uint8_t* dst = out + 16 * i;
-        vorlet::storeLE32(dst, r0[i]);
-        vorlet::storeLE32(dst + 4, r1[i]);
-        vorlet::storeLE32(dst + 8, r2[i]);
-        vorlet::storeLE32(dst + 12, r3[i]);
-    });
+#if VORLET_HAVE_BMI2
+    if (m_bmi2) {
+        decryptCbcBmi2<kParallelBlocks>(m_key, in, out, prev);
+        return;
+    }
+#endif
+    decryptCbcPortable<kParallelBlocks>(m_key, in, out, prev);
 }
 
 // The chaining modes, compiled here with the block transform inlined.

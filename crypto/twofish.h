@@ -17,13 +17,14 @@ public:
 
 private:
     friend class vorlet::BlockCipher<TDCP_twofish, 16>;
-    friend struct vorlet::CipherInternals; // the woven cascade: key tables, chaining value
+    friend struct vorlet::CipherInternals;  // the woven cascade: key tables, chaining value
+    friend struct TwofishTransformSelector; // tests: run the portable decryption on any machine
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
     // CBC encryption of whole blocks, the chain held in registers.
     void EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blocks, uint8_t* cv) const;
     // CBC decryption takes whole blocks this many at a time, interleaved.
-    static constexpr int kParallelBlocks = 4;
+    static constexpr int kParallelBlocks = 3;
     void DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const;
 
     struct Key {
@@ -31,4 +32,6 @@ private:
         uint32_t SBoxKey[4];
         uint32_t SBox[4][256];
     } m_key;
+    // Whether decryption may use the BMI2 instructions (decided at construction).
+    bool m_bmi2;
 };

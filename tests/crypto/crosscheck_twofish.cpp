@@ -16,6 +16,7 @@
 
 #include "crypto/twofish.h"
 #include "testdata.h"
+#include "twofish_transforms.h"
 
 namespace {
 
@@ -97,10 +98,12 @@ Bytes zeroPadded(const Bytes& key)
     return padded;
 }
 
+} // namespace
+
 // Every accepted key size: the key schedule's three lengths, the padding of
 // short keys, the switch in the number of S-box key words at 136 and 200
 // bits, and both block directions.
-TEST(Twofish, MatchesCryptoppNettleAndLibgcryptForEveryKeySize)
+TEST_P(TwofishTransforms, MatchesCryptoppNettleAndLibgcryptForEveryKeySize)
 {
     std::mt19937 rng(0x7F15u);
     for (int32_t bits = 8; bits <= 256; bits += 8) {
@@ -108,6 +111,7 @@ TEST(Twofish, MatchesCryptoppNettleAndLibgcryptForEveryKeySize)
             SCOPED_TRACE("key bits " + std::to_string(bits) + ", trial " + std::to_string(trial));
             const Bytes key = randomBytes(rng, static_cast<size_t>(bits / 8));
             TDCP_twofish c(nullptr);
+            select(c);
             c.Init(key.data(), bits, nullptr);
             const Bytes padded = zeroPadded(key);
             CryptoppPeer cryptopp(padded);
@@ -135,7 +139,7 @@ TEST(Twofish, MatchesCryptoppNettleAndLibgcryptForEveryKeySize)
 // against the peers' CBC from our IV, in place and out of place. The lengths
 // run the interleaved decryption with and without a rest of single blocks,
 // and the encryption chain across calls.
-TEST(Twofish, CBCMatchesCryptoppAndLibgcrypt)
+TEST_P(TwofishTransforms, CBCMatchesCryptoppAndLibgcrypt)
 {
     std::mt19937 rng(0xCBC2u);
     for (const int32_t bits : {128, 256}) {
@@ -143,6 +147,7 @@ TEST(Twofish, CBCMatchesCryptoppAndLibgcrypt)
         const Bytes key = randomBytes(rng, static_cast<size_t>(bits / 8));
         const Bytes plain = randomBytes(rng, 8192 + 16 * 13);
         TDCP_twofish c(nullptr);
+        select(c);
         c.Init(key.data(), bits, nullptr);
         const Bytes iv = toBytes(c.IV());
 
@@ -186,4 +191,49 @@ TEST(Twofish, CBCMatchesCryptoppAndLibgcrypt)
     }
 }
 
-} // namespace
+// CBC decryption of Crypto++'s ciphertext in one call of every length from 1
+// to 13 blocks and of 512 blocks, for the three key lengths: every number of
+// interleaved groups with every rest of single blocks, out of place and in
+// place. The chaining value ends as the last ciphertext block, and the next
+// call goes on from it.
+TEST_P(TwofishTransforms, CbcDecryptionOfEveryLengthMatchesCryptopp)
+{
+    std::mt19937 rng(0xDEC3u);
+    std::vector<int> blockCounts;
+    for (int n = 1; n <= 13; ++n)
+        blockCounts.push_back(n);
+    blockCounts.push_back(512);
+    for (const int32_t bits : {128, 192, 256}) {
+        for (const int n : blockCounts) {
+            SCOPED_TRACE("key bits " + std::to_string(bits) + ", blocks " + std::to_string(n));
+            const Bytes key = randomBytes(rng, static_cast<size_t>(bits / 8));
+            const Bytes iv = randomBytes(rng, 16);
+            const Bytes plain = randomBytes(rng, static_cast<size_t>(n) * 16 + 16);
+            Bytes cipher(plain.size());
+            CryptoPP::CBC_Mode<CryptoPP::Twofish>::Encryption peer(key.data(), key.size(), iv.data());
+            peer.ProcessData(cipher.data(), plain.data(), plain.size());
+            const auto size = static_cast<int32_t>(n * 16);
+
+            TDCP_twofish c(nullptr);
+            select(c);
+            c.Init(key.data(), bits, iv.data());
+            Bytes out(plain.size());
+            c.DecryptCBC(cipher.data(), out.data(), size);
+            EXPECT_TRUE(std::equal(c.CV().begin(), c.CV().end(), cipher.begin() + size - 16));
+            c.DecryptCBC(cipher.data() + size, out.data() + size, 16);
+            EXPECT_EQ(out, plain);
+
+            c.Reset();
+            Bytes inPlace = cipher;
+            c.DecryptCBC(inPlace.data(), inPlace.data(), size);
+            EXPECT_TRUE(std::equal(c.CV().begin(), c.CV().end(), cipher.begin() + size - 16));
+            c.DecryptCBC(inPlace.data() + size, inPlace.data() + size, 16);
+            EXPECT_EQ(inPlace, plain);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Twofish, TwofishTransforms, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Portable" : "Selected";
+                         });

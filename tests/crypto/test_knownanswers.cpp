@@ -18,6 +18,7 @@
 #include "crypto/cast256.h"
 #include "crypto/twofish.h"
 #include "testdata.h"
+#include "twofish_transforms.h"
 
 namespace {
 
@@ -76,6 +77,13 @@ struct Twofish {
     static void prepare(TDCP_twofish&) { }
 };
 
+// The Twofish records again through the portable decryption, which the
+// component takes where the processor lacks BMI2.
+struct TwofishPortable : Twofish {
+    static constexpr const char* name = "TwofishPortable";
+    static void prepare(TDCP_twofish& c) { TwofishTransformSelector::usePortable(c); }
+};
+
 struct Cast256 {
     using Cipher = TDCP_cast256;
     static constexpr const char* name = "Cast256";
@@ -112,7 +120,8 @@ bool allFF(std::span<const uint8_t> bytes)
 template <class T>
 class KnownAnswers : public ::testing::Test {
 };
-using KnownAnswerTypes = ::testing::Types<Blowfish, BlowfishPortable, Cast128, Twofish, Cast256, Cast256Portable>;
+using KnownAnswerTypes =
+    ::testing::Types<Blowfish, BlowfishPortable, Cast128, Twofish, TwofishPortable, Cast256, Cast256Portable>;
 TYPED_TEST_SUITE(KnownAnswers, KnownAnswerTypes, CipherNames);
 
 // Every record of the cipher's file, on one component keyed anew for each:
