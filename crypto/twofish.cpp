@@ -506,7 +506,7 @@ void TDCP_twofish::DecryptBlock(const void* in, void* out) const
 // round. Three blocks are the fastest: their twelve words, the key pointer
 // and the shift count nearly fit in the registers, and a few words live on
 // the stack, where the byte extractions and XORs read them directly. Two
-// blocks need no stack but leave the processor waiting on each round's
+// blocks hardly spill but leave the processor waiting on each round's
 // look-ups (about 15% slower); four spill twice as much (about 5% slower).
 void TDCP_twofish::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
