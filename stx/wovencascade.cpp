@@ -22,9 +22,9 @@ struct alignas(64) WovenKeys {
     uint32_t bfP[18];
     uint32_t tfK[40];
     uint32_t c1Km[16];
-    uint32_t c1Kr[16]; // rotation + 16, modulo 32 (see castF)
+    uint32_t c1Kr[16]; // rotation + 8, modulo 32 (see castF)
     uint32_t c2Km[48]; // quad-round q's subkey j at 4q + j
-    uint32_t c2Kr[48]; // likewise, rotation + 16, modulo 32
+    uint32_t c2Kr[48]; // likewise, rotation + 8, modulo 32
 };
 
 namespace {
@@ -61,6 +61,9 @@ struct State {
     u32 t0, t1, t2, t3;
     u32 cl, cr;
     u32 a, b, c, d;
+    // The keyed input of CAST-128's next type-2 round, taken early (see
+    // nextTypeTwoInput).
+    u32 c1Next;
 };
 
 // ---- Blowfish: rounds 1 to 16 of a block, the P words folded in as in the
@@ -156,25 +159,34 @@ VORLET_WOVEN_INLINE void tfEnd(const Ctx& k, State& s, uint8_t* p)
 // ---- The CAST round functions, the same three types in both ciphers.
 // Type 1: I = (km + d) <<< kr, ((S1[Ia] ^ S2[Ib]) - S3[Ic]) + S4[Id]; type
 // 2: km ^ d, ((S1 - S2) + S3) ^ S4; type 3: km - d, ((S1 + S2) ^ S3) - S4.
-// The rotation is by kr + 16, which puts Ia at bits 8-15, Ib at 0-7, Ic at
-// 24-31 and Id at 16-23: the byte that takes most to extract goes to S4,
-// which is combined last.
+// The rotation is by kr + 8, which puts Ia at bits 0-7, Ib at 24-31, Ic at
+// 16-23 and Id at 8-15: the two bytes that take one instruction to extract
+// go to S1 and S2, which are combined first, and the two taken from the
+// copy rotated by 16 (one instruction later) to S3 and S4, combined last.
+// Each round is a link in a chain of dependent rounds, so the cycle saved
+// between the rotation and the round's result is a cycle saved per round.
 
+// The round's keyed input: km + d, km ^ d or km - d.
 template <int Type>
-VORLET_WOVEN_INLINE u32 castF(const Ctx& k, u32 d, u32 km, u32 kr16)
+VORLET_WOVEN_INLINE u32 castIn(u32 d, u32 km)
 {
-    u32 j;
     if constexpr (Type == 1)
-        j = km + d;
+        return km + d;
     else if constexpr (Type == 2)
-        j = km ^ d;
+        return km ^ d;
     else
-        j = km - d;
-    const Bytes4 i = bytesOf(std::rotl(j, static_cast<int>(kr16)), k.s24);
-    const u32 a = k.t.castS[0][i.b1];
-    const u32 b = k.t.castS[1][i.b0];
-    const u32 c = k.t.castS[2][i.b3];
-    const u32 e = k.t.castS[3][i.b2];
+        return km - d;
+}
+
+// f of the keyed input j.
+template <int Type>
+VORLET_WOVEN_INLINE u32 castF(const Ctx& k, u32 j, u32 kr8)
+{
+    const Bytes4 i = bytesOf(std::rotl(j, static_cast<int>(kr8)), k.s24);
+    const u32 a = k.t.castS[0][i.b0];
+    const u32 b = k.t.castS[1][i.b3];
+    const u32 c = k.t.castS[2][i.b2];
+    const u32 e = k.t.castS[3][i.b1];
     if constexpr (Type == 1)
         return ((a ^ b) - c) + e;
     else if constexpr (Type == 2)
@@ -183,16 +195,33 @@ VORLET_WOVEN_INLINE u32 castF(const Ctx& k, u32 d, u32 km, u32 kr16)
         return ((a + b) ^ c) - e;
 }
 
+// A type-2 round right after the type-1 round that changed its input word
+// h by f: its keyed input km ^ (h ^ f) is taken as (km ^ h) ^ f, where km ^ h
+// is ready long before f, so that the chain goes from f to the next round's
+// rotation through one instruction, not two. The empty asm keeps the
+// compiler from turning it back into km ^ (h ^ f).
+VORLET_WOVEN_INLINE u32 nextTypeTwoInput(u32 km, u32 h, u32 f)
+{
+    u32 early = km ^ h;
+    asm("" : "+r"(early));
+    return early ^ f;
+}
+
 // ---- CAST-128: rounds 0 to 15 of a block, the halves updated in turn.
+// Round I reads one half and changes the other; a type-2 round (I % 3 ==
+// 1) takes its keyed input from the round before it (c1Next).
 
 template <int I>
 VORLET_WOVEN_INLINE void c1Round(const Ctx& k, State& s)
 {
     constexpr int type = I % 3 + 1;
-    if constexpr (I % 2 == 0)
-        s.cl ^= castF<type>(k, s.cr, k.t.c1Km[I], k.t.c1Kr[I]);
-    else
-        s.cr ^= castF<type>(k, s.cl, k.t.c1Km[I], k.t.c1Kr[I]);
+    u32& h = I % 2 == 0 ? s.cl : s.cr;
+    const u32 d = I % 2 == 0 ? s.cr : s.cl;
+    const u32 j = type == 2 ? s.c1Next : castIn<type>(d, k.t.c1Km[I]);
+    const u32 f = castF<type>(k, j, k.t.c1Kr[I]);
+    if constexpr (type == 1 && I + 1 < 16)
+        s.c1Next = nextTypeTwoInput(k.t.c1Km[I + 1], h, f);
+    h ^= f;
 }
 
 VORLET_WOVEN_INLINE void c1Begin(State& s, const uint8_t* p)
@@ -219,13 +248,13 @@ VORLET_WOVEN_INLINE void c2Round(const Ctx& k, State& s)
     constexpr int step = q < 6 ? N % 4 : 3 - N % 4;
     constexpr int i = 4 * q + step;
     if constexpr (step == 0)
-        s.c ^= castF<1>(k, s.d, k.t.c2Km[i], k.t.c2Kr[i]);
+        s.c ^= castF<1>(k, castIn<1>(s.d, k.t.c2Km[i]), k.t.c2Kr[i]);
     else if constexpr (step == 1)
-        s.b ^= castF<2>(k, s.c, k.t.c2Km[i], k.t.c2Kr[i]);
+        s.b ^= castF<2>(k, castIn<2>(s.c, k.t.c2Km[i]), k.t.c2Kr[i]);
     else if constexpr (step == 2)
-        s.a ^= castF<3>(k, s.b, k.t.c2Km[i], k.t.c2Kr[i]);
+        s.a ^= castF<3>(k, castIn<3>(s.b, k.t.c2Km[i]), k.t.c2Kr[i]);
     else
-        s.d ^= castF<1>(k, s.a, k.t.c2Km[i], k.t.c2Kr[i]);
+        s.d ^= castF<1>(k, castIn<1>(s.a, k.t.c2Km[i]), k.t.c2Kr[i]);
 }
 
 VORLET_WOVEN_INLINE void c2Begin(State& s, const uint8_t* p)
@@ -424,13 +453,13 @@ void WovenCascade::load()
     const auto& c1 = CipherInternals::key(m_ciphers.c1);
     for (int i = 0; i < 16; ++i) {
         k.c1Km[i] = c1.Subkeys[i];
-        k.c1Kr[i] = (c1.Subkeys[16 + i] + 16) & 31;
+        k.c1Kr[i] = (c1.Subkeys[16 + i] + 8) & 31;
     }
     const auto& c2 = CipherInternals::key(m_ciphers.c2);
     for (int q = 0; q < 12; ++q) {
         for (int j = 0; j < 4; ++j) {
             k.c2Km[4 * q + j] = c2.Km[q][j];
-            k.c2Kr[4 * q + j] = (c2.Kr[q][j] + 16) & 31;
+            k.c2Kr[4 * q + j] = (c2.Kr[q][j] + 8) & 31;
         }
     }
     m_loaded = true;
