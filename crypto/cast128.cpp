@@ -4,10 +4,12 @@
 // SPDX-License-Identifier: MIT
 #include "crypto/cast128.h"
 
+#include <bit>
 #include <cstddef>
 #include <utility>
 
 #include "crypto/blockcipher_modes.h"
+#include "crypto/byteindices.h"
 
 namespace {
 
@@ -451,52 +453,128 @@ void encryptChain(const uint32_t* km, const uint32_t* kr, const uint8_t* in, uin
     storeBlock(cv, c0, c1);
 }
 
+// One decryption round function on a block of the interleaved kernel below.
+// It takes the bytes from I itself (byteIndices: Ia at 24-31, Ib at 16-23, Ic
+// at 8-15, Id at 0-7), so the rotation count is the subkey as stored, loaded
+// once per round for all blocks. s24 is 24, hidden from the compiler on the
+// BMI2 path so that the shifts become shrx into a fresh register.
+template <int Type>
+[[gnu::always_inline]] inline uint32_t decryptF(uint32_t d, uint32_t km, uint32_t kr, uint32_t s24)
+{
+    uint32_t j;
+    if constexpr (Type == 1)
+        j = km + d;
+    else if constexpr (Type == 2)
+        j = km ^ d;
+    else
+        j = km - d;
+    const vorlet::ByteIndices i = vorlet::byteIndices(std::rotl(j, static_cast<int>(kr)), s24);
+    const uint32_t a = S1[i.b3];
+    const uint32_t b = S2[i.b2];
+    const uint32_t c = S3[i.b1];
+    const uint32_t e = S4[i.b0];
+    if constexpr (Type == 1)
+        return VORLET_CAST_KEEP((a ^ b) - c) + e;
+    else if constexpr (Type == 2)
+        return VORLET_CAST_KEEP((a - b) + c) ^ e;
+    else
+        return VORLET_CAST_KEEP((a + b) ^ c) - e;
+}
+
 // Decrypts N blocks at once: each round is applied to all N blocks before
 // the next, so the N independent chains of table look-ups overlap in the
-// processor. The rounds are those of DecryptBlock.
-template <size_t N>
-[[gnu::always_inline]] inline void decryptInterleaved(const uint32_t* km, const uint32_t* kr, bool sixteenRounds,
-                                                      const uint8_t* in, uint8_t* out, const uint8_t* prev = nullptr)
+// processor. The rounds are those of the encryption, backwards. Each block
+// is one 64-bit word, the half that the first decryption round updates in
+// the upper 32 bits: N registers for N blocks rather than 2N, which lets six
+// blocks run without spilling to the stack (as two words each, four already
+// spilled), at the cost of a shift on every second round. With prev, the
+// result is CBC's: block j is XORed with prev for j = 0 and with input block
+// j - 1 otherwise.
+template <size_t N, bool Sixteen>
+[[gnu::always_inline]] inline void decryptBlocks(const uint32_t* km, const uint32_t* kr, const uint8_t* in,
+                                                 uint8_t* out, const uint8_t* prev, uint32_t s24)
 {
-    uint32_t l[N];
-    uint32_t r[N];
-    unrolled<N>([&](size_t j) __attribute__((always_inline)) { loadBlock(in + 8 * j, r[j], l[j]); });
-#define VORLET_CAST_ROUNDS(f, k, t, d)                                                                                 \
+    uint64_t v[N];
+    unrolled<N>([&](size_t j)
+                    __attribute__((always_inline)) { v[j] = __builtin_bswap64(vorlet::loadLE64(in + 8 * j)); });
+#define VORLET_CAST_HI(type, k)                                                                                        \
     do {                                                                                                               \
-        const uint32_t m = km[k];                                                                                      \
         const uint32_t s = kr[k];                                                                                      \
-        unrolled<N>([&](size_t j) __attribute__((always_inline)) { t[j] ^= f(d[j], m, s); });                          \
+        unrolled<N>([&](size_t j) __attribute__((always_inline)) {                                                     \
+            v[j] ^= static_cast<uint64_t>(decryptF<type>(static_cast<uint32_t>(v[j]), km[k], s, s24)) << 32;           \
+        });                                                                                                            \
     } while (false)
-    if (sixteenRounds) {
-        VORLET_CAST_ROUNDS(f1, 15, r, l);
-        VORLET_CAST_ROUNDS(f3, 14, l, r);
-        VORLET_CAST_ROUNDS(f2, 13, r, l);
-        VORLET_CAST_ROUNDS(f1, 12, l, r);
+#define VORLET_CAST_LO(type, k)                                                                                        \
+    do {                                                                                                               \
+        const uint32_t s = kr[k];                                                                                      \
+        unrolled<N>([&](size_t j) __attribute__((always_inline)) {                                                     \
+            v[j] ^= decryptF<type>(static_cast<uint32_t>(std::rotr(v[j], 32)), km[k], s, s24);                         \
+        });                                                                                                            \
+    } while (false)
+    if constexpr (Sixteen) {
+        VORLET_CAST_HI(1, 15);
+        VORLET_CAST_LO(3, 14);
+        VORLET_CAST_HI(2, 13);
+        VORLET_CAST_LO(1, 12);
     }
-    VORLET_CAST_ROUNDS(f3, 11, r, l);
-    VORLET_CAST_ROUNDS(f2, 10, l, r);
-    VORLET_CAST_ROUNDS(f1, 9, r, l);
-    VORLET_CAST_ROUNDS(f3, 8, l, r);
-    VORLET_CAST_ROUNDS(f2, 7, r, l);
-    VORLET_CAST_ROUNDS(f1, 6, l, r);
-    VORLET_CAST_ROUNDS(f3, 5, r, l);
-    VORLET_CAST_ROUNDS(f2, 4, l, r);
-    VORLET_CAST_ROUNDS(f1, 3, r, l);
-    VORLET_CAST_ROUNDS(f3, 2, l, r);
-    VORLET_CAST_ROUNDS(f2, 1, r, l);
-    VORLET_CAST_ROUNDS(f1, 0, l, r);
-#undef VORLET_CAST_ROUNDS
-    // CBC: block j is XORed with prev for j = 0 and with input block j - 1
-    // otherwise, all read before the first block is written.
+    VORLET_CAST_HI(3, 11);
+    VORLET_CAST_LO(2, 10);
+    VORLET_CAST_HI(1, 9);
+    VORLET_CAST_LO(3, 8);
+    VORLET_CAST_HI(2, 7);
+    VORLET_CAST_LO(1, 6);
+    VORLET_CAST_HI(3, 5);
+    VORLET_CAST_LO(2, 4);
+    VORLET_CAST_HI(1, 3);
+    VORLET_CAST_LO(3, 2);
+    VORLET_CAST_HI(2, 1);
+    VORLET_CAST_LO(1, 0);
+#undef VORLET_CAST_HI
+#undef VORLET_CAST_LO
+    // The halves leave in the opposite order. CBC: every ciphertext block is
+    // read before the first block is written (out may be in).
+    unrolled<N>([&](size_t j) __attribute__((always_inline)) { v[j] = __builtin_bswap64(std::rotr(v[j], 32)); });
     if (prev != nullptr) {
-        unrolled<N>([&](size_t j) __attribute__((always_inline)) {
-            uint32_t hi, lo;
-            loadBlock(j == 0 ? prev : in + 8 * (j - 1), hi, lo);
-            l[j] ^= hi;
-            r[j] ^= lo;
-        });
+        // Read the ciphertext again rather than keep the words loaded at the
+        // start, which would take registers or stack through the rounds.
+        asm("" : "+r"(in));
+        unrolled<N>([&](size_t j)
+                        __attribute__((always_inline)) { v[j] ^= vorlet::loadLE64(j == 0 ? prev : in + 8 * (j - 1)); });
     }
-    unrolled<N>([&](size_t j) __attribute__((always_inline)) { storeBlock(out + 8 * j, l[j], r[j]); });
+    unrolled<N>([&](size_t j) __attribute__((always_inline)) { vorlet::storeLE64(out + 8 * j, v[j]); });
+}
+
+// The kernel twice: for any x86-64 (shifts by constants) and for processors
+// with BMI2 (shrx and rorx, which write a new register and keep their
+// source); each for 12 and for 16 rounds, so that each is straight-line code.
+template <size_t N, bool Sixteen>
+[[gnu::noinline]] void decryptKernel(const uint32_t* key, const uint8_t* in, uint8_t* out, const uint8_t* prev)
+{
+    decryptBlocks<N, Sixteen>(key, key + 16, in, out, prev, 24);
+}
+
+template <size_t N, bool Sixteen>
+[[gnu::noinline]] VORLET_TARGET_BMI2 void decryptKernelBmi2(const uint32_t* key, const uint8_t* in, uint8_t* out,
+                                                            const uint8_t* prev)
+{
+    decryptBlocks<N, Sixteen>(key, key + 16, in, out, prev, vorlet::hiddenShift24());
+}
+
+template <size_t N>
+void decryptWith(bool bmi2, bool sixteenRounds, const uint32_t* key, const uint8_t* in, uint8_t* out,
+                 const uint8_t* prev)
+{
+    if (bmi2) {
+        if (sixteenRounds)
+            decryptKernelBmi2<N, true>(key, in, out, prev);
+        else
+            decryptKernelBmi2<N, false>(key, in, out, prev);
+    } else {
+        if (sixteenRounds)
+            decryptKernel<N, true>(key, in, out, prev);
+        else
+            decryptKernel<N, false>(key, in, out, prev);
+    }
 }
 
 // Byte n (0 to 15) of a 128-bit value held as four big-endian words: the
@@ -556,7 +634,8 @@ inline uint32_t byteOf(const uint32_t w[4], int n)
 
 } // namespace
 
-TDCP_cast128::TDCP_cast128(TComponent* owner) : BlockCipher(owner, 7, "Cast128", 128)
+TDCP_cast128::TDCP_cast128(TComponent* owner)
+    : BlockCipher(owner, 7, "Cast128", 128), m_bmi2(vorlet::processorHasBmi2())
 {
     Wipe();
 }
@@ -617,13 +696,14 @@ void TDCP_cast128::EncryptBlocksCbc(const uint8_t* in, uint8_t* out, int32_t blo
 // Decryption runs the rounds backwards with the same function types.
 void TDCP_cast128::DecryptBlock(const void* in, void* out) const
 {
-    decryptInterleaved<1>(m_key.Subkeys, m_key.Subkeys + 16, m_roundCount > 12, static_cast<const uint8_t*>(in),
-                          static_cast<uint8_t*>(out));
+    const auto* src = static_cast<const uint8_t*>(in);
+    auto* dst = static_cast<uint8_t*>(out);
+    decryptWith<1>(m_bmi2, m_roundCount > 12, m_key.Subkeys, src, dst, nullptr);
 }
 
 void TDCP_cast128::DecryptBlocksCbc(const uint8_t* in, uint8_t* out, const uint8_t* prev) const
 {
-    decryptInterleaved<kParallelBlocks>(m_key.Subkeys, m_key.Subkeys + 16, m_roundCount > 12, in, out, prev);
+    decryptWith<kParallelBlocks>(m_bmi2, m_roundCount > 12, m_key.Subkeys, in, out, prev);
 }
 
 template class vorlet::BlockCipher<TDCP_cast128, 8>;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cast128_transforms.h"
 #include "crypto/cast128.h"
 #include "testdata.h"
 
@@ -40,7 +41,7 @@ Bytes padded(const Bytes& key, size_t length)
 // Key schedule and block transform against OpenSSL (keys of 1 to 16 bytes)
 // and Crypto++ (5 to 16 bytes; shorter keys through their zero-padded
 // 5-byte form), for every key size, random keys and random blocks.
-TEST(Cast128, CrossCheckEcb)
+TEST_P(Cast128Transforms, CrossCheckEcb)
 {
     std::mt19937 rng(20240128);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -52,6 +53,7 @@ TEST(Cast128, CrossCheckEcb)
             SCOPED_TRACE("key size " + std::to_string(n * 8) + ", trial " + std::to_string(trial));
 
             TDCP_cast128 ours(nullptr);
+            select(ours);
             ours.Init(key.data(), n * 8, nullptr);
             EXPECT_EQ(ours.RoundCount(), n <= 10 ? 12 : 16);
             CAST_KEY ossl;
@@ -83,14 +85,19 @@ TEST(Cast128, CrossCheckEcb)
     }
 }
 
-// CBC over whole blocks, in place, against the peers' CBC started from our
-// IV. The lengths cover one block, odd counts and long runs, so the
-// multi-block decryption path and its leftover blocks are both exercised.
-TEST(Cast128, CrossCheckCbc)
+// CBC over whole blocks against the peers' CBC started from our IV, for 1 to
+// 24 blocks and one long run, so that decryption goes through every mix of
+// interleaved groups and leftover blocks, with 12 and with 16 rounds.
+// Decryption is checked out of place and in place.
+TEST_P(Cast128Transforms, CrossCheckCbc)
 {
     std::mt19937 rng(128128);
     std::uniform_int_distribution<int> byte(0, 255);
-    for (int blocks : {1, 2, 3, 5, 7, 8, 9, 16, 17, 31, 1024 + 3}) {
+    std::vector<int> blockCounts;
+    for (int blocks = 1; blocks <= 24; ++blocks)
+        blockCounts.push_back(blocks);
+    blockCounts.push_back(1024 + 3);
+    for (int blocks : blockCounts) {
         for (int n : {5, 16}) {
             SCOPED_TRACE(std::to_string(blocks) + " blocks, key size " + std::to_string(n * 8));
             Bytes key(n);
@@ -102,6 +109,7 @@ TEST(Cast128, CrossCheckCbc)
             const auto size = static_cast<int32_t>(plain.size());
 
             TDCP_cast128 ours(nullptr);
+            select(ours);
             ours.Init(key.data(), n * 8, nullptr);
             const Bytes iv = toBytes(ours.IV());
 
@@ -119,11 +127,21 @@ TEST(Cast128, CrossCheckCbc)
             Bytes viaCpp(plain.size());
             CryptoPP::CBC_Mode<CryptoPP::CAST128>::Decryption cppDec(key.data(), key.size(), iv.data());
             cppDec.ProcessData(viaCpp.data(), data.data(), data.size());
+            ASSERT_EQ(viaCpp, plain);
+            ours.Reset();
+            Bytes out(plain.size());
+            ours.DecryptCBC(data.data(), out.data(), size);
+            EXPECT_EQ(out, plain);
+            EXPECT_EQ(toBytes(ours.CV()), Bytes(viaOssl.end() - 8, viaOssl.end()));
             ours.Reset();
             ours.DecryptCBC(data.data(), data.data(), size);
-            ASSERT_EQ(data, plain);
-            ASSERT_EQ(viaCpp, plain);
+            EXPECT_EQ(data, plain);
             EXPECT_EQ(toBytes(ours.CV()), Bytes(viaOssl.end() - 8, viaOssl.end()));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cast128, Cast128Transforms, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Portable" : "Selected";
+                         });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "blowfish_transforms.h"
+#include "cast128_transforms.h"
 #include "cast256_transforms.h"
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
@@ -62,6 +63,13 @@ struct Cast128 {
     // 16 masking and 16 rotation subkeys.
     static constexpr size_t keyMaterialBytes = 32 * 4;
     static void prepare(TDCP_cast128&) { }
+};
+
+// The CAST-128 records again through the portable decryption kernel, which
+// the component takes where the processor lacks BMI2.
+struct Cast128Portable : Cast128 {
+    static constexpr const char* name = "Cast128Portable";
+    static void prepare(TDCP_cast128& c) { Cast128TransformSelector::usePortable(c); }
 };
 
 struct Twofish {
@@ -120,8 +128,8 @@ bool allFF(std::span<const uint8_t> bytes)
 template <class T>
 class KnownAnswers : public ::testing::Test {
 };
-using KnownAnswerTypes =
-    ::testing::Types<Blowfish, BlowfishPortable, Cast128, Twofish, TwofishPortable, Cast256, Cast256Portable>;
+using KnownAnswerTypes = ::testing::Types<Blowfish, BlowfishPortable, Cast128, Cast128Portable, Twofish,
+                                          TwofishPortable, Cast256, Cast256Portable>;
 TYPED_TEST_SUITE(KnownAnswers, KnownAnswerTypes, CipherNames);
 
 // Every record of the cipher's file, on one component keyed anew for each:
