@@ -798,7 +798,22 @@ void TfrmMain::clearPane()
 {
     const bool heldText = GetWindowTextLengthW(mTxt) != 0;
     m_settingText = true;
-    SetWindowTextW(mTxt, L"");
+    // Emptying the pane only marks its buffer empty: the text would stay in
+    // memory where it lay. So the pane gets a new, empty buffer, and the old
+    // one is written over before it is freed, as the control leaves that to
+    // whoever replaces its buffer.
+    const auto old = reinterpret_cast<HLOCAL>(SendMessageW(mTxt, EM_GETHANDLE, 0, 0));
+    const HLOCAL fresh = old ? LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, sizeof(wchar_t)) : nullptr;
+    if (fresh) {
+        SendMessageW(mTxt, EM_SETHANDLE, reinterpret_cast<WPARAM>(fresh), 0);
+        if (void* text = LocalLock(old)) {
+            SecureZeroMemory(text, LocalSize(old));
+            LocalUnlock(old);
+        }
+        LocalFree(old);
+    } else {
+        SetWindowTextW(mTxt, L"");
+    }
     SendMessageW(mTxt, EM_EMPTYUNDOBUFFER, 0, 0);
     m_settingText = false;
     if (heldText)

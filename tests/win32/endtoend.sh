@@ -26,6 +26,7 @@ wine_run=$3
 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
 windowtext=$(dirname "$exe")/windowtext.exe
+memorysearch=$(dirname "$exe")/memorysearch.exe
 testprinter=$(dirname "$exe")/testprinter.exe
 
 work=$(mktemp -d)
@@ -71,6 +72,26 @@ paste_text() {
 # "CLASS<TAB>text" line each (line breaks inside a text as \n).
 window_text() {
     "$wine_run" "$prefix" "$windowtext" "$1" 2>/dev/null | tr -d '\r'
+}
+
+# How many copies of each text $2... the memory of the process showing the
+# window titled $1 holds, in UTF-16, UTF-8 or Windows-1252: one
+# "COUNT<TAB>TEXT" line each. Where the copies lie goes to
+# $work/memorysearch.log.
+memory_search() {
+    "$wine_run" "$prefix" "$memorysearch" "$@" 2>"$work/memorysearch.log" | tr -d '\r'
+}
+
+# memory_search, waiting up to 10 s until the first text is found (a loaded
+# machine can take a moment over what was typed).
+memory_search_found() {
+    local found tries=0
+    found=$(memory_search "$@")
+    while ! [[ "$(sed -n 1p <<<"$found")" =~ ^[1-9][0-9]*$'\t' ]] && ((++tries < 20)); do
+        sleep 0.5
+        found=$(memory_search "$@")
+    done
+    printf '%s\n' "$found"
 }
 
 # The text of the editing pane of the main window titled $1.
@@ -284,10 +305,27 @@ cmp "$work/expected1" "$work/plain1" || fail "the saved file does not hold the t
 # pane. Escape in the open prompt leaves the new document as it was.
 xdotool key ctrl+n
 wait_window "Document2 - Vorlet" >/dev/null
+# After Save As and New, nothing of the passwords typed (the mistyped
+# confirmation included) or of the text is left in the editor's memory.
+# Parts of them are searched for, as a copy may have lost its first
+# character (to a string's end written over it). A text typed into the new
+# document's pane must be found: it shows that the search sees where the
+# pane keeps its text. A New (confirmed, as the document changed) leaves it.
+type_text "Canary 4711"
+found=$(memory_search_found "Document2 - Vorlet" "Canary 4711" "ennwort1" "line of the secret")
+[[ "$(sed -n 1p <<<"$found")" =~ ^[1-9][0-9]*$'\t' ]] ||
+    fail "the memory search does not find the text in the pane: \"$found\""
+leftover=$(sed -n '2,$p' <<<"$found" | grep -v $'^0\t' || true)
+[ -z "$leftover" ] || fail "after Save As and New, the editor's memory still holds: $leftover
+$(cat "$work/memorysearch.log")"
+xdotool key ctrl+n
+wait_window "Confirm" >/dev/null
+xdotool key y
+wait_window "Document3 - Vorlet" >/dev/null
 open_until_prompt "$first"
 xdotool key Escape
 wait_gone "Enter Password"
-wait_window "Document2 - Vorlet" >/dev/null
+wait_window "Document3 - Vorlet" >/dev/null
 open_until_prompt "$first"
 type_text "Kennwort1"
 xdotool key Return
@@ -530,10 +568,37 @@ printf 'café au lait\r\nnaïve\r\nGrüße ☕' | cmp - "$work/plain-utf8" || fa
     for i in $(seq -w 1 80); do printf 'Line %s of the printed document\r\n' "$i"; done
     printf 'Last line'
 } >"$work/print.txt"
-printf 'Drucken\n' >"$work/password-print"
+printf 'Druckpass7\n' >"$work/password-print"
 "$cli" encrypt --password-file "$work/password-print" -o "$work/print.stx" "$work/print.txt"
 open_until_prompt "$work/print.stx"
-type_text "Drucken"
+type_text "Druckpass7"
+xdotool key Return
+main=$(wait_window "print.stx - Vorlet")
+
+# After Open then New, the password and the text are gone from the editor's
+# memory too; searched for as after Save As above, the text as one of its
+# whole lines. (The system's text layout copies pieces of a line, split at
+# its digits, into memory that it frees without writing over: "of the
+# printed document" is sometimes found there, out of the editor's reach.)
+# Then the file is opened again, to be printed.
+xdotool key ctrl+n
+main=$(wait_window "Document[0-9]+ - Vorlet")
+title=$(xdotool getwindowname "$main")
+type_text "Canary 4711"
+found=$(memory_search_found "$title" "Canary 4711" "ruckpass7" "Line 42 of the printed document")
+[[ "$(sed -n 1p <<<"$found")" =~ ^[1-9][0-9]*$'\t' ]] ||
+    fail "the memory search does not find the text in the pane: \"$found\""
+leftover=$(sed -n '2,$p' <<<"$found" | grep -v $'^0\t' || true)
+[ -z "$leftover" ] || fail "after Open and New, the editor's memory still holds: $leftover
+$(cat "$work/memorysearch.log")"
+xdotool key ctrl+o
+wait_window "Confirm" >/dev/null
+xdotool key y
+wait_window "Open" >/dev/null
+type_text "$(windows_path "$work/print.stx")"
+xdotool key Return
+wait_window "Enter Password" >/dev/null
+type_text "Druckpass7"
 xdotool key Return
 main=$(wait_window "print.stx - Vorlet")
 
