@@ -54,9 +54,10 @@ size_t countIn(const Bytes& haystack, size_t searchEnd, const Bytes& needle, con
         if (reported < 20) {
             ++reported;
             const char* type = region.Type == MEM_IMAGE ? "image" : region.Type == MEM_MAPPED ? "mapped" : "private";
-            std::fprintf(stderr, "memorysearch.exe: a copy of %zu bytes at %p (%s region %p of %zu bytes, allocated at %p)\n",
-                         needle.size(), static_cast<const void*>(address + (at - haystack.begin())), type, region.BaseAddress,
-                         static_cast<size_t>(region.RegionSize), region.AllocationBase);
+            std::fprintf(stderr,
+                         "memorysearch.exe: a copy of %zu bytes at %p (%s region %p of %zu bytes, allocated at %p)\n",
+                         needle.size(), static_cast<const void*>(address + (at - haystack.begin())), type,
+                         region.BaseAddress, static_cast<size_t>(region.RegionSize), region.AllocationBase);
             // What lies around it, printable ASCII as is and every other byte as
             // a dot: what kind of block holds the copy.
             const size_t pos = static_cast<size_t>(at - haystack.begin());
