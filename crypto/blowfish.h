@@ -17,8 +17,8 @@ public:
 
 private:
     friend class vorlet::BlockCipher<TDCP_blowfish, 8>;
-    friend struct vorlet::CipherInternals;   // the woven cascade: key tables, chaining value
-    friend struct BlowfishTransformSelector; // tests: run the portable transform on any machine
+    friend struct vorlet::CipherInternals; // the woven cascade: key tables, chaining value
+    friend struct TransformSelector;       // tests: run the portable transform on any machine
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
     // CBC decryption runs this many blocks at once, interleaved.

@@ -17,8 +17,8 @@ public:
 
 private:
     friend class vorlet::BlockCipher<TDCP_cast256, 16>;
-    friend struct vorlet::CipherInternals;  // the woven cascade: key tables, chaining value
-    friend struct Cast256TransformSelector; // tests: run the portable CBC decryption on any machine
+    friend struct vorlet::CipherInternals; // the woven cascade: key tables, chaining value
+    friend struct TransformSelector;       // tests: run the portable CBC decryption on any machine
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
     // CBC decryption runs this many blocks at once through DecryptBlocksCbc,

@@ -17,8 +17,8 @@ public:
 
 private:
     friend class vorlet::BlockCipher<TDCP_twofish, 16>;
-    friend struct vorlet::CipherInternals;  // the woven cascade: key tables, chaining value
-    friend struct TwofishTransformSelector; // tests: run the portable decryption on any machine
+    friend struct vorlet::CipherInternals; // the woven cascade: key tables, chaining value
+    friend struct TransformSelector;       // tests: run the portable decryption on any machine
     void KeySchedule(const uint8_t* key, int32_t sizeInBits);
 
     // CBC encryption of whole blocks, the chain held in registers.

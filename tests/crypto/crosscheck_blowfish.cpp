@@ -17,9 +17,9 @@
 #include <crypto++/blowfish.h>
 #include <crypto++/modes.h>
 
-#include "blowfish_transforms.h"
 #include "crypto/blowfish.h"
 #include "testdata.h"
+#include "transforms.h"
 
 namespace {
 

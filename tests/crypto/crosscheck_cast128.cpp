@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "cast128_transforms.h"
 #include "crypto/cast128.h"
 #include "testdata.h"
+#include "transforms.h"
 
 namespace {
 

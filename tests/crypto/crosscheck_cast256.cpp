@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "cast256_transforms.h"
 #include "crypto/cast256.h"
 #include "testdata.h"
+#include "transforms.h"
 
 namespace {
 

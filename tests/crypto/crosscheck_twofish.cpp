@@ -16,7 +16,7 @@
 
 #include "crypto/twofish.h"
 #include "testdata.h"
-#include "twofish_transforms.h"
+#include "transforms.h"
 
 namespace {
 

@@ -11,15 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "blowfish_transforms.h"
-#include "cast128_transforms.h"
-#include "cast256_transforms.h"
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
 #include "crypto/cast256.h"
 #include "crypto/twofish.h"
 #include "testdata.h"
-#include "twofish_transforms.h"
+#include "transforms.h"
 
 namespace {
 
@@ -49,7 +46,7 @@ struct Blowfish {
 // component takes where the processor lacks BMI1.
 struct BlowfishPortable : Blowfish {
     static constexpr const char* name = "BlowfishPortable";
-    static void prepare(TDCP_blowfish& bf) { BlowfishTransformSelector::usePortable(bf); }
+    static void prepare(TDCP_blowfish& bf) { TransformSelector::usePortable(bf); }
 };
 
 struct Cast128 {
@@ -69,7 +66,7 @@ struct Cast128 {
 // the component takes where the processor lacks BMI2.
 struct Cast128Portable : Cast128 {
     static constexpr const char* name = "Cast128Portable";
-    static void prepare(TDCP_cast128& c) { Cast128TransformSelector::usePortable(c); }
+    static void prepare(TDCP_cast128& c) { TransformSelector::usePortable(c); }
 };
 
 struct Twofish {
@@ -89,7 +86,7 @@ struct Twofish {
 // component takes where the processor lacks BMI2.
 struct TwofishPortable : Twofish {
     static constexpr const char* name = "TwofishPortable";
-    static void prepare(TDCP_twofish& c) { TwofishTransformSelector::usePortable(c); }
+    static void prepare(TDCP_twofish& c) { TransformSelector::usePortable(c); }
 };
 
 struct Cast256 {
@@ -108,7 +105,7 @@ struct Cast256 {
 // which the component takes where the processor lacks BMI2.
 struct Cast256Portable : Cast256 {
     static constexpr const char* name = "Cast256Portable";
-    static void prepare(TDCP_cast256& c) { Cast256TransformSelector::usePortable(c); }
+    static void prepare(TDCP_cast256& c) { TransformSelector::usePortable(c); }
 };
 
 class CipherNames {
