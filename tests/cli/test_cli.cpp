@@ -792,7 +792,14 @@ TEST_F(Cli, InterruptLeavesNoTemporaryFile)
     } else {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     }
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "pw"}));
+    // The Windows program deletes its temporary file while it is still open
+    // (shared for deletion), so the file goes once the system has closed the
+    // ended program's handles: under Wine, a moment after the process is
+    // gone.
+    const std::vector<std::string> left{"doc.stx", "pw"};
+    for (int i = 0; i < 500 && underWine() && dir.names() != left; ++i)
+        ::usleep(10000);
+    EXPECT_EQ(dir.names(), left);
     EXPECT_EQ(readFile(dir.path("doc.stx")), toBytes("previous"));
 }
 
