@@ -82,16 +82,25 @@ memory_search() {
     "$wine_run" "$prefix" "$memorysearch" "$@" 2>"$work/memorysearch.log" | tr -d '\r'
 }
 
-# memory_search, waiting up to 10 s until the first text is found (a loaded
-# machine can take a moment over what was typed).
-memory_search_found() {
-    local found tries=0
-    found=$(memory_search "$@")
+# Types a text into the pane of the window titled $2, then fails unless the
+# editor's memory holds that text (which shows the search sees where the
+# pane keeps its text) and no copy of the texts $3...; $1 says after what,
+# for the failure. A loaded machine can take a moment over what was typed:
+# the search is repeated for up to 10 s until the typed text is found.
+expect_memory_holds_none() {
+    local when=$1 title=$2 found leftover tries=0
+    shift 2
+    type_text "Canary 4711"
+    found=$(memory_search "$title" "Canary 4711" "$@")
     while ! [[ "$(sed -n 1p <<<"$found")" =~ ^[1-9][0-9]*$'\t' ]] && ((++tries < 20)); do
         sleep 0.5
-        found=$(memory_search "$@")
+        found=$(memory_search "$title" "Canary 4711" "$@")
     done
-    printf '%s\n' "$found"
+    [[ "$(sed -n 1p <<<"$found")" =~ ^[1-9][0-9]*$'\t' ]] ||
+        fail "the memory search does not find the text in the pane: \"$found\""
+    leftover=$(sed -n '2,$p' <<<"$found" | grep -v $'^0\t' || true)
+    [ -z "$leftover" ] || fail "after $when, the editor's memory still holds: $leftover
+$(cat "$work/memorysearch.log")"
 }
 
 # The text of the editing pane of the main window titled $1.
@@ -308,16 +317,9 @@ wait_window "Document2 - Vorlet" >/dev/null
 # After Save As and New, nothing of the passwords typed (the mistyped
 # confirmation included) or of the text is left in the editor's memory.
 # Parts of them are searched for, as a copy may have lost its first
-# character (to a string's end written over it). A text typed into the new
-# document's pane must be found: it shows that the search sees where the
-# pane keeps its text. A New (confirmed, as the document changed) leaves it.
-type_text "Canary 4711"
-found=$(memory_search_found "Document2 - Vorlet" "Canary 4711" "ennwort1" "line of the secret")
-[[ "$(sed -n 1p <<<"$found")" =~ ^[1-9][0-9]*$'\t' ]] ||
-    fail "the memory search does not find the text in the pane: \"$found\""
-leftover=$(sed -n '2,$p' <<<"$found" | grep -v $'^0\t' || true)
-[ -z "$leftover" ] || fail "after Save As and New, the editor's memory still holds: $leftover
-$(cat "$work/memorysearch.log")"
+# character (to a string's end written over it). A New (confirmed, as the
+# typed text changed the document) leaves it.
+expect_memory_holds_none "Save As and New" "Document2 - Vorlet" "ennwort1" "line of the secret"
 xdotool key ctrl+n
 wait_window "Confirm" >/dev/null
 xdotool key y
@@ -583,14 +585,7 @@ main=$(wait_window "print.stx - Vorlet")
 # Then the file is opened again, to be printed.
 xdotool key ctrl+n
 main=$(wait_window "Document[0-9]+ - Vorlet")
-title=$(xdotool getwindowname "$main")
-type_text "Canary 4711"
-found=$(memory_search_found "$title" "Canary 4711" "ruckpass7" "Line 42 of the printed document")
-[[ "$(sed -n 1p <<<"$found")" =~ ^[1-9][0-9]*$'\t' ]] ||
-    fail "the memory search does not find the text in the pane: \"$found\""
-leftover=$(sed -n '2,$p' <<<"$found" | grep -v $'^0\t' || true)
-[ -z "$leftover" ] || fail "after Open and New, the editor's memory still holds: $leftover
-$(cat "$work/memorysearch.log")"
+expect_memory_holds_none "Open and New" "$(xdotool getwindowname "$main")" "ruckpass7" "Line 42 of the printed document"
 xdotool key ctrl+o
 wait_window "Confirm" >/dev/null
 xdotool key y
