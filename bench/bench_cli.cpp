@@ -1,7 +1,8 @@
 // Vorlet — vorlet-cli against the core in memory, on the same bytes, in one
 // run: wall time and peak memory of `encrypt` and `decrypt` of a large file
 // (256 MiB unless VORLET_BENCH_MIB says otherwise), beside the time the core
-// takes for the same bytes from memory to nowhere; and how long a wrong
+// takes for the same bytes from memory to nowhere (for `encrypt`'s check,
+// the core writing into memory and reading that back); and how long a wrong
 // password takes to be refused on that file and on a file of 32 bytes; and
 // `vorlet-cli digest` of the file beside OpenSSL's MD5 of the bytes.
 // Every figure is the best of five runs, the runs of all benchmarks taking
@@ -23,6 +24,7 @@
 #include "bench/inturns.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +42,7 @@
 
 #include <openssl/evp.h>
 
+#include "stx/fileio.h"
 #include "stx/securetextstream.h"
 
 namespace {
@@ -288,6 +291,80 @@ void coreEncrypt(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
 }
 
+// The same work as `encrypt` with its check: the input's digest taken as
+// it is read, the file written (into memory: a memfd, so no disk), then
+// read back from its start, decrypted and compared.
+class FdSink final : public vorlet::stx::ByteSink {
+public:
+    explicit FdSink(int fd) : m_fd(fd) { }
+    void write(const uint8_t* data, size_t size) override
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size);
+            if (n <= 0) {
+                std::perror("write");
+                std::exit(1);
+            }
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+void coreEncryptVerified(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        const int fd = ::memfd_create("vorlet-bench", 0);
+        if (fd < 0) {
+            state.SkipWithError("memfd_create");
+            return;
+        }
+        vorlet::stx::CipherSet c;
+        vorlet::stx::MemorySource source(
+            std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
+        vorlet::stx::DigestingSource digesting(source);
+        FdSink sink(fd);
+        vorlet::stx::writeSecureText("benchmark", digesting, sink, c.ciphers, c.sha);
+        uint8_t digest[vorlet::stx::kPlaintextDigestSize];
+        uint64_t length = 0;
+        digesting.finish(digest, length);
+        ::lseek(fd, 0, SEEK_SET);
+        vorlet::stx::verifySecureText(fd, "benchmark", digest, length);
+        ::close(fd);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
+}
+
+// The core writing the file as the tool does (vorlet::stx::AtomicFile: a
+// temporary beside it, flushed to stable storage, renamed), without the
+// check: what is left of the tool's time beyond this is the tool's own.
+void coreEncryptToFile(benchmark::State& state)
+{
+    Setup& s = setup();
+    const std::string out = s.dir + "/core-out.stx";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(out);
+        state.ResumeTiming();
+        vorlet::stx::CipherSet c;
+        vorlet::stx::MemorySource source(
+            std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
+        vorlet::stx::AtomicFile file;
+        if (file.open(out, false) != 0) {
+            state.SkipWithError("cannot open the output");
+            return;
+        }
+        vorlet::stx::writeSecureText("benchmark", source, file, c.ciphers, c.sha);
+        file.commit();
+    }
+    std::filesystem::remove(out);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
+}
+
 void coreDecrypt(benchmark::State& state)
 {
     Setup& s = setup();
@@ -413,6 +490,8 @@ int main(int argc, char** argv)
             ->ReportAggregatesOnly(true);
     };
     add("core/encrypt/" + mib, coreEncrypt)->UseRealTime();
+    add("core/encrypt-verified/" + mib, coreEncryptVerified)->UseRealTime();
+    add("core/encrypt-to-file/" + mib, coreEncryptToFile)->UseRealTime();
     add("core/decrypt/" + mib, coreDecrypt)->UseRealTime();
     add("cli/encrypt/" + mib, [&](benchmark::State& st) {
         cli(st, {"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath}, 0, s.size, Before::NoOutput,
@@ -474,6 +553,12 @@ int main(int argc, char** argv)
                 std::printf("  cli %s%s / core %s: %.2f\n", d, variant, d, cli / core);
         }
     }
+    if (const double core = t("core/encrypt-to-file/" + mib); core > 0)
+        std::printf("  cli encrypt-no-verify / core encrypt to a file as the tool writes it: %.2f\n",
+                    t("cli/encrypt-no-verify/" + mib) / core);
+    if (const double core = t("core/encrypt-verified/" + mib); core > 0)
+        std::printf("  cli encrypt (verified) / core encrypt with the same check: %.2f\n",
+                    t("cli/encrypt/" + mib) / core);
     if (const double unverified = t("cli/encrypt-no-verify/" + mib); unverified > 0)
         std::printf("  cli encrypt (verified) / cli encrypt --no-verify: %.2f\n", t("cli/encrypt/" + mib) / unverified);
     for (const char* d : {"encrypt", "decrypt"}) {
