@@ -294,26 +294,6 @@ void coreEncrypt(benchmark::State& state)
 // The same work as `encrypt` with its check: the input's digest taken as
 // it is read, the file written (into memory: a memfd, so no disk), then
 // read back from its start, decrypted and compared.
-class FdSink final : public vorlet::stx::ByteSink {
-public:
-    explicit FdSink(int fd) : m_fd(fd) { }
-    void write(const uint8_t* data, size_t size) override
-    {
-        while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
-            if (n <= 0) {
-                std::perror("write");
-                std::exit(1);
-            }
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-    }
-
-private:
-    int m_fd;
-};
-
 void coreEncryptVerified(benchmark::State& state)
 {
     Setup& s = setup();
@@ -327,7 +307,7 @@ void coreEncryptVerified(benchmark::State& state)
         vorlet::stx::MemorySource source(
             std::string_view(reinterpret_cast<const char*>(s.plain.data()), s.plain.size()));
         vorlet::stx::DigestingSource digesting(source);
-        FdSink sink(fd);
+        vorlet::stx::FdSink sink(fd);
         vorlet::stx::writeSecureText("benchmark", digesting, sink, c.ciphers, c.sha);
         uint8_t digest[vorlet::stx::kPlaintextDigestSize];
         uint64_t length = 0;
