@@ -1,8 +1,9 @@
 // Vorlet — vorlet-cli against the core in memory, on the same bytes, in one
 // run: wall time and peak memory of `encrypt` and `decrypt` of a large file
 // (256 MiB unless VORLET_BENCH_MIB says otherwise), beside the time the core
-// takes for the same bytes from memory to nowhere (for `encrypt`'s check,
-// the core writing into memory and reading that back); and how long a wrong
+// takes for the same bytes from memory to nowhere, and for `encrypt` the
+// core doing the tool's whole work: writing the file as the tool does, and
+// with the tool's check (written into memory and read back); and how long a wrong
 // password takes to be refused on that file and on a file of 32 bytes; and
 // `vorlet-cli digest` of the file beside OpenSSL's MD5 of the bytes.
 // Every figure is the best of five runs, the runs of all benchmarks taking
