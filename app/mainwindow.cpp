@@ -21,6 +21,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -99,6 +100,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     m_files = std::make_unique<DocumentFiles>(*m_toolkit, vorlet::stx::Ciphers{bf, tf, c1, c2}, sha);
     m_commands = std::make_unique<DocumentCommands>(*m_toolkit, *m_files);
     connect(mTxt, &QPlainTextEdit::textChanged, this, &TfrmMain::mTxtChange);
+    // No question can be asked as the desktop session ends: it may end only
+    // when no text would be lost, and is held up otherwise.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!m_commands->sessionMayEnd())
+            manager.cancel();
+    });
     // Files dropped on the pane, the toolbar or the status bar open.
     setAcceptDrops(true);
     connect(mTxt, &EditPane::fileDropped, this, &TfrmMain::openDroppedFile);

@@ -67,6 +67,11 @@ Answer MainWindowToolkit::confirm(const std::string& text)
     return vorlet::ui::confirm(&m_window, fromUtf8(text));
 }
 
+Answer MainWindowToolkit::askToSave(const std::string& text)
+{
+    return vorlet::ui::askToSave(&m_window, fromUtf8(text));
+}
+
 void MainWindowToolkit::showError(const std::string& text)
 {
     vorlet::ui::showError(&m_window, fromUtf8(text));

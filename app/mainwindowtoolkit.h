@@ -19,6 +19,7 @@ public:
     MainWindowToolkit(TfrmMain& window, FileProgress& progress);
 
     vorlet::editor::Answer confirm(const std::string& text) override;
+    vorlet::editor::Answer askToSave(const std::string& text) override;
     void showError(const std::string& text) override;
     std::optional<std::string> runOpenDialog() override;
     std::optional<std::string> runSaveDialog(const std::string& folder, const std::string& name) override;

@@ -93,6 +93,31 @@ Answer confirm(QWidget* parent, const QString& text)
     return Answer::None;
 }
 
+Answer askToSave(QWidget* parent, const QString& text)
+{
+    const QString caption = QStringLiteral("Confirm");
+    if (const BoxObserver observer = boxObserver())
+        return observer(BoxKind::SaveQuestion, caption, text);
+
+    CentredMessageBox box(QMessageBox::Question, caption, text, activeParent(parent));
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    // Escape, and closing the box by its frame, take back the request that
+    // asked: nothing is lost by a key meant to leave.
+    box.setEscapeButton(cancel);
+    QAbstractButton* pressed = nullptr;
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box,
+                     [&pressed](QAbstractButton* button) { pressed = button; });
+    box.exec();
+    if (pressed == yes)
+        return Answer::Yes;
+    if (pressed == no)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
 void showInformation(QWidget* parent, const QString& text)
 {
     showOkBox(BoxKind::Information, parent, QMessageBox::Information, QStringLiteral("Information"), text);

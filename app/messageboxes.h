@@ -13,7 +13,7 @@ class QWidget;
 
 namespace vorlet::ui {
 
-enum class BoxKind { Error, Confirmation, Information, ErrorReport };
+enum class BoxKind { Error, Confirmation, SaveQuestion, Information, ErrorReport };
 
 /** What a confirmation box returned: Yes, No, or neither (closed by its title-bar button). */
 using Answer = vorlet::editor::Answer;
@@ -23,6 +23,13 @@ void showError(QWidget* parent, const QString& text);
 
 /** Confirmation box: caption "Confirm", question icon, "&Yes" (default) and "&No"; Escape answers No. */
 Answer confirm(QWidget* parent, const QString& text);
+
+/**
+ * The question asked before text would be lost: caption "Confirm", question
+ * icon, "&Yes" (default), "&No" and "Cancel"; Escape, the title-bar button
+ * and Alt+F4 answer Cancel.
+ */
+Answer askToSave(QWidget* parent, const QString& text);
 
 /** Information box: caption "Information", information icon, one "OK" button. */
 void showInformation(QWidget* parent, const QString& text);
@@ -36,7 +43,7 @@ void showErrorReport(const QString& text);
 
 /**
  * Test hook: while set, no box is shown; each box calls the observer with
- * its kind, caption and the text as it would be shown, and a confirmation
+ * its kind, caption and the text as it would be shown, and a question
  * returns the observer's answer. Pass an empty function to show boxes again.
  */
 using BoxObserver = std::function<Answer(BoxKind kind, const QString& caption, const QString& text)>;

@@ -9,6 +9,7 @@
 
 #include "editor/messages.h"
 #include "editor/secretwipe.h"
+#include "stx/securetextfile.h"
 
 namespace vorlet::editor {
 
@@ -72,6 +73,7 @@ void DocumentCommands::newDocument()
     m_state.Modified = false;
     m_state.FilePath.clear();
     m_state.HasFile = false;
+    m_state.Stamp.reset();
     m_state.Encoding = TextEncoding::Utf8;
     // New and start-up come here with the editor already empty, so this
     // raises no change notification.
@@ -271,11 +273,16 @@ void DocumentCommands::openChosenFile(const std::string& path)
     // hold this document: Save then runs Save As rather than replace the
     // stored document with an empty one.
     m_state.HasFile = loaded;
+    if (loaded)
+        m_state.Stamp = m_files.fileStamp(path);
 }
 
 bool DocumentCommands::saveCommand()
 {
-    if (m_state.Saved && m_state.HasFile)
+    // Another program's changes to the file are replaced only when the user
+    // agrees; otherwise Save As lets the user keep both.
+    if (m_state.Saved && m_state.HasFile &&
+        (!changedOnDisk() || m_toolkit.confirm(messages::changedOnDiskQuestion(m_state.DocumentName)) == Answer::Yes))
         return writeDocument();
     return saveAsCommand();
 }
@@ -285,11 +292,8 @@ bool DocumentCommands::saveAsCommand()
     const std::optional<std::string> path = chooseSaveFile();
     if (!path)
         return false;
-    std::optional<std::string> password = m_toolkit.askSavePassword();
-    // Anyone can open a file saved under the empty password: the user says
-    // so before it is written, or gives a password after all.
-    while (password && password->empty() && m_toolkit.confirm(messages::kEmptyPasswordQuestion) != Answer::Yes)
-        password = m_toolkit.askSavePassword();
+    const bool ownFile = m_state.HasFile && m_files.sameFile(*path, m_state.FilePath);
+    std::optional<std::string> password = chooseSavePassword(ownFile);
     // A prompt closed other than by OK cancels the save, as a cancelled
     // file dialog does: nothing is written and nothing changes.
     if (!password)
@@ -299,10 +303,58 @@ bool DocumentCommands::saveAsCommand()
     return writeDocument();
 }
 
+// The save prompt, shown again until it gives a password the user stands
+// by. Anyone can open a file saved under the empty password, and a new
+// password on the document's own file shuts out whoever knows only the old
+// one: either is used only once the user has said so.
+std::optional<std::string> DocumentCommands::chooseSavePassword(bool ownFile)
+{
+    for (;;) {
+        std::optional<std::string> password = m_toolkit.askSavePassword();
+        if (!password)
+            return std::nullopt;
+        if (password->empty()) {
+            if (m_toolkit.confirm(messages::kEmptyPasswordQuestion) == Answer::Yes)
+                return password;
+        } else if (!ownFile || isFilePassword(*password) ||
+                   m_toolkit.confirm(messages::kPasswordChangedQuestion) == Answer::Yes) {
+            return password;
+        }
+        wipeSecret(*password);
+    }
+}
+
+// Whether typed is the password of the document's file in any of the forms
+// an open tries (a file written where Windows-1252 was the code page opened
+// by its bytes in that code page). typed then becomes exactly the bytes the
+// file had, so its key stays as it was. Every form is compared in full.
+bool DocumentCommands::isFilePassword(std::string& typed)
+{
+    std::vector<std::string> forms = vorlet::stx::passwordCandidates(typed);
+    bool same = false;
+    for (const std::string& form : forms)
+        same = sameSecret(form, m_state.Password) || same;
+    wipeSecret(forms);
+    if (same) {
+        wipeSecret(typed);
+        typed.assign(m_state.Password);
+    }
+    return same;
+}
+
+// The document's file is not what the editor last read or wrote: another
+// program wrote or replaced it since. A file that has gone is no loss.
+bool DocumentCommands::changedOnDisk()
+{
+    const std::optional<FileStamp> now = m_files.fileStamp(m_state.FilePath);
+    return now && now != m_state.Stamp;
+}
+
 // The save dialog, started in the document's folder with its name (a new
-// document: the folder last used, no name). An existing file other than
-// the document's own is replaced only when the user agrees; otherwise the
-// dialog comes back with that choice.
+// document: the folder last used, no name). An existing file is replaced
+// only when the user agrees: the document's own file when another program
+// changed it, any other file always; otherwise the dialog comes back with
+// that choice.
 std::optional<std::string> DocumentCommands::chooseSaveFile()
 {
     std::string folder = m_state.FilePath.empty() ? m_lastFolder : folderPart(m_state.FilePath);
@@ -313,8 +365,11 @@ std::optional<std::string> DocumentCommands::chooseSaveFile()
             return std::nullopt;
         chosen(*path);
         const bool ownFile = m_state.HasFile && m_files.sameFile(*path, m_state.FilePath);
-        if (ownFile || !m_files.fileExists(*path) ||
-            m_toolkit.confirm(messages::replaceQuestion(fileNamePart(*path))) == Answer::Yes)
+        const bool agreed = ownFile
+            ? !changedOnDisk() || m_toolkit.confirm(messages::changedOnDiskQuestion(fileNamePart(*path))) == Answer::Yes
+            : !m_files.fileExists(*path) ||
+                m_toolkit.confirm(messages::replaceQuestion(fileNamePart(*path))) == Answer::Yes;
+        if (agreed)
             return path;
         folder = folderPart(*path);
         name = fileNamePart(*path);
@@ -325,11 +380,17 @@ bool DocumentCommands::closeQuestion()
 {
     if (!m_state.Modified)
         return true;
-    if (m_toolkit.confirm(messages::kSaveOnCloseQuestion) != Answer::Yes)
+    // The text stays on screen unless the user lets it go or the save
+    // completed: Cancel (Escape, the box's close button), a cancelled Save
+    // As or a failed save keep the window open.
+    switch (m_toolkit.askToSave(messages::kSaveOnCloseQuestion)) {
+    case Answer::Yes:
+        return saveCommand();
+    case Answer::No:
         return true;
-    // The text stays on screen unless the save completed: a cancelled Save
-    // As or a failed save keeps the window open.
-    return saveCommand();
+    default:
+        return false;
+    }
 }
 
 // Marks the document saved only when the file was written, and only when the
@@ -341,6 +402,7 @@ bool DocumentCommands::writeDocument()
     if (!m_files.saveDocument(m_state))
         return false;
     m_state.HasFile = true;
+    m_state.Stamp = m_files.fileStamp(m_state.FilePath);
     if (m_changes == changesBefore) {
         m_state.Saved = true;
         m_state.Modified = false;
@@ -356,6 +418,7 @@ void DocumentCommands::setFile(const std::string& path)
     m_state.FilePath = path;
     m_state.DocumentName = fileNamePart(path);
     m_state.HasFile = false;
+    m_state.Stamp.reset();
     updateCaption();
 }
 

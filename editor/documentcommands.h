@@ -86,6 +86,11 @@ public:
      * command still running (the close then follows when it ends).
      */
     bool closeQuery();
+    /**
+     * Whether the desktop session may end now. No question can be asked
+     * then, so it may not while the text would be lost or a command runs.
+     */
+    bool sessionMayEnd() const { return !m_running && !m_state.Modified; }
 
     /** A command is running; others asked for now wait for it. */
     bool busy() const { return m_running; }
@@ -111,6 +116,9 @@ private:
     bool saveCommand();
     bool saveAsCommand();
     std::optional<std::string> chooseSaveFile();
+    std::optional<std::string> chooseSavePassword(bool ownFile);
+    bool isFilePassword(std::string& typed);
+    bool changedOnDisk();
     bool closeQuestion();
     bool writeDocument();
     void setFile(const std::string& path);

@@ -11,6 +11,7 @@
 #include "editor/documenttext.h"
 #include "editor/messages.h"
 #include "editor/secretwipe.h"
+#include "stx/fileio.h"
 
 namespace vorlet::editor {
 namespace {
@@ -200,6 +201,20 @@ bool DocumentFiles::sameFile(const std::string& first, const std::string& second
 {
     std::error_code error;
     return std::filesystem::equivalent(nativePath(first), nativePath(second), error) && !error;
+}
+
+std::optional<FileStamp> DocumentFiles::fileStamp(const std::string& path)
+{
+    // Opened, so that size, time and identity come from one look at one file.
+    const int fd = vorlet::stx::openForReading(path);
+    if (fd < 0)
+        return std::nullopt;
+    vorlet::stx::FileInfo info;
+    const bool described = vorlet::stx::describeFile(fd, info) == 0;
+    vorlet::stx::closeFile(fd);
+    if (!described || !info.regular)
+        return std::nullopt;
+    return FileStamp{info.size, info.modified, info.device, info.index};
 }
 
 } // namespace vorlet::editor

@@ -4,6 +4,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "editor/documentstate.h"
 #include "editor/documenttoolkit.h"
 #include "stx/securetextfile.h"
@@ -37,6 +40,8 @@ public:
     virtual bool fileExists(const std::string& path) = 0;
     /** The two paths (UTF-8) name the same existing file. */
     virtual bool sameFile(const std::string& first, const std::string& second) = 0;
+    /** What the file at path (UTF-8) is now; nothing when it is missing or not a file. */
+    virtual std::optional<FileStamp> fileStamp(const std::string& path) = 0;
 };
 
 /**
@@ -68,6 +73,7 @@ public:
 
     bool fileExists(const std::string& path) override;
     bool sameFile(const std::string& first, const std::string& second) override;
+    std::optional<FileStamp> fileStamp(const std::string& path) override;
 
 private:
     DocumentToolkit& m_toolkit;

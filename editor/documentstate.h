@@ -2,11 +2,27 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editor/documenttext.h"
 
 namespace vorlet::editor {
+
+/**
+ * What the editor saw of a file: its size, the time of its last write (in
+ * the system's own units) and its identity (device and index), so that a
+ * file rewritten or replaced by another program is told apart from the one
+ * the editor read or wrote.
+ */
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t modified = 0;
+    uint64_t device = 0;
+    uint64_t index = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 /**
  * The document's name, file, password and change flags. Modified true always
@@ -32,6 +48,11 @@ struct DocumentState {
      * that failed to open or a path whose save failed.
      */
     bool HasFile = false;
+    /**
+     * The document's file as the editor last read or wrote it; nothing while
+     * the document has no file (or the file could not be looked at).
+     */
+    std::optional<FileStamp> Stamp;
     /** How the text is stored in the file: as it was read, UTF-8 for a new document. */
     TextEncoding Encoding = TextEncoding::Utf8;
 };

@@ -11,8 +11,12 @@
 
 namespace vorlet::editor {
 
-/** What a confirmation box returned: Yes, No, or neither (closed by its title-bar button). */
-enum class Answer { Yes, No, None };
+/**
+ * What a question box returned: Yes, No, neither (a confirmation box closed
+ * by its title-bar button), or Cancel (the close question's third button,
+ * Escape, its title-bar button or Alt+F4).
+ */
+enum class Answer { Yes, No, None, Cancel };
 
 /**
  * The windows as the editor's logic sees them. All text is UTF-8; the
@@ -31,6 +35,12 @@ public:
      * closed by its title-bar button.
      */
     virtual Answer confirm(const std::string& text) = 0;
+    /**
+     * The question asked before text would be lost, which the user may take
+     * back: caption "Confirm", question icon, "&Yes" (default), "&No" and
+     * "Cancel". Escape, the box's title-bar button and Alt+F4 answer Cancel.
+     */
+    virtual Answer askToSave(const std::string& text) = 0;
     /** Error box: caption "Error", error icon, one "OK" button; returns when dismissed. */
     virtual void showError(const std::string& text) = 0;
 

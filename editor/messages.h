@@ -38,6 +38,26 @@ inline std::string replacedAll(long long count)
     return count == 1 ? std::string("Replaced 1 occurrence.") : "Replaced " + std::to_string(count) + " occurrences.";
 }
 
+/**
+ * Asked by Save As before it writes the document's own file under a password
+ * other than the one the file had; No shows the save prompt again.
+ */
+inline constexpr char kPasswordChangedQuestion[] =
+    "The password differs from the one this file had. Anyone who knows only the old password will no longer be "
+    "able to open it. Save with the new password?";
+
+/** Asked before the document's file is written when another program has changed it since. */
+inline std::string changedOnDiskQuestion(const std::string& fileName)
+{
+    return fileName + " was changed by another program since it was opened. Replace it with this text?";
+}
+
+/** Why the editor holds up the end of the desktop session, where the desktop shows a reason. */
+inline constexpr char kSessionEndRefused[] = "The document has changes that are not saved.";
+
+/** Shown in a password prompt while Caps Lock is on. */
+inline constexpr char kCapsLockNote[] = "Caps Lock is on.";
+
 /** Asked by Save As before it writes under an empty password; No shows the save prompt again. */
 inline constexpr char kEmptyPasswordQuestion[] = "The password is empty: anyone can open this file. Save anyway?";
 

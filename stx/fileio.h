@@ -47,8 +47,9 @@ int ioErrorCode(int systemError);
 struct FileInfo {
     bool regular = false; // a file on a disk (not a folder, device or pipe)
     bool directory = false;
-    uint64_t size = 0;   // of a regular file
-    uint64_t device = 0; // with index: the same file whatever its name
+    uint64_t size = 0;    // of a regular file
+    int64_t modified = 0; // the last write, in the system's own units (to compare, not to show)
+    uint64_t device = 0;  // with index: the same file whatever its name
     uint64_t index = 0;
 };
 

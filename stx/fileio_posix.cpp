@@ -147,6 +147,7 @@ int describeFile(int fd, FileInfo& info)
     info.size = info.regular && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
     info.device = static_cast<uint64_t>(st.st_dev);
     info.index = static_cast<uint64_t>(st.st_ino);
+    info.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return 0;
 }
 

@@ -136,6 +136,8 @@ int describeFile(int fd, FileInfo& info)
         info.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     info.device = data.dwVolumeSerialNumber;
     info.index = (uint64_t(data.nFileIndexHigh) << 32) | data.nFileIndexLow;
+    info.modified = static_cast<int64_t>((uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                         data.ftLastWriteTime.dwLowDateTime);
     return 0;
 }
 

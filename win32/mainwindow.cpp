@@ -13,6 +13,7 @@
 
 #include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
+#include "editor/messages.h"
 #include "win32/aboutbox.h"
 #include "win32/dpi.h"
 #include "win32/fileprogress.h"
@@ -554,6 +555,22 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             DestroyWindow(m_window);
         return 0;
     }
+    case WM_QUERYENDSESSION:
+        // No question can be asked as the session ends: it may end only
+        // when no text would be lost; otherwise it is held up, with the
+        // reason for the desktop to show.
+        if (m_commands->sessionMayEnd()) {
+            ShutdownBlockReasonDestroy(m_window);
+            return TRUE;
+        }
+        ShutdownBlockReasonCreate(m_window, toWide(vorlet::editor::messages::kSessionEndRefused).c_str());
+        return FALSE;
+    case WM_ENDSESSION:
+        // The session ends now, with nothing to lose: the program ends with
+        // it rather than be stopped in the middle of something.
+        if (wParam)
+            DestroyWindow(m_window);
+        return 0;
     case WM_DESTROY:
         KillTimer(m_window, UNDO_TIMER);
         RemoveClipboardFormatListener(m_window);

@@ -45,15 +45,12 @@ MainWindowToolkit::MainWindowToolkit(TfrmMain& window) : m_window(window)
 
 vorlet::editor::Answer MainWindowToolkit::confirm(const std::string& text)
 {
-    switch (vorlet::win32::confirm(m_window.handle(), toWide(text))) {
-    case BoxAnswer::Yes:
-        return vorlet::editor::Answer::Yes;
-    case BoxAnswer::No:
-        return vorlet::editor::Answer::No;
-    case BoxAnswer::None:
-        break;
-    }
-    return vorlet::editor::Answer::None;
+    return vorlet::win32::confirm(m_window.handle(), toWide(text));
+}
+
+vorlet::editor::Answer MainWindowToolkit::askToSave(const std::string& text)
+{
+    return vorlet::win32::askToSave(m_window.handle(), toWide(text));
 }
 
 void MainWindowToolkit::showError(const std::string& text)

@@ -15,6 +15,7 @@ namespace {
 struct BoxSession {
     HHOOK hook = nullptr;
     bool confirmation = false;
+    bool cancellable = false;
     bool closedByFrame = false;
     WNDPROC originalProc = nullptr;
     HWND box = nullptr;
@@ -64,7 +65,12 @@ LRESULT CALLBACK boxHook(int code, WPARAM wParam, LPARAM lParam)
         const auto box = reinterpret_cast<HWND>(wParam);
         session->box = box;
         centreOnScreen(box);
-        if (session->confirmation) {
+        if (session->cancellable) {
+            // Escape, the close button and Alt+F4 answer Cancel by themselves.
+            SetDlgItemTextW(box, IDYES, L"&Yes");
+            SetDlgItemTextW(box, IDNO, L"&No");
+            SetDlgItemTextW(box, IDCANCEL, L"Cancel");
+        } else if (session->confirmation) {
             SetDlgItemTextW(box, IDYES, L"&Yes");
             SetDlgItemTextW(box, IDNO, L"&No");
             // A Yes/No box comes without a close button; this one closes
@@ -107,18 +113,31 @@ void showError(HWND owner, std::wstring_view text)
     runBox(boxOwner(owner), text, L"Error", MB_OK | MB_ICONERROR, session);
 }
 
-BoxAnswer confirm(HWND owner, std::wstring_view text)
+Answer confirm(HWND owner, std::wstring_view text)
 {
     BoxSession session;
     session.confirmation = true;
     const int result = runBox(boxOwner(owner), text, L"Confirm", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1, session);
     if (session.closedByFrame)
-        return BoxAnswer::None;
+        return Answer::None;
     if (result == IDYES)
-        return BoxAnswer::Yes;
+        return Answer::Yes;
     if (result == IDNO)
-        return BoxAnswer::No;
-    return BoxAnswer::None;
+        return Answer::No;
+    return Answer::None;
+}
+
+Answer askToSave(HWND owner, std::wstring_view text)
+{
+    BoxSession session;
+    session.cancellable = true;
+    const int result = runBox(boxOwner(owner), text, L"Confirm", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1,
+                              session);
+    if (result == IDYES)
+        return Answer::Yes;
+    if (result == IDNO)
+        return Answer::No;
+    return Answer::Cancel;
 }
 
 void showInformation(HWND owner, std::wstring_view text)

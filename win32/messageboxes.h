@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "editor/documenttoolkit.h"
+
 namespace vorlet::win32 {
 
-/** What a confirmation box returned: Yes, No, or neither (closed by its title-bar button). */
-enum class BoxAnswer { Yes, No, None };
+using vorlet::editor::Answer;
 
 /** The application's title: it captions the error report and ends the main window's caption. */
 inline constexpr wchar_t kApplicationTitle[] = L"Vorlet";
@@ -24,7 +25,14 @@ void showError(HWND owner, std::wstring_view text);
  * and "&No"; Escape answers No, and closing it by its title-bar button (or
  * Alt+F4) answers neither.
  */
-BoxAnswer confirm(HWND owner, std::wstring_view text);
+Answer confirm(HWND owner, std::wstring_view text);
+
+/**
+ * The question asked before text would be lost: caption "Confirm", question
+ * icon, "&Yes" (the default), "&No" and "Cancel"; Escape, the title-bar
+ * button and Alt+F4 answer Cancel.
+ */
+Answer askToSave(HWND owner, std::wstring_view text);
 
 /** Information box: caption "Information", information icon, one "OK" button. */
 void showInformation(HWND owner, std::wstring_view text);

@@ -125,7 +125,9 @@ key alt+F4
 ended
 
 # 3. The right password, Replace All, then Save: the dialog starts at the
-#    file itself, which is replaced without a question.
+#    file itself, which is replaced without a question about the file; a
+#    new password for it is confirmed first, and No keeps the file as it
+#    was, byte for byte.
 start "$work/notes.stx"
 focus "Enter Password"
 typed "right pw"
@@ -140,6 +142,7 @@ typed "a"
 key alt+a
 key Escape
 focus "notes.stx - Vorlet"
+cp "$work/notes.stx" "$work/notes-before.stx"
 key ctrl+s
 focus "Save As"
 key Return
@@ -148,6 +151,24 @@ typed "new pw"
 key Tab Tab
 typed "new pw"
 key Return
+focus "Confirm"
+key n
+focus "Enter Password"
+key Escape
+gone "Enter Password" || fail "the save prompt did not close"
+sleep 0.5
+cmp "$work/notes.stx" "$work/notes-before.stx" || fail "No to the new password still wrote the file"
+focus "notes.stx - Vorlet"
+key ctrl+s
+focus "Save As"
+key Return
+focus "Enter Password"
+typed "new pw"
+key Tab Tab
+typed "new pw"
+key Return
+focus "Confirm"
+key y
 gone "Enter Password" || fail "the save prompt did not close"
 sleep 1
 [ "$(decrypt "$work/notes.stx" "new pw")" = "$(printf 'a cat sat on a mat\r\na end')" ] ||
@@ -182,7 +203,36 @@ key alt+F4
 gone "Enter Password" || fail "the save prompt did not close"
 sleep 0.5
 [ ! -e "$work/never.stx" ] || fail "a closed save prompt wrote the file"
+# The close question: Escape, and Alt+F4 on the question itself, keep the
+# window and its text; No closes.
 focus "notes.stx - Vorlet"
+key alt+F4
+focus "Confirm"
+key Escape
+gone "Confirm" || fail "Escape did not close the question"
+focus "notes.stx - Vorlet"
+key alt+F4
+focus "Confirm"
+key alt+F4
+gone "Confirm" || fail "Alt+F4 did not close the question"
+kill -0 "$editor" 2>/dev/null || fail "a cancelled close question ended the editor"
+focus "notes.stx - Vorlet"
+key ctrl+s
+focus "Save As"
+key ctrl+a
+typed "$work/kept.stx"
+key Return
+focus "Enter Password"
+typed "k"
+key Tab Tab
+typed "k"
+key Return
+gone "Enter Password" || fail "the save prompt did not close"
+sleep 1
+[ "$(decrypt "$work/kept.stx" "k")" = "$(printf 'a cat sat on a mat\r\na end more')" ] ||
+    fail "the text was not kept through the cancelled close questions"
+focus "kept.stx - Vorlet"
+typed "!"
 key alt+F4
 focus "Confirm"
 key n

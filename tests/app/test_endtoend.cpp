@@ -509,11 +509,11 @@ private slots:
         QCOMPARE(boxTexts(), QStringList{QStringLiteral("other.stx already exists. Do you want to replace it?")});
         QCOMPARE(cli({QStringLiteral("decrypt"), other}, "pw", {}), QByteArray("other text"));
 
-        // Its own file: no question.
+        // Its own file under its own password: no question.
         boxes.clear();
-        saveAs(path(QStringLiteral("plain.stx")), QStringLiteral("pw3"));
+        saveAs(path(QStringLiteral("plain.stx")), QStringLiteral("pw2"));
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(cli({QStringLiteral("decrypt"), path(QStringLiteral("plain.stx"))}, "pw3", {}),
+        QCOMPARE(cli({QStringLiteral("decrypt"), path(QStringLiteral("plain.stx"))}, "pw2", {}),
                  QByteArray("own text edited"));
 
         // A new document: the folder last used, and no name.

@@ -76,6 +76,8 @@ public:
         answers.pop_front();
         return a;
     }
+    /** The close question takes its answer from the same queue as the confirmations. */
+    Answer askToSave(const std::string& question) override { return confirm(question); }
     void showError(const std::string& message) override { errors.push_back(message); }
     std::optional<std::string> runOpenDialog() override
     {

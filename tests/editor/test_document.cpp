@@ -11,6 +11,7 @@
 
 #include "editor/documentcommands.h"
 #include "scripted_toolkit.h"
+#include "stx/securetextfile.h"
 
 using namespace vorlet::editor;
 using testsupport::ScriptedToolkit;
@@ -26,6 +27,7 @@ struct StoredFile {
     std::string password;
     std::string text;
     bool ioErrorAfterText = false; // reading it stops with an I/O error after its text
+    int64_t version = 0;           // its last write: each write, by the editor or another program, counts up
 };
 
 /**
@@ -46,7 +48,7 @@ public:
         m_ui.processEvents();
         if (state.FilePath.starts_with("/missing/"))
             return false;
-        files[state.FilePath] = {state.Password, written};
+        files[state.FilePath] = {state.Password, written, false, ++lastVersion};
         ++writes;
         return true;
     }
@@ -55,7 +57,17 @@ public:
     {
         m_ui.clearEditor();
         const auto file = files.find(state.FilePath);
-        if (file == files.end() || file->second.password != state.Password)
+        if (file == files.end())
+            return false;
+        // As the real routines do: every form of the typed password is
+        // tried, and the one that matched is the document's from then on.
+        bool matched = false;
+        for (const std::string& form : vorlet::stx::passwordCandidates(state.Password))
+            if (!matched && form == file->second.password) {
+                state.Password = form;
+                matched = true;
+            }
+        if (!matched)
             return false;
         m_ui.processEvents();
         m_ui.type(file->second.text);
@@ -69,9 +81,20 @@ public:
     {
         return first == second && files.contains(first);
     }
+    std::optional<FileStamp> fileStamp(const std::string& path) override
+    {
+        const auto file = files.find(path);
+        if (file == files.end())
+            return std::nullopt;
+        return FileStamp{file->second.text.size(), file->second.version, 0, 0};
+    }
+
+    /** Another program writes the file at path, as it writes it: the same size, a new time. */
+    void rewrittenElsewhere(const std::string& path) { files.at(path).version = ++lastVersion; }
 
 private:
     ScriptedToolkit& m_ui;
+    int64_t lastVersion = 0;
 };
 
 class DocumentCommandsTest : public testing::Test {
@@ -358,38 +381,97 @@ TEST_F(DocumentCommandsTest, IoErrorPassesThrough)
     EXPECT_EQ(ui->saveDialogs, 1);
 }
 
+// The close question: Yes saves and closes only once the save completed, No
+// closes without saving, and Cancel (which Escape, the box's title-bar
+// button and Alt+F4 answer) keeps the window, the text and the document as
+// they were.
 TEST_F(DocumentCommandsTest, CloseQuestion)
 {
+    enum class Save { None, Completes, DialogCancelled, PromptCancelled, Fails };
     struct Case {
         const char* name;
+        bool ownFile; // the document was opened from a file and then edited
         Answer answer;
-        std::string savePath; // empty: the save dialog is cancelled
+        Save save;
         bool closes;
         int writes;
     };
     const Case cases[] = {
-        {"no", Answer::No, "", true, 0},
-        {"box closed", Answer::None, "", true, 0},
-        {"yes, saved", Answer::Yes, "/s.stx", true, 1},
-        {"yes, save as cancelled", Answer::Yes, "", false, 0},
-        {"yes, save failed", Answer::Yes, "/missing/s.stx", false, 0},
+        {"no", false, Answer::No, Save::None, true, 0},
+        {"cancel", false, Answer::Cancel, Save::None, false, 0},
+        {"cancel, own file", true, Answer::Cancel, Save::None, false, 0},
+        {"yes, saved", false, Answer::Yes, Save::Completes, true, 1},
+        {"yes, saved to own file", true, Answer::Yes, Save::Completes, true, 1},
+        {"yes, save dialog cancelled", false, Answer::Yes, Save::DialogCancelled, false, 0},
+        {"yes, save prompt cancelled", true, Answer::Yes, Save::PromptCancelled, false, 0},
+        {"yes, save failed", false, Answer::Yes, Save::Fails, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startUp();
+        if (c.ownFile)
+            openFile("/own.stx", "pw", "stored");
         ui->type("unsaved");
+        const DocumentState before = st();
         ui->answers.push_back(c.answer);
-        if (c.answer == Answer::Yes) {
-            ui->savePaths.push_back(c.savePath.empty() ? std::nullopt : std::optional(c.savePath));
-            if (!c.savePath.empty())
-                ui->savePasswords.push_back("pw");
+        switch (c.save) {
+        case Save::None:
+            break;
+        case Save::Completes:
+            ui->savePaths.push_back(c.ownFile ? "/own.stx" : "/s.stx");
+            ui->savePasswords.push_back("pw");
+            break;
+        case Save::DialogCancelled:
+            ui->savePaths.push_back(std::nullopt);
+            break;
+        case Save::PromptCancelled:
+            ui->savePaths.push_back("/own.stx");
+            ui->savePasswords.push_back(std::nullopt);
+            break;
+        case Save::Fails:
+            ui->savePaths.push_back("/missing/s.stx");
+            ui->savePasswords.push_back("pw");
+            break;
         }
         EXPECT_EQ(doc->closeQuery(), c.closes);
         EXPECT_EQ(ui->questions, Texts{SAVE_ON_CLOSE});
         EXPECT_EQ(disk->writes, c.writes);
-        EXPECT_EQ(ui->text, "unsaved");
         EXPECT_TRUE(ui->answers.empty());
+        EXPECT_TRUE(ui->savePaths.empty() && ui->savePasswords.empty());
+        if (!c.closes && c.save != Save::Fails) {
+            // Nothing changed: the text, its file, its password, its flags.
+            EXPECT_EQ(ui->text, "unsaved");
+            EXPECT_EQ(st().FilePath, before.FilePath);
+            EXPECT_EQ(st().Password, before.Password);
+            EXPECT_EQ(st().HasFile, before.HasFile);
+            checkFlags(true, false);
+        }
+        if (c.save == Save::Completes) {
+            EXPECT_EQ(disk->files[st().FilePath].text, "unsaved");
+        }
     }
+
+    // Text that was never there to lose: no question.
+    startUp();
+    ui->type("x");
+    ui->type("");
+    EXPECT_TRUE(doc->closeQuery());
+    EXPECT_TRUE(ui->questions.empty());
+}
+
+// The desktop session ends without a word to the user: it may only when no
+// text would be lost and no save or open is under way.
+TEST_F(DocumentCommandsTest, SessionMayEndOnlyWithNothingToLose)
+{
+    EXPECT_TRUE(doc->sessionMayEnd());
+    ui->type("unsaved");
+    EXPECT_FALSE(doc->sessionMayEnd());
+    bool duringSave = true;
+    ui->duringEvents = [&] { duringSave = doc->sessionMayEnd(); };
+    saveAs("/s.stx", "pw");
+    EXPECT_FALSE(duringSave);
+    EXPECT_TRUE(doc->sessionMayEnd());
+    EXPECT_TRUE(ui->questions.empty());
 }
 
 TEST_F(DocumentCommandsTest, IoErrorDuringCloseKeepsTheWindow)
@@ -682,7 +764,7 @@ TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAnotherFile)
 
     // The document's own file: no question.
     ui->questions.clear();
-    saveAs("/docs/a.stx", "pw a2");
+    saveAs("/docs/a.stx", "pw a");
     EXPECT_TRUE(ui->questions.empty());
     EXPECT_EQ(disk->files["/docs/a.stx"].text, "edited a");
 
@@ -696,6 +778,138 @@ TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAnotherFile)
     EXPECT_EQ(ui->questions, Texts{REPLACE});
     EXPECT_EQ(disk->files["/docs/b.stx"].text, "edited a");
     EXPECT_EQ(ui->caption, "b.stx - Vorlet");
+}
+
+// Save As onto the document's own file under another password shuts out
+// whoever knows only the old one: it asks first, and No shows the save
+// prompt again. A new document, another file or the same password ask
+// nothing.
+TEST_F(DocumentCommandsTest, ANewPasswordOnTheOwnFileIsConfirmed)
+{
+    const std::string PASSWORD_CHANGED =
+        "The password differs from the one this file had. Anyone who knows only the old password will no longer "
+        "be able to open it. Save with the new password?";
+    struct Case {
+        const char* name;
+        bool opened;              // the document was opened from /own.stx under "\xc3\xb6ld"
+        std::string path;         // where Save As writes
+        Texts passwords;          // typed in the save prompt, in turn
+        std::vector<Answer> said; // to the question, in turn
+        std::string stored;       // the password the file ends with
+    };
+    const std::vector<Case> cases = {
+        {"same password", true, "/own.stx", {"\xc3\xb6ld"}, {}, "\xc3\xb6ld"},
+        {"new password, yes", true, "/own.stx", {"CAPS TYPO"}, {Answer::Yes}, "CAPS TYPO"},
+        {"new password, no, then the old one",
+         true,
+         "/own.stx",
+         {"CAPS TYPO", "\xc3\xb6ld"},
+         {Answer::No},
+         "\xc3\xb6ld"},
+        {"new password, box closed, then yes", true, "/own.stx", {"a", "b"}, {Answer::None, Answer::Yes}, "b"},
+        {"new document", false, "/own.stx", {"new"}, {}, "new"},
+        {"another file", true, "/other.stx", {"new"}, {}, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startUp();
+        if (c.opened)
+            openFile("/own.stx", "\xc3\xb6ld", "text");
+        else
+            disk->files["/own.stx"] = {"\xc3\xb6ld", "text"};
+        ui->type("edited");
+        ui->savePaths.push_back(c.path);
+        ui->savePasswords.assign(c.passwords.begin(), c.passwords.end());
+        ui->answers.assign(c.said.begin(), c.said.end());
+        if (!c.opened)
+            ui->answers.push_back(Answer::Yes); // replace the existing file
+        doc->saveAs();
+        EXPECT_EQ(ui->questions.size(), c.said.size() + (c.opened ? 0 : 1));
+        for (size_t i = 0; i < c.said.size(); ++i)
+            EXPECT_EQ(ui->questions.at(i), PASSWORD_CHANGED);
+        EXPECT_EQ(ui->savePrompts, static_cast<int>(c.passwords.size()));
+        EXPECT_TRUE(ui->answers.empty() && ui->savePasswords.empty());
+        EXPECT_EQ(disk->files.at(c.path).password, c.stored);
+        EXPECT_EQ(disk->files.at(c.path).text, "edited");
+    }
+
+    // A prompt cancelled after No writes nothing.
+    startUp();
+    openFile("/own.stx", "\xc3\xb6ld", "text");
+    ui->type("edited");
+    ui->savePaths.push_back("/own.stx");
+    ui->savePasswords = {"new", std::nullopt};
+    ui->answers = {Answer::No};
+    doc->saveAs();
+    EXPECT_EQ(disk->files.at("/own.stx").text, "text");
+    EXPECT_EQ(disk->files.at("/own.stx").password, "\xc3\xb6ld");
+    EXPECT_EQ(disk->writes, 0);
+}
+
+// A file written where Windows-1252 was the code page opens by the bytes of
+// its password in that code page; the same password typed again on Save As
+// is the same password, and the file keeps those bytes.
+TEST_F(DocumentCommandsTest, TheSamePasswordInAnotherCodePageIsTheSame)
+{
+    disk->files["/old.stx"] = {"caf\xe9", "text"};
+    ui->openPaths.push_back("/old.stx");
+    ui->openPasswords.push_back("caf\xc3\xa9");
+    doc->openFile();
+    ASSERT_EQ(st().Password, "caf\xe9");
+    ui->type("edited");
+    saveAs("/old.stx", "caf\xc3\xa9");
+    EXPECT_TRUE(ui->questions.empty());
+    EXPECT_EQ(disk->files["/old.stx"].password, "caf\xe9");
+    EXPECT_EQ(disk->files["/old.stx"].text, "edited");
+}
+
+// A file another program wrote since the editor read or wrote it is not
+// replaced without a word: Save asks, and No runs Save As so the user can
+// keep both; Save As onto it asks the same, and No brings the dialog back.
+TEST_F(DocumentCommandsTest, AFileChangedByAnotherProgramIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const auto changed = [](const std::string& name) {
+        return name + " was changed by another program since it was opened. Replace it with this text?";
+    };
+    openFile("/docs/a.stx", "pw", "mine");
+
+    // Unchanged on disk, also after the editor's own save: no question.
+    doc->save();
+    doc->save();
+    EXPECT_TRUE(ui->questions.empty());
+    EXPECT_EQ(disk->writes, 2);
+
+    // Changed: Save asks; No runs Save As, here to another file.
+    disk->rewrittenElsewhere("/docs/a.stx");
+    const StoredFile theirs = disk->files["/docs/a.stx"];
+    ui->answers = {Answer::No};
+    ui->savePaths = {"/docs/b.stx"};
+    ui->savePasswords = {"pw"};
+    doc->save();
+    EXPECT_EQ(ui->questions, Texts{changed("a.stx")});
+    EXPECT_EQ(disk->files["/docs/a.stx"].version, theirs.version);
+    EXPECT_EQ(disk->files["/docs/b.stx"].text, "mine");
+    EXPECT_EQ(ui->caption, "b.stx - Vorlet");
+
+    // Yes replaces it.
+    disk->rewrittenElsewhere("/docs/b.stx");
+    ui->questions.clear();
+    ui->answers = {Answer::Yes};
+    doc->save();
+    EXPECT_EQ(ui->questions, Texts{changed("b.stx")});
+    EXPECT_EQ(disk->writes, 4);
+
+    // Save As onto the changed file asks the same; No brings the dialog back.
+    disk->rewrittenElsewhere("/docs/b.stx");
+    ui->type("edited");
+    ui->questions.clear();
+    ui->answers = {Answer::No};
+    ui->savePaths = {"/docs/b.stx", std::nullopt};
+    doc->saveAs();
+    EXPECT_EQ(ui->questions, Texts{changed("b.stx")});
+    EXPECT_EQ(ui->saveDialogs, 3);
+    EXPECT_EQ(disk->writes, 4);
+    EXPECT_TRUE(ui->answers.empty() && ui->savePaths.empty());
 }
 
 TEST_F(DocumentCommandsTest, AFileThatFailedToOpenIsNotTheDocumentsOwn)
