@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "app/capslocknote.h"
 #include "app/secretwipe.h"
 #include "app/windowplacement.h"
 
@@ -54,6 +55,7 @@ TfrmPwOpen::TfrmPwOpen(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TfrmPwOpen::Button1Click);
 
     setTabOrder(edPw, Button1);
+    m_capsLock = new vorlet::ui::CapsLockNote(*this, {edPw, Button1}, [this] { placeControls(); });
     placeControls();
 }
 
@@ -77,6 +79,8 @@ void TfrmPwOpen::Button1Click()
 void TfrmPwOpen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Every showing starts in the first field, wherever the last one ended.
+    edPw->setFocus(Qt::OtherFocusReason);
     // The prompt takes the keyboard when it appears and stands in the middle
     // of the screen, not over its parent.
     vorlet::ui::activateAndCentreOnShow(*this, *event);
@@ -109,7 +113,21 @@ void TfrmPwOpen::placeControls()
     const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
     const int height = qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
     // The window starts at its given size and may grow, but never so small
-    // that it cuts into its own controls.
-    setMinimumSize(width, height);
-    resize(width, height);
+    // that it cuts into its own controls; it grows by the note's line while
+    // the note is shown.
+    const int withNote = height + placeCapsLockNote();
+    setMinimumSize(width, withNote);
+    resize(width, withNote);
+}
+
+// Puts the Caps Lock note, while it is shown, on a line of its own below
+// everything else; returns the height the prompt grows by for it.
+int TfrmPwOpen::placeCapsLockNote()
+{
+    if (!m_capsLock || !m_capsLock->shown())
+        return 0;
+    QLabel* note = m_capsLock->label();
+    const QSize size = note->sizeHint();
+    note->setGeometry(kPasswordField.x(), Button1->geometry().bottom() + 1 + kGap, size.width(), size.height());
+    return kGap + size.height();
 }

@@ -9,6 +9,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace vorlet::ui {
+class CapsLockNote;
+}
+
 /**
  * The open prompt (frmPwOpen). Created once and reused: the caller clears it,
  * shows it modally with exec(), reads password() and clears it again. OK and
@@ -35,9 +39,11 @@ protected:
 
 private:
     void placeControls();
+    int placeCapsLockNote();
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLineEdit* edPw = nullptr;
     QPushButton* Button1 = nullptr;
+    vorlet::ui::CapsLockNote* m_capsLock = nullptr;
 };

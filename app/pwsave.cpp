@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "app/capslocknote.h"
 #include "app/messageboxes.h"
 #include "app/secretwipe.h"
 #include "app/windowplacement.h"
@@ -69,6 +70,7 @@ Tfrmpwsave::Tfrmpwsave(QWidget* parent)
     setTabOrder(edPw, Button1);
     setTabOrder(Button1, edPw2);
 
+    m_capsLock = new vorlet::ui::CapsLockNote(*this, {edPw, Button1, edPw2}, [this] { placeControls(); });
     placeControls();
     move(kScreenPosition);
 }
@@ -119,6 +121,8 @@ void Tfrmpwsave::done(int result)
 void Tfrmpwsave::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Every showing starts in the first field, wherever the last one ended.
+    edPw->setFocus(Qt::OtherFocusReason);
     // The prompt takes the keyboard when it appears.
     vorlet::ui::activateOnShow(*this, *event);
 }
@@ -151,6 +155,19 @@ void Tfrmpwsave::placeControls()
 
     const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
     const int height = qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
-    // A fixed frame: the prompt cannot be resized.
-    setFixedSize(width, height);
+    // A fixed frame: the prompt cannot be resized, but grows by the note's
+    // line while the note is shown.
+    setFixedSize(width, height + placeCapsLockNote());
+}
+
+// Puts the Caps Lock note, while it is shown, on a line of its own below
+// everything else; returns the height the prompt grows by for it.
+int Tfrmpwsave::placeCapsLockNote()
+{
+    if (!m_capsLock || !m_capsLock->shown())
+        return 0;
+    QLabel* note = m_capsLock->label();
+    const QSize size = note->sizeHint();
+    note->setGeometry(kPasswordField.x(), Button1->geometry().bottom() + 1 + kGap, size.width(), size.height());
+    return kGap + size.height();
 }

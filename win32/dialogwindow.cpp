@@ -8,9 +8,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "editor/messages.h"
 #include "win32/dpi.h"
 #include "win32/messageboxes.h"
 #include "win32/messageloop.h"
+#include "win32/widetext.h"
 
 namespace vorlet::win32 {
 namespace {
@@ -85,6 +87,7 @@ void DialogWindow::showModal()
     pushModalWindow(m_window);
     ShowWindow(m_window, SW_SHOW);
     SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(firstFocus()), TRUE);
+    refreshCapsLockNote(GetActiveWindow() == m_window);
 
     MSG message{};
     bool quit = false;
@@ -94,7 +97,13 @@ void DialogWindow::showModal()
             break;
         }
         routeMessage(message);
+        // After the key has done its work, Caps Lock's own toggle included.
+        const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+            message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP;
+        if (key && m_modal && (message.hwnd == m_window || IsChild(m_window, message.hwnd)))
+            refreshCapsLockNote(GetActiveWindow() == m_window);
     }
+    refreshCapsLockNote(false);
 
     popModalWindow(m_window);
     // The owner is enabled before this window hides, so the activation
@@ -210,6 +219,33 @@ void DialogWindow::place(HWND control, int left, int top, int width, int height)
     SetWindowPos(control, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void DialogWindow::addCapsLockNote()
+{
+    m_capsLockNote = addControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, -1);
+    ShowWindow(m_capsLockNote, SW_HIDE);
+}
+
+int DialogWindow::placeCapsLockNote(int left, int bottom)
+{
+    if (!m_capsLockShown)
+        return 0;
+    const SIZE size = textExtent(toWide(vorlet::editor::messages::kCapsLockNote));
+    const int gap = px(4);
+    place(m_capsLockNote, left, bottom + gap, size.cx, size.cy);
+    return gap + size.cy;
+}
+
+void DialogWindow::refreshCapsLockNote(bool active)
+{
+    const bool show = m_capsLockNote && active && (GetKeyState(VK_CAPITAL) & 1) != 0;
+    if (show == m_capsLockShown)
+        return;
+    m_capsLockShown = show;
+    SetWindowTextW(m_capsLockNote, show ? toWide(vorlet::editor::messages::kCapsLockNote).c_str() : L"");
+    ShowWindow(m_capsLockNote, show ? SW_SHOWNA : SW_HIDE);
+    placeControls();
+}
+
 void DialogWindow::applyDpi(int dpi)
 {
     if (dpi <= 0)
@@ -265,6 +301,10 @@ INT_PTR DialogWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return TRUE;
+    case WM_ACTIVATE:
+        if (m_modal)
+            refreshCapsLockNote(LOWORD(wParam) != WA_INACTIVE);
+        return FALSE;
     case WM_CLOSE:
         // Handled here, so the dialog manager does not turn it into Escape's IDCANCEL.
         onCloseRequest();

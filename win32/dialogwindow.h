@@ -89,10 +89,25 @@ protected:
     /** Places a control at a rectangle in pixels of the window's DPI. */
     static void place(HWND control, int left, int top, int width, int height);
 
+    /**
+     * Adds the note "Caps Lock is on.", shown while the window has the
+     * keyboard and Caps Lock is on: looked at when the window gains the
+     * keyboard and at every key pressed or released in it. Hidden, its text
+     * empty, otherwise; placeControls runs again when it comes or goes.
+     */
+    void addCapsLockNote();
+    /**
+     * Places the Caps Lock note, while it is shown, on a line of its own at
+     * left, a gap below bottom (pixels of the window's DPI); returns the
+     * height the window grows by for it, 0 while it is hidden.
+     */
+    int placeCapsLockNote(int left, int bottom);
+
 private:
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void applyDpi(int dpi);
+    void refreshCapsLockNote(bool active);
 
     std::exception_ptr m_createFailure;
     HWND m_owner = nullptr;
@@ -102,6 +117,8 @@ private:
     HFONT m_font = nullptr;
     int m_dpi = 96;
     bool m_modal = false;
+    HWND m_capsLockNote = nullptr;
+    bool m_capsLockShown = false;
 };
 
 } // namespace vorlet::win32

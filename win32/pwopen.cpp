@@ -44,6 +44,7 @@ void TfrmPwOpen::createControls()
     edPw = addControl(L"EDIT", L"", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW, WS_EX_CLIENTEDGE);
     makePasswordField(edPw);
     Button1 = addControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
+    addCapsLockNote();
     SendMessageW(handle(), DM_SETDEFID, IDOK, 0);
 }
 
@@ -65,8 +66,10 @@ void TfrmPwOpen::placeControls()
     place(Button1, px(OK_BUTTON.left) - (buttonWidth - px(OK_BUTTON.right - OK_BUTTON.left)) / 2, buttonTop,
           buttonWidth, buttonHeight);
 
+    // The prompt grows by the Caps Lock note's line while the note is shown.
     setClientSize(std::max<int>(px(CLIENT_WIDTH), px(MESSAGE_PLACE.left) + messageWidth + px(GAP)),
-                  std::max<int>(px(CLIENT_HEIGHT), buttonTop + buttonHeight + px(CLIENT_HEIGHT - OK_BUTTON.bottom)));
+                  std::max<int>(px(CLIENT_HEIGHT), buttonTop + buttonHeight + px(CLIENT_HEIGHT - OK_BUTTON.bottom)) +
+                      placeCapsLockNote(px(PASSWORD_FIELD.left), buttonTop + buttonHeight));
 }
 
 void TfrmPwOpen::aboutToShow()

@@ -62,6 +62,7 @@ void Tfrmpwsave::createControls()
         addControl(L"EDIT", L"edPw", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW, WS_EX_CLIENTEDGE));
     Button1 = addControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     edPw2 = makeField(addControl(L"EDIT", L"", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW2, WS_EX_CLIENTEDGE));
+    addCapsLockNote();
     SendMessageW(handle(), DM_SETDEFID, IDOK, 0);
 }
 
@@ -85,8 +86,10 @@ void Tfrmpwsave::placeControls()
     place(Button1, px(OK_BUTTON.left) - (buttonWidth - px(OK_BUTTON.right - OK_BUTTON.left)) / 2, buttonTop,
           buttonWidth, buttonHeight);
 
+    // The prompt grows by the Caps Lock note's line while the note is shown.
     setClientSize(std::max<int>(px(CLIENT_WIDTH), px(MESSAGE_PLACE.left) + messageWidth + px(GAP)),
-                  std::max<int>(px(CLIENT_HEIGHT), buttonTop + buttonHeight + px(CLIENT_HEIGHT - OK_BUTTON.bottom)));
+                  std::max<int>(px(CLIENT_HEIGHT), buttonTop + buttonHeight + px(CLIENT_HEIGHT - OK_BUTTON.bottom)) +
+                      placeCapsLockNote(px(AGAIN_FIELD.left), buttonTop + buttonHeight));
 }
 
 void Tfrmpwsave::aboutToShow()

@@ -1,6 +1,7 @@
 // Vorlet — tests of the password prompts and the message boxes, on the
 // offscreen platform.
 // SPDX-License-Identifier: MIT
+#include <map>
 #include <memory>
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/capslocknote.h"
 #include "app/messageboxes.h"
 #include "app/pwopen.h"
 #include "app/pwsave.h"
@@ -64,12 +66,20 @@ void armWatchdog(QDialog& dialog, bool& fired)
     });
 }
 
+// The controls of a window that are not hidden.
+QList<QWidget*> shownControls(QWidget& window)
+{
+    QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    controls.removeIf([](const QWidget* control) { return control->isHidden(); });
+    return controls;
+}
+
 // Every label shows its whole text, no two controls overlap, and all of
 // them lie inside the window.
 void verifyControlsFit(QWidget& window, QSize least)
 {
     QVERIFY(window.width() >= least.width() && window.height() >= least.height());
-    const QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> controls = shownControls(window);
     for (const QWidget* control : controls) {
         QVERIFY2(window.rect().contains(control->geometry()), qPrintable(control->objectName()));
         if (const auto* label = qobject_cast<const QLabel*>(control)) {
@@ -115,6 +125,10 @@ private slots:
     void placement();
     void controlsFit_data();
     void controlsFit();
+    void capsLockNote_data();
+    void capsLockNote();
+    void everyShowingStartsInTheFirstField_data();
+    void everyShowingStartsInTheFirstField();
 
     void errorReportText_data();
     void errorReportText();
@@ -445,6 +459,81 @@ void TestDialogs::controlsFit()
     QVERIFY(grown->height() > prompt->height());
 }
 
+void TestDialogs::capsLockNote_data()
+{
+    controlsFit_data();
+}
+
+// While Caps Lock is on the prompt says so on a line of its own, below
+// everything else: the prompt grows by that line and nothing else moves.
+void TestDialogs::capsLockNote()
+{
+    QFETCH(QString, kind);
+    bool capsLock = false;
+    vorlet::ui::setCapsLockProbe([&capsLock] { return capsLock; });
+    const std::unique_ptr<QDialog> prompt = makePrompt(kind);
+    prompt->show();
+    prompt->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(prompt.get()));
+    auto* note = prompt->findChild<QLabel*>(QStringLiteral("lblCapsLock"));
+    QVERIFY(note);
+    const QSize size = prompt->size();
+    std::map<QString, QRect> places;
+    for (const QWidget* control : shownControls(*prompt))
+        places[control->objectName()] = control->geometry();
+
+    // Caps Lock goes on and off while the keyboard is in the first field.
+    for (const bool on : {true, false, true}) {
+        capsLock = on;
+        QTest::keyClick(field(*prompt, "edPw"), Qt::Key_CapsLock);
+        QTRY_COMPARE(note->isVisible(), on);
+        QCOMPARE(note->text(), on ? QStringLiteral("Caps Lock is on.") : QString());
+        for (const auto& [name, place] : places)
+            QCOMPARE(prompt->findChild<QWidget*>(name)->geometry(), place);
+        if (on) {
+            QCOMPARE(prompt->width(), size.width());
+            QVERIFY(note->geometry().top() >
+                    prompt->findChild<QWidget*>(QStringLiteral("Button1"))->geometry().bottom());
+            QVERIFY(prompt->height() >= size.height() + note->height());
+            verifyControlsFit(*prompt, size);
+        } else {
+            QCOMPARE(prompt->size(), size);
+        }
+    }
+    // Another window takes the keyboard: the note goes.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!note->isVisible());
+    vorlet::ui::setCapsLockProbe({});
+}
+
+void TestDialogs::everyShowingStartsInTheFirstField_data()
+{
+    controlsFit_data();
+}
+
+// A prompt left with the keyboard in another control starts again in its
+// first field, empty, the next time it is shown.
+void TestDialogs::everyShowingStartsInTheFirstField()
+{
+    QFETCH(QString, kind);
+    const std::unique_ptr<QDialog> prompt = makePrompt(kind);
+    for (int showing = 0; showing < 2; ++showing) {
+        prompt->show();
+        QVERIFY(QTest::qWaitForWindowExposed(prompt.get()));
+        // The control that has the keyboard whenever the prompt has it.
+        QCOMPARE(prompt->focusWidget(), field(*prompt, "edPw"));
+        QVERIFY(field(*prompt, "edPw")->text().isEmpty() || kind == QLatin1String("save"));
+        QWidget* last = kind == QLatin1String("save") ? static_cast<QWidget*>(field(*prompt, "edPw2"))
+                                                      : prompt->findChild<QWidget*>(QStringLiteral("Button1"));
+        last->setFocus();
+        QCOMPARE(prompt->focusWidget(), last);
+        prompt->hide();
+    }
+}
+
 void TestDialogs::errorReportText_data()
 {
     QTest::addColumn<QString>("text");
@@ -539,16 +628,25 @@ void TestDialogs::okBoxes()
 
 void TestDialogs::confirmAnswers_data()
 {
+    QTest::addColumn<bool>("closeQuestion");
     QTest::addColumn<QString>("action");
     QTest::addColumn<Answer>("answer");
-    QTest::newRow("Enter presses the default") << "enter" << Answer::Yes;
-    QTest::newRow("No clicked") << "no" << Answer::No;
-    QTest::newRow("Escape") << "escape" << Answer::No;
-    QTest::newRow("title-bar close") << "close" << Answer::None;
+    QTest::newRow("Enter presses the default") << false << "enter" << Answer::Yes;
+    QTest::newRow("No clicked") << false << "&No" << Answer::No;
+    QTest::newRow("Escape") << false << "escape" << Answer::No;
+    QTest::newRow("title-bar close") << false << "close" << Answer::None;
+    // The question asked before text would be lost: every way out but Yes
+    // and No takes back what asked.
+    QTest::newRow("close question: Enter") << true << "enter" << Answer::Yes;
+    QTest::newRow("close question: No clicked") << true << "&No" << Answer::No;
+    QTest::newRow("close question: Cancel clicked") << true << "Cancel" << Answer::Cancel;
+    QTest::newRow("close question: Escape") << true << "escape" << Answer::Cancel;
+    QTest::newRow("close question: title-bar close") << true << "close" << Answer::Cancel;
 }
 
 void TestDialogs::confirmAnswers()
 {
+    QFETCH(bool, closeQuestion);
     QFETCH(QString, action);
     QFETCH(Answer, answer);
     vorlet::ui::setBoxObserver({});
@@ -574,17 +672,20 @@ void TestDialogs::confirmAnswers()
             box->close();
         } else {
             for (QAbstractButton* button : box->buttons())
-                if (button->text() == QLatin1String("&No"))
+                if (button->text() == action)
                     QTest::mouseClick(button, Qt::LeftButton);
         }
     });
-    const Answer given = vorlet::ui::confirm(nullptr, QStringLiteral("Save changes?"));
+    const Answer given = closeQuestion
+        ? vorlet::ui::askToSave(nullptr, QStringLiteral("Do you want to save this file?"))
+        : vorlet::ui::confirm(nullptr, QStringLiteral("Save changes?"));
 
     QCOMPARE(given, answer);
     QCOMPARE(caption, QStringLiteral("Confirm"));
     QCOMPARE(icon, int(QMessageBox::Question));
     buttons.sort();
-    QCOMPARE(buttons, (QStringList{"&No", "&Yes"}));
+    const QStringList expected = closeQuestion ? QStringList{"&No", "&Yes", "Cancel"} : QStringList{"&No", "&Yes"};
+    QCOMPARE(buttons, expected);
     QCOMPARE(defaultButton, QStringLiteral("&Yes"));
 }
 

@@ -103,6 +103,17 @@ expect_memory_holds_none() {
 $(cat "$work/memorysearch.log")"
 }
 
+# Fails if the shown window titled $1 still says $2 after a moment.
+expect_not_says() {
+    local said tries=0
+    said=$(window_text "$1")
+    while [[ "$said" == *"$2"* ]] && ((++tries < 40)); do
+        sleep 0.25
+        said=$(window_text "$1")
+    done
+    [[ "$said" != *"$2"* ]] || fail "the window \"$1\" still says \"$2\""
+}
+
 # The text of the editing pane of the main window titled $1.
 pane_text() {
     window_text "$1" | sed -n 's/^Edit\t//p'
@@ -279,6 +290,11 @@ wait_gone "About Vorlet"
 # Save As, with two different entries first: the prompt refuses them.
 first=$work/first.stx
 save_as_until_prompt "$first"
+# While Caps Lock is on the prompt says so; the note goes with it.
+xdotool key Caps_Lock
+expect_says "Enter Password" "Caps Lock is on."
+xdotool key Caps_Lock
+expect_not_says "Enter Password" "Caps Lock is on."
 # Escape leaves the prompt and saves nothing, though both entries are equal
 # (empty); Alt+F4 does the same with a half-typed password.
 xdotool key Escape
@@ -353,6 +369,21 @@ sleep 0.5
 xdotool key c
 sleep 0.3
 xdotool key ctrl+End Return ctrl+v
+# Save As onto the file itself under another password asks first; No
+# brings the prompt back, and Escape there leaves the file byte for byte.
+cp "$first" "$work/first-before.stx"
+save_as_until_prompt "$first"
+type_text "other"
+xdotool key Tab Tab
+type_text "other"
+xdotool key Return
+wait_window "Confirm" >/dev/null
+expect_says "Confirm" "The password differs from the one this file had."
+xdotool key n
+wait_window "Enter Password" >/dev/null
+xdotool key Escape
+wait_gone "Enter Password"
+cmp "$first" "$work/first-before.stx" || fail "No to a new password still wrote the file"
 second=$work/second.stx
 save_as_until_prompt "$second"
 type_text "other"
@@ -471,12 +502,34 @@ wait_gone "Print"
 sleep 1
 if [ -e "$printed" ] || [ -e "$printed_other" ]; then fail "Escape in the print dialog printed"; fi
 
-# Closing with unsaved text asks first; No closes at once. (The keyboard
-# goes back to the main window once the print window has gone, but not
-# always before the next key.)
+# Closing with unsaved text asks first. Escape, and Alt+F4 on the question
+# itself, take the close back: the window and its text stay. The end of
+# the session is held up meanwhile. No closes at once. (The keyboard goes
+# back to the main window once the print window has gone, but not always
+# before the next key.)
 xdotool windowactivate --sync "$main"
 sleep 0.7
 type_text "!"
+sleep 0.5
+unsaved=$(pane_text "$title")
+[[ "$unsaved" == *'!'* ]] || fail "the typed text is not in the pane: \"$unsaved\""
+for leave in Escape alt+F4; do
+    xdotool key alt+F4
+    wait_window "Confirm" >/dev/null
+    expect_says "Confirm" "Cancel"
+    xdotool key "$leave"
+    wait_gone "Confirm"
+    kill -0 "$app_pid" 2>/dev/null || fail "$leave on the close question ended the editor"
+    [ "$(pane_text "$title")" = "$unsaved" ] || fail "$leave on the close question lost the text"
+    xdotool windowactivate --sync "$main"
+    sleep 0.7
+done
+WINEPREFIX=$prefix WINEDEBUG=-all wine wineboot --end-session >/dev/null 2>&1 || true
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "the end of the session ended the editor with unsaved text"
+[ "$(pane_text "$title")" = "$unsaved" ] || fail "the end of the session lost the text"
+xdotool windowactivate --sync "$main"
+sleep 0.7
 xdotool key alt+F4
 wait_window "Confirm" >/dev/null
 xdotool key n
@@ -534,8 +587,9 @@ wait_replaced "$cafe" "$inode"
 cmp "$cafe" "$work/cafe-as-written.stx" || fail "the Windows-1252 file did not save back byte for byte"
 
 # A character Windows-1252 cannot store, pasted: Save (after an edit, Save
-# As) asks whether to save as UTF-8, and does. The new password is pasted
-# too, so it is stored as UTF-8 as well.
+# As) asks whether to save as UTF-8, and does. The password pasted is the
+# one the file had: it is not a new one, and the file keeps the bytes it
+# opened by.
 xdotool key ctrl+End
 paste_text $'\r\nGrüße ☕'
 inode=$(stat -c %i "$cafe")
@@ -552,9 +606,8 @@ wait_window "Confirm" >/dev/null
 expect_says "Confirm" "that code page cannot store some of the characters"
 xdotool key y
 wait_replaced "$cafe" "$inode"
-printf 'Grüße\n' >"$work/password-utf8"
-"$cli" decrypt --password-file "$work/password-utf8" -o "$work/plain-utf8" "$cafe" ||
-    fail "vorlet-cli cannot decrypt the file saved as UTF-8"
+"$cli" decrypt --password-file "$work/password1252" -o "$work/plain-utf8" "$cafe" ||
+    fail "vorlet-cli cannot decrypt the file saved as UTF-8 under its Windows-1252 password"
 printf 'café au lait\r\nnaïve\r\nGrüße ☕' | cmp - "$work/plain-utf8" || fail "the UTF-8 save does not hold the text"
 
 # Printing a document opened from its file: a few lines (the second for the
