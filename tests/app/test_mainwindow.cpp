@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
@@ -121,6 +122,24 @@ private slots:
 
         QGuiApplication::clipboard()->clear();
         pasteEnabled(false);
+    }
+
+    void copyKeepsTheTextAsCopied()
+    {
+        // Line breaks become line feeds; a no-break space stays one.
+        const QString text = QStringLiteral("one\u00A0two\nthree");
+        pane().setPlainText(text);
+        QTest::keyClick(&pane(), Qt::Key_A, Qt::ControlModifier);
+        action("Copy1")->trigger();
+        // Typing over the selection leaves the clipboard as it was.
+        QTest::keyClicks(&pane(), QStringLiteral("x"));
+        QCOMPARE(pane().toPlainText(), QStringLiteral("x"));
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
+        QCOMPARE(copied->text(), text);
+        action("Paste1")->trigger();
+        QCOMPARE(pane().rawText(), QStringLiteral("xone\u00A0two\u2029three"));
     }
 
     void undoIsOneStepThatRedoes()
