@@ -3,9 +3,10 @@
 # manager, driven with the keyboard as a person drives it: `vorlet FILE` with
 # the right and a wrong password, the close button (Alt+F4 through the window
 # manager) of each password prompt, Replace All on a real document, Save As
-# starting at the document's own file, Print to a PDF file, Select All as the
-# primary selection another program pastes (and withdrawn by New), and the
-# main window within a 1280 x 1024 screen at twice the scale.
+# starting at the document's own file, Print to a PDF file at the pane's
+# size, Select All as the primary selection another program pastes (and
+# withdrawn by New), and the main window within a 1280 x 1024 screen at
+# twice the scale.
 # Usage (under xvfb-run): program_endtoend.sh VORLET VORLET_CLI
 # SPDX-License-Identifier: MIT
 set -euo pipefail
@@ -168,6 +169,12 @@ sleep 1
 printed=$(pdftotext -enc UTF-8 "$pdf" - | tr -d '\f' | sed '/^$/d')
 # The text, then the number of its one page.
 [ "$printed" = "$(printf 'a cat sat on a mat\na end\n1')" ] || fail "the PDF holds \"$printed\""
+# At the size the pane shows it: 12 pixels at 96 dpi are 9 pt.
+sizes=$(pdftohtml -xml -i -stdout -zoom 1 "$pdf" | sed -n 's/.*<fontspec [^>]*size="\([0-9]*\)".*/\1/p')
+[ -n "$sizes" ] || fail "the PDF names no font size"
+for size in $sizes; do
+    ((size >= 9 && size <= 11)) || fail "the PDF's text is $size pt, not 9 to 11"
+done
 
 # 5. The save prompt's close button with both fields empty: nothing is written.
 focus "notes.stx - Vorlet"
