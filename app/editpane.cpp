@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/editpane.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -14,10 +16,88 @@
 
 namespace vorlet::ui {
 
+namespace {
+
+// The one format the pane offers: its text is plain.
+QLatin1String textPlain()
+{
+    return QLatin1String("text/plain");
+}
+
+// The selected text as other programs take it: each line break a line feed,
+// every other character as stored (a no-break space stays one).
+QString plainText(const QTextCursor& selection)
+{
+    QString text = selection.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+/**
+ * A selection of the pane, handed to the clipboard, the primary selection or
+ * a drag. It holds a cursor on the selected range rather than the text: on
+ * X11 every new selection, Select All included, becomes the primary
+ * selection, and a copy of the selected text for each one took seconds for
+ * a document of some megabytes (14 s for Select All of 64 MiB). So the
+ * primary selection reads the range's text only when a program asks for
+ * it, and holds no copy of it meanwhile. On the clipboard, and in a drag
+ * that drops back into the pane, the text must stay what it was when copied
+ * whatever happens to the pane afterwards, so there it is taken at once.
+ */
+class PaneSelection final : public QMimeData {
+public:
+    explicit PaneSelection(const QTextCursor& selection) : m_selection(selection)
+    {
+        // Copy and Cut put it on the clipboard, within the call that made it.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        connect(clipboard, &QClipboard::changed, this, [this, clipboard](QClipboard::Mode mode) {
+            if (mode != QClipboard::Selection && clipboard->mimeData(mode) == this)
+                takeText();
+        });
+    }
+
+    /** From now on it gives the text that the range holds now. */
+    void takeText() const
+    {
+        if (m_taken)
+            return;
+        m_text = plainText(m_selection);
+        m_selection = QTextCursor();
+        m_taken = true;
+    }
+
+    /** It still reads its text from document. */
+    bool readsFrom(const QTextDocument* document) const { return !m_taken && m_selection.document() == document; }
+
+    QStringList formats() const override { return {textPlain()}; }
+    bool hasFormat(const QString& mimeType) const override { return mimeType == textPlain(); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override
+    {
+        if (mimeType != textPlain())
+            return {};
+        return m_taken ? m_text : plainText(m_selection);
+    }
+
+private:
+    mutable QTextCursor m_selection;
+    mutable QString m_text;
+    mutable bool m_taken = false;
+};
+
+} // namespace
+
 EditPane::EditPane(QWidget* parent) : QPlainTextEdit(parent)
 {
     // A new edit (not an undo or redo) starts a new step to undo.
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] { m_undone = false; });
+}
+
+EditPane::~EditPane()
+{
+    withdrawPrimarySelection();
 }
 
 // The document keeps a whole stack of steps; only its top is ever reached:
@@ -43,6 +123,8 @@ bool EditPane::canUndoStep() const
 
 void EditPane::clearText()
 {
+    // The document's text is going: other programs cannot have it any more.
+    withdrawPrimarySelection();
     if (!document()->isEmpty())
         clear();
     forgetHistory();
@@ -150,11 +232,30 @@ void EditPane::dropEvent(QDropEvent* event)
 {
     const QString file = droppedFile(event->mimeData());
     if (file.isEmpty()) {
+        // Text moved within the pane leaves its old place before it is
+        // inserted at the new one, so it is read first.
+        if (const auto* moved = dynamic_cast<const PaneSelection*>(event->mimeData()))
+            moved->takeText();
         QPlainTextEdit::dropEvent(event);
         return;
     }
     event->acceptProposedAction();
     emit fileDropped(file);
+}
+
+QMimeData* EditPane::createMimeDataFromSelection() const
+{
+    return new PaneSelection(textCursor());
+}
+
+void EditPane::withdrawPrimarySelection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->supportsSelection())
+        return;
+    const auto* offered = dynamic_cast<const PaneSelection*>(clipboard->mimeData(QClipboard::Selection));
+    if (offered && offered->readsFrom(document()))
+        clipboard->clear(QClipboard::Selection);
 }
 
 void EditPane::forgetHistory()

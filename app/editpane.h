@@ -16,12 +16,18 @@ namespace vorlet::ui {
  * again re-does it; Ctrl+Z and the context menu do the same. Shift+Enter
  * breaks the line like Enter, so every line break of the text is one
  * paragraph break and is saved as CR LF.
+ *
+ * A selection offered as the primary selection (X11) is read from the pane
+ * only when another program asks for it, and is withdrawn when the pane's
+ * text is cleared or the pane goes; Copy, Cut and a drag take the text as
+ * it is at that moment.
  */
 class EditPane final : public QPlainTextEdit {
     Q_OBJECT
 
 public:
     explicit EditPane(QWidget* parent = nullptr);
+    ~EditPane() override;
 
     /** The one undo step: undoes the last edit, or re-does it when the last step was an undo. */
     void undoStep();
@@ -58,9 +64,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    /** The selection's text as plain text, read when it is asked for (see the class). */
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void forgetHistory();
+    void withdrawPrimarySelection();
 
     // The last step was an undo, so the next step re-does it.
     bool m_undone = false;

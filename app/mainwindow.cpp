@@ -625,16 +625,19 @@ void TfrmMain::PageSetup1Click()
 
 void TfrmMain::printPane(QPrinter& target)
 {
-    // The document's copy keeps the pane's font; the text goes nowhere but
-    // to the printer chosen.
-    if (target.printRange() == QPrinter::Selection) {
-        QTextDocument selection;
-        selection.setDefaultFont(mTxt->font());
-        QTextCursor(&selection).insertText(mTxt->textCursor().selectedText());
-        selection.print(&target);
-        return;
-    }
-    mTxt->print(&target);
+    // The pane's font on paper at the size it has on the screen. Its size is
+    // set in pixels (unless Set Font chose points), and a font in pixels
+    // prints in the printer's dots: the default 12 pixels came out at 0.7 pt
+    // at 1200 dpi. In points at the screen's resolution it is 9 pt at 96 dpi.
+    QFont font = mTxt->font();
+    if (font.pointSizeF() <= 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / mTxt->logicalDpiY());
+    // The text goes nowhere but to the printer chosen.
+    QTextDocument copy;
+    copy.setDefaultFont(font);
+    const bool selectionOnly = target.printRange() == QPrinter::Selection;
+    QTextCursor(&copy).insertText(selectionOnly ? mTxt->textCursor().selectedText() : mTxt->rawText());
+    copy.print(&target);
 }
 
 void TfrmMain::SelectAll1Click()

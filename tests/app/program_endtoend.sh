@@ -3,8 +3,10 @@
 # manager, driven with the keyboard as a person drives it: `vorlet FILE` with
 # the right and a wrong password, the close button (Alt+F4 through the window
 # manager) of each password prompt, Replace All on a real document, Save As
-# starting at the document's own file, Print to a PDF file, and the main
-# window within a 1280 x 1024 screen at twice the scale.
+# starting at the document's own file, Print to a PDF file at the pane's
+# size, Select All as the primary selection another program pastes (and
+# withdrawn by New), and the main window within a 1280 x 1024 screen at
+# twice the scale.
 # Usage (under xvfb-run): program_endtoend.sh VORLET VORLET_CLI
 # SPDX-License-Identifier: MIT
 set -euo pipefail
@@ -188,6 +190,12 @@ sleep 1
 printed=$(pdftotext -enc UTF-8 "$pdf" - | tr -d '\f' | sed '/^$/d')
 # The text, then the number of its one page.
 [ "$printed" = "$(printf 'a cat sat on a mat\na end\n1')" ] || fail "the PDF holds \"$printed\""
+# At the size the pane shows it: 12 pixels at 96 dpi are 9 pt.
+sizes=$(pdftohtml -xml -i -stdout -zoom 1 "$pdf" | sed -n 's/.*<fontspec [^>]*size="\([0-9]*\)".*/\1/p')
+[ -n "$sizes" ] || fail "the PDF names no font size"
+for size in $sizes; do
+    ((size >= 9 && size <= 11)) || fail "the PDF's text is $size pt, not 9 to 11"
+done
 
 # 5. The save prompt's close button with both fields empty: nothing is written.
 focus "notes.stx - Vorlet"
@@ -237,7 +245,33 @@ key alt+F4
 focus "Confirm"
 key n
 ended
-# 6. At twice the scale on this 1280 x 1024 screen the window, frame
+
+# 6. Select All offers the whole text as the primary selection, which another
+#    program pastes (as a middle click does); New takes it back with the text.
+primary() { xclip -o -selection primary 2>/dev/null; }
+start "$work/notes.stx"
+focus "Enter Password"
+typed "new pw"
+key Return
+window "notes.stx - Vorlet" >/dev/null || fail "the file did not open again"
+focus "notes.stx - Vorlet"
+key ctrl+a
+expected=$(printf 'a cat sat on a mat\na end')
+for _ in $(seq 50); do
+    [ "$(primary)" = "$expected" ] && break
+    sleep 0.1
+done
+[ "$(primary)" = "$expected" ] || fail "after Select All the primary selection holds \"$(primary)\""
+key ctrl+n
+window "Document[0-9]+ - Vorlet" >/dev/null || fail "New did not empty the window"
+if left=$(primary) && [ -n "$left" ]; then
+    fail "after New the primary selection still holds \"$left\""
+fi
+focus "Document[0-9]+ - Vorlet"
+key alt+F4
+ended
+
+# 7. At twice the scale on this 1280 x 1024 screen the window, frame
 #    included, lies within the screen.
 QT_SCALE_FACTOR=2 start
 id=$(window "Document1 - Vorlet") || fail "no main window at twice the scale"

@@ -12,9 +12,11 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -121,6 +123,24 @@ private slots:
 
         QGuiApplication::clipboard()->clear();
         pasteEnabled(false);
+    }
+
+    void copyKeepsTheTextAsCopied()
+    {
+        // Line breaks become line feeds; a no-break space stays one.
+        const QString text = QStringLiteral("one\u00A0two\nthree");
+        pane().setPlainText(text);
+        QTest::keyClick(&pane(), Qt::Key_A, Qt::ControlModifier);
+        action("Copy1")->trigger();
+        // Typing over the selection leaves the clipboard as it was.
+        QTest::keyClicks(&pane(), QStringLiteral("x"));
+        QCOMPARE(pane().toPlainText(), QStringLiteral("x"));
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
+        QCOMPARE(copied->text(), text);
+        action("Paste1")->trigger();
+        QCOMPARE(pane().rawText(), QStringLiteral("xone\u00A0two\u2029three"));
     }
 
     void undoIsOneStepThatRedoes()
@@ -246,36 +266,63 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
+    void printToAPdfFileHoldsTheText_data()
+    {
+        QTest::addColumn<bool>("selectionOnly");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("whole text") << false << QStringLiteral("Printed line one\nGr\u00FC\u00DFe, line two");
+        QTest::newRow("selection") << true << QStringLiteral("Gr\u00FC\u00DFe, line two");
+    }
+
     void printToAPdfFileHoldsTheText()
     {
-        const QString text = QStringLiteral("Printed line one\nGr\u00FC\u00DFe, line two");
-        pane().setPlainText(text);
+        QFETCH(bool, selectionOnly);
+        QFETCH(QString, printed);
+        pane().setPlainText(QStringLiteral("Printed line one\nGr\u00FC\u00DFe, line two"));
+        pane().moveCursor(QTextCursor::End);
+        pane().moveCursor(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+        printer.setPrintRange(selectionOnly ? QPrinter::Selection : QPrinter::AllPages);
         main().printPane(printer);
         QFile pdf(printer.outputFileName());
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
-            QSKIP("pdftotext is not installed");
-        QProcess p;
-        p.start(pdftotext,
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printer.outputFileName(), QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
+        const auto run = [](const QString& program, const QStringList& arguments) {
+            QProcess p;
+            p.start(QStandardPaths::findExecutable(program), arguments);
+            if (!p.waitForFinished(30000) || p.exitCode() != 0)
+                return QString();
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        for (const char* tool : {"pdftotext", "pdffonts", "pdftohtml"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("poppler-utils is not installed");
+        }
         // The text, and below it the number of its one page.
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), text + QStringLiteral("\n\n1"));
+        QCOMPARE(run(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printer.outputFileName(), QStringLiteral("-")})
+                     .trimmed(),
+                 printed + QStringLiteral("\n\n1"));
 
-        // In the pane's font (a PDF names it without spaces).
-        const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
-        if (pdffonts.isEmpty())
-            QSKIP("pdffonts is not installed");
-        p.start(pdffonts, {printer.outputFileName()});
-        QVERIFY(p.waitForFinished(30000));
+        // In the pane's font (a PDF names it without spaces), at about the
+        // size it has on the screen: 12 pixels at 96 dpi are 9 pt. (On paper
+        // 12 pixels would be 0.7 pt at the printer's 1200 dpi.)
         const QString family = QFontInfo(pane().font()).family().remove(QLatin1Char(' '));
-        QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains(family), qPrintable(family));
+        QVERIFY2(run(QStringLiteral("pdffonts"), {printer.outputFileName()}).contains(family), qPrintable(family));
+        const QString layout = run(QStringLiteral("pdftohtml"),
+                                   {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                                    QStringLiteral("-zoom"), QStringLiteral("1"), printer.outputFileName()});
+        const QRegularExpression fontSize(QStringLiteral("<fontspec [^>]*size=\"(\\d+)\""));
+        int sizes = 0;
+        for (const QRegularExpressionMatch& m : fontSize.globalMatch(layout)) {
+            const int points = m.captured(1).toInt();
+            QVERIFY2(points >= 9 && points <= 11, qPrintable(m.captured(0)));
+            ++sizes;
+        }
+        QVERIFY2(sizes > 0, qPrintable(layout));
     }
 
     void windowFitsTheScreen()
