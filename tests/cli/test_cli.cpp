@@ -1280,9 +1280,12 @@ TEST_F(Cli, RunsWithoutCoreImagesAndNotDumpable)
     ::chmod(plain.c_str(), 0644);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(password[0], 5);
+        // The pipe's ends may have any numbers, 5 among them.
+        const int readEnd = ::fcntl(password[0], F_DUPFD, 10);
         ::close(password[0]);
         ::close(password[1]);
+        ::dup2(readEnd, 5);
+        ::close(readEnd);
         const int devnull = ::open("/dev/null", O_RDWR);
         ::dup2(devnull, 0);
         ::dup2(devnull, 1);
