@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace vorlet::cli {
@@ -20,5 +21,15 @@ void printError(std::string_view text);
 
 /** Writes text to standard output, flushed; false when it could not be written. */
 bool printOutput(std::string_view text);
+
+/** Whether descriptor fd is open (a C runtime descriptor with a handle behind it on Windows). */
+bool descriptorIsOpen(int fd);
+
+/** Whether standard output is a terminal (a console on Windows). */
+bool standardOutputIsTerminal();
+/** Whether standard error is a terminal (a console on Windows). */
+bool standardErrorIsTerminal();
+/** The width of the terminal on standard error in columns; 0 when it does not say. */
+size_t standardErrorColumns();
 
 } // namespace vorlet::cli

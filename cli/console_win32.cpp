@@ -38,6 +38,13 @@ std::optional<bool> writeConsole(DWORD which, std::string_view text)
     return true;
 }
 
+bool isConsole(DWORD which)
+{
+    const HANDLE handle = ::GetStdHandle(which);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode);
+}
+
 } // namespace
 
 void prepareStandardStreams()
@@ -60,6 +67,32 @@ bool printOutput(std::string_view text)
     if (const auto written = writeConsole(STD_OUTPUT_HANDLE, text))
         return *written;
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+bool descriptorIsOpen(int fd)
+{
+    // -1 for a descriptor that is not open, -2 for a standard descriptor
+    // without a handle (a program started without standard input).
+    const intptr_t handle = ::_get_osfhandle(fd);
+    return handle != -1 && handle != -2;
+}
+
+bool standardOutputIsTerminal()
+{
+    return isConsole(STD_OUTPUT_HANDLE);
+}
+
+bool standardErrorIsTerminal()
+{
+    return isConsole(STD_ERROR_HANDLE);
+}
+
+size_t standardErrorColumns()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info))
+        return 0;
+    return static_cast<size_t>(info.srWindow.Right - info.srWindow.Left + 1);
 }
 
 } // namespace vorlet::cli

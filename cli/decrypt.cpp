@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "cli/files.h"
 #include "cli/password.h"
+#include "cli/progress.h"
 #include "crypto/bitops.h"
 #include "stx/securetextstream.h"
 
@@ -35,9 +36,8 @@ private:
 };
 
 // Reads the check block and tries the password; true when it matches.
-bool openWithPassword(vorlet::stx::SecureTextReader& reader, const Input& input, const Options& options)
+bool openWithPassword(vorlet::stx::SecureTextReader& reader, const Input& input, const Password& password)
 {
-    const Password password = readPassword(options, false);
     const Candidates candidates(password);
     try {
         if (reader.open(candidates.list()) >= 0)
@@ -47,7 +47,7 @@ bool openWithPassword(vorlet::stx::SecureTextReader& reader, const Input& input,
                       "cannot read " + input.name() + ": " + e.what() +
                           " (it is shorter than the 32-byte check block of a secure text file)");
     }
-    printError(std::string(vorlet::stx::kIncorrectPasswordMessage) + "\n");
+    printError("vorlet-cli: " + input.name() + ": " + vorlet::stx::kIncorrectPasswordMessage + "\n");
     return false;
 }
 
@@ -55,27 +55,44 @@ bool openWithPassword(vorlet::stx::SecureTextReader& reader, const Input& input,
 
 int runDecrypt(const Options& options)
 {
+    std::optional<Password> given = readGivenPassword(options);
     Input input(options.operands.empty() ? "-" : options.operands[0]);
     vorlet::stx::CipherSet components;
     vorlet::stx::SecureTextReader reader(input, components.ciphers, components.sha);
-    if (!openWithPassword(reader, input, options))
+    if (!openWithPassword(reader, input, passwordFor(std::move(given), options, input, false)))
         return kFailure;
 
     // Only now, with the password known to be right, is the output touched.
     Output output(options.output);
     output.open(input, true);
+    Progress progress(options.quiet);
+    input.countInto(progress);
+    progress.begin("decrypting", input.size());
+    progress.add(vorlet::stx::kCheckBlockSize);
     reader.readBody([&](std::span<const uint8_t> piece) { output.write(piece.data(), piece.size()); });
     input.close();
+    if (output.isFile())
+        progress.beginUncounted("writing to the disk");
     output.commit();
     return kSuccess;
 }
 
 int runCheck(const Options& options)
 {
+    std::optional<Password> given = readGivenPassword(options);
     Input input(options.operands[0]);
     vorlet::stx::CipherSet components;
     vorlet::stx::SecureTextReader reader(input, components.ciphers, components.sha);
-    return openWithPassword(reader, input, options) ? kSuccess : kFailure;
+    if (!openWithPassword(reader, input, passwordFor(std::move(given), options, input, false)))
+        return kFailure;
+    // A right password says nothing about the text: the format carries no
+    // integrity protection, and the user is told so.
+    if (!options.quiet &&
+        !printOutput(input.name() +
+                     ": the password is right. Only the password was checked: a .stx file carries no integrity "
+                     "protection, and a damaged or altered file decrypts to damaged text without an error.\n"))
+        throw Failure(kFailure, "cannot write to standard output");
+    return kSuccess;
 }
 
 } // namespace vorlet::cli

@@ -7,6 +7,8 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/files.h"
+#include "cli/progress.h"
+#include "cli/quote.h"
 #include "integrity/digestformat.h"
 #include "integrity/md5validator.h"
 
@@ -39,12 +41,19 @@ std::string digestOf(Input& input, uint8_t* buffer)
 int runDigest(const Options& options)
 {
     const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(READ_SIZE);
+    // The name goes out as it is, for the programs that read the lines; on
+    // a terminal, a name that could steer it is shown escaped.
+    const bool escapeNames = standardOutputIsTerminal();
     int status = kSuccess;
     for (const std::string& path : options.operands) {
         std::string line;
         try {
             Input input(path);
-            line = digestOf(input, buffer.get()) + "  " + path + "\n";
+            Progress progress(options.quiet);
+            input.countInto(progress);
+            progress.begin("digest of " + input.name(), input.size());
+            const std::string name = escapeNames && hasControlCharacters(path) ? quoted(path) : path;
+            line = digestOf(input, buffer.get()) + "  " + name + "\n";
         } catch (const Failure& failure) {
             std::fflush(stdout);
             printError(std::string("vorlet-cli: ") + failure.what() + "\n");

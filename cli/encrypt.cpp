@@ -1,16 +1,27 @@
 // Vorlet — vorlet-cli encrypt.
 // SPDX-License-Identifier: MIT
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/files.h"
 #include "cli/password.h"
+#include "cli/progress.h"
 #include "stx/securetextstream.h"
 
 namespace vorlet::cli {
 
 int runEncrypt(const Options& options)
 {
+    // Ciphertext on a terminal is of no use to anyone, and its bytes may
+    // drive the terminal: refused before the password is asked for.
+    if ((!options.output || *options.output == "-") && standardOutputIsTerminal())
+        throw Failure(kUsage,
+                      "refusing to write encrypted bytes to the terminal: give -o OUT, or redirect standard output");
+    // A password from a file or descriptor is read before the input is
+    // opened; a typed one after, so that an input that cannot be read fails
+    // before anyone types.
+    std::optional<Password> given = readGivenPassword(options);
     Input input(options.operands.empty() ? "-" : options.operands[0]);
-    const Password password = readPassword(options, true);
+    const Password password = passwordFor(std::move(given), options, input, true);
     // Anyone can open a file made under the empty password: only on request.
     if (password.bytes().empty() && !options.allowEmptyPassword)
         throw Failure(kFailure,
@@ -19,10 +30,15 @@ int runEncrypt(const Options& options)
     Output output(options.output);
     output.open(input, false);
 
+    Progress progress(options.quiet);
+    input.countInto(progress);
+    progress.begin("encrypting", input.size());
     vorlet::stx::CipherSet components;
     if (!options.verify) {
         vorlet::stx::writeSecureText(password.bytes(), input, output, components.ciphers, components.sha);
         input.close();
+        if (output.isFile())
+            progress.beginUncounted("writing to the disk");
         output.commit();
         return kSuccess;
     }
@@ -34,7 +50,15 @@ int runEncrypt(const Options& options)
     uint8_t digest[vorlet::stx::kPlaintextDigestSize];
     uint64_t length = 0;
     digesting.finish(digest, length);
-    output.commit([&](int fd) { vorlet::stx::verifySecureText(fd, password.bytes(), digest, length); });
+    if (output.isFile())
+        progress.beginUncounted("writing to the disk");
+    output.commit([&](int fd) {
+        progress.begin("verifying", length + vorlet::stx::kCheckBlockSize);
+        progress.follow(fd);
+        vorlet::stx::verifySecureText(fd, password.bytes(), digest, length);
+        // The descriptor closes next: the line ends while its offset holds.
+        progress.finish();
+    });
     return kSuccess;
 }
 

@@ -5,6 +5,8 @@
 #include "cli/cleanup.h"
 #include "cli/console.h"
 #include "cli/options.h"
+#include "cli/progress.h"
+#include "cli/quote.h"
 #include "stx/securetextfile.h"
 #include "stx/securetextstream.h"
 
@@ -54,13 +56,29 @@ void Input::close()
     }
 }
 
+std::optional<uint64_t> Input::size() const
+{
+    if (!m_info.regular)
+        return std::nullopt;
+    return m_info.size;
+}
+
 size_t Input::read(uint8_t* buffer, size_t max)
 {
+    if (m_pushedBack && max > 0) {
+        buffer[0] = *m_pushedBack;
+        m_pushedBack.reset();
+        return 1;
+    }
+    size_t n = 0;
     try {
-        return vorlet::stx::FdSource(m_fd).read(buffer, max);
+        n = vorlet::stx::FdSource(m_fd).read(buffer, max);
     } catch (const vorlet::stx::IoError& e) {
         throw Failure(kFailure, "cannot read " + m_name + ": " + reasonOf(e));
     }
+    if (m_progress)
+        m_progress->add(n);
+    return n;
 }
 
 Output::Output(std::optional<std::string> path)
@@ -81,7 +99,7 @@ void Output::open(const Input& input, bool plaintext)
                                    : vorlet::stx::AtomicFile::NewFile::Usual;
     const int err = m_file.open(m_path, true, newFile);
     for (const std::string& leftover : m_file.removedLeftovers())
-        printError("vorlet-cli: removed \"" + leftover + "\", left behind by an earlier run to " + m_name +
+        printError("vorlet-cli: removed " + quoted(leftover) + ", left behind by an earlier run to " + m_name +
                    " that was interrupted\n");
     if (err != 0)
         throw Failure(kFailure, "cannot create " + m_name + ": " + vorlet::stx::systemErrorText(err));

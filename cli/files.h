@@ -8,9 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "cli/console.h"
 #include "stx/fileio.h"
 
 namespace vorlet::cli {
+
+class Progress;
 
 /**
  * The system error reported for a folder given where a file is to be read:
@@ -43,10 +46,20 @@ public:
 
     const std::string& name() const { return m_name; }
     const vorlet::stx::FileInfo& info() const { return m_info; }
+    /** The input's length where it is known in advance (a file on a disk). */
+    std::optional<uint64_t> size() const;
+    bool isStandardInput() const { return !m_owned && m_fd == kStdinFd; }
+
+    /** Gives byte first, before what the descriptor gives (it was read there already). */
+    void pushBack(uint8_t byte) { m_pushedBack = byte; }
+    /** Counts every byte read into progress from now on. */
+    void countInto(Progress& progress) { m_progress = &progress; }
 
 private:
     int m_fd = -1;
     bool m_owned = false;
+    std::optional<uint8_t> m_pushedBack;
+    Progress* m_progress = nullptr;
     std::string m_name;
     vorlet::stx::FileInfo m_info;
 };
@@ -76,6 +89,8 @@ public:
      * verify has read it back (see vorlet::stx::AtomicFile::commit). Throws Failure.
      */
     void commit(const vorlet::stx::AtomicFile::Verifier& verify = {});
+    /** Whether it writes a file (or a device), not standard output. */
+    bool isFile() const { return !m_toStdout; }
 
 private:
     std::string m_path;

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
+#include "cli/password.h"
 #include "stx/processhardening.h"
 
 #ifdef _WIN32
@@ -21,9 +22,8 @@ namespace {
 
 constexpr const char* VERSION_TEXT = "vorlet-cli 1.0\n";
 
-int run(const std::vector<std::string>& args)
+int run(const vorlet::cli::Options& options)
 {
-    const vorlet::cli::Options options = vorlet::cli::parseOptions(args);
     switch (options.command) {
     case vorlet::cli::Command::Help:
         return vorlet::cli::printOutput(vorlet::cli::usageText()) ? vorlet::cli::kSuccess : vorlet::cli::kFailure;
@@ -51,13 +51,23 @@ void reportFailure(const char* message)
 // the exit status.
 int runCommandLine(const std::vector<std::string>& args)
 {
+    vorlet::cli::prepareStandardStreams();
+    vorlet::cli::Options options;
+    try {
+        options = vorlet::cli::parseOptions(args);
+        // First of all, while every descriptor open is one the program was
+        // given: a descriptor it opens later may take the number.
+        vorlet::cli::checkPasswordDescriptor(options);
+    } catch (const vorlet::cli::Failure& failure) {
+        reportFailure(failure.what());
+        return failure.exitCode();
+    }
     // Before any password or plaintext is in memory: no core image of it,
     // no debugger or other process of the user reading it.
     vorlet::stx::hardenProcess();
     vorlet::cli::installInterruptHandlers();
-    vorlet::cli::prepareStandardStreams();
     try {
-        const int status = run(args);
+        const int status = run(options);
         if (std::fflush(stdout) != 0) {
             reportFailure("cannot write to standard output");
             return vorlet::cli::kFailure;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <climits>
 
+#include "cli/quote.h"
+
 namespace vorlet::cli {
 
 namespace {
@@ -17,20 +19,37 @@ constexpr const char* USAGE = R"(Usage:
   vorlet-cli digest  FILE...                     MD5 integrity value of each file
   vorlet-cli --help | --version
 
+No integrity protection: a .stx file carries no checksum or signature of its
+text. A damaged or altered file decrypts, without an error, to damaged text.
+check verifies the password only, never the text.
+
 PASSWORD is one of:
-  --password-file PATH   the first line of PATH, without its line break
-  --password-fd N        the first line read from open descriptor N
+  --password-file PATH   the first line of PATH; "-" is standard input, which
+                         IN then cannot be as well
+  --password-fd N        the first line read from descriptor N, which must be
+                         open when vorlet-cli starts
 Without either, the password is asked on the terminal without echo (twice
 for encrypt). The password is never taken from the command line itself.
+The first line ends at LF, CR LF or a lone CR, which are not part of it.
 A file or descriptor that ends before its first line ends gives no password:
 that is a failure. An empty line is the empty password, which anyone can
 open with: encrypt refuses it unless --allow-empty-password is given.
 
 IN and OUT are standard input and output when left out or given as "-".
-Bytes pass through unchanged. A file written with -o appears whole or not
-at all; a wrong password writes nothing. encrypt reads a file written with
--o back from the disk and decrypts it before it replaces the old one, and
-fails when it does not give the input again; --no-verify skips that.
+Bytes pass through unchanged. encrypt does not write its binary output to a
+terminal: give -o OUT or redirect standard output. A file written with -o
+appears whole or not at all; a wrong password writes nothing. encrypt reads
+a file written with -o back from the disk and decrypts it before it replaces
+the old one, and fails when it does not give the input again; --no-verify
+skips that.
+
+While encrypt, decrypt or digest works for more than a second, a line on
+standard error shows how far it is, when standard error is a terminal.
+  -q, --quiet   no such line; check prints nothing when the password is right
+
+Every message starts with "vorlet-cli:". A name holding control characters
+is shown with C escapes ("a\033b" for ESC), so that it cannot steer the
+terminal.
 
 Exit status: 0 success, 1 failure (wrong password, a file that cannot be
 read or written), 2 usage error.
@@ -46,7 +65,7 @@ int parseDescriptor(const std::string& text)
     int value = -1;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 0)
-        usageError("--password-fd needs a descriptor number, not \"" + text + "\"");
+        usageError("--password-fd needs a descriptor number, not " + quoted(text));
     return value;
 }
 
@@ -61,7 +80,7 @@ std::string displayName(const std::string& path, bool output)
 {
     if (path == "-")
         return output ? "standard output" : "standard input";
-    return "\"" + path + "\"";
+    return quoted(path);
 }
 
 Options parseOptions(const std::vector<std::string>& args)
@@ -86,7 +105,7 @@ Options parseOptions(const std::vector<std::string>& args)
     else if (name == "digest")
         options.command = Command::Digest;
     else
-        usageError("unknown command \"" + name + "\"");
+        usageError("unknown command " + quoted(name));
 
     const bool takesOutput = options.command == Command::Encrypt || options.command == Command::Decrypt;
     const bool takesPassword = options.command != Command::Digest;
@@ -110,6 +129,10 @@ Options parseOptions(const std::vector<std::string>& args)
             options.verify = false;
             continue;
         }
+        if (arg == "--quiet" || arg == "-q") {
+            options.quiet = true;
+            continue;
+        }
         if (arg == "--allow-empty-password" && options.command == Command::Encrypt) {
             options.allowEmptyPassword = true;
             continue;
@@ -131,7 +154,7 @@ Options parseOptions(const std::vector<std::string>& args)
         const bool isPasswordFile = option == "--password-file";
         const bool isPasswordFd = option == "--password-fd";
         if (!(isOutput && takesOutput) && !((isPasswordFile || isPasswordFd) && takesPassword))
-            usageError("\"" + arg + "\" is not an option of " + name);
+            usageError(quoted(arg) + " is not an option of " + name);
         if (!value) {
             if (i + 1 >= args.size())
                 usageError(option + " needs a value");
@@ -174,6 +197,10 @@ Options parseOptions(const std::vector<std::string>& args)
     default:
         break;
     }
+    // Standard input cannot give the first line as a file and then the input.
+    const bool inputIsStdin = n == 0 || options.operands[0] == "-";
+    if (options.passwordFile == "-" && inputIsStdin && options.command != Command::Digest)
+        usageError("--password-file - reads standard input, so the input must be a file");
     return options;
 }
 

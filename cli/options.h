@@ -31,6 +31,7 @@ struct Options {
     std::optional<int> passwordFd;           // --password-fd N
     bool allowEmptyPassword = false;         // --allow-empty-password (encrypt)
     bool verify = true;                      // encrypt: read the file back; off with --no-verify
+    bool quiet = false;                      // -q, --quiet: no progress line, and check prints no verdict
     std::vector<std::string> operands;       // IN, FILE or FILE...
 };
 
@@ -40,7 +41,7 @@ Options parseOptions(const std::vector<std::string>& args);
 /** The text of --help. */
 const char* usageText();
 
-/** The name a path is shown under in messages: "standard input" for "-", else the path in quotes. */
+/** The name a path is shown under in messages: "standard input" for "-", else the path quoted (see quoted()). */
 std::string displayName(const std::string& path, bool output = false);
 
 } // namespace vorlet::cli

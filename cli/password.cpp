@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/password.h"
 
+#include "cli/console.h"
 #include "cli/files.h"
+#include "cli/quote.h"
 #include "cli/terminal.h"
 #include "crypto/bitops.h"
 #include "stx/fileio.h"
@@ -25,7 +27,7 @@ void wipe(vorlet::stx::SecretString& s)
 
 Password fromFile(const std::string& path)
 {
-    const std::string source = "\"" + path + "\"";
+    const std::string source = quoted(path);
     // Opened as any reader opens it: a FIFO waits here for its writer, where
     // an open that does not wait would read its end at once.
     const int fd = vorlet::stx::openForReadingAndWait(path);
@@ -50,47 +52,40 @@ Password fromFile(const std::string& path)
     return password;
 }
 
-Password fromDescriptor(int fd)
+// The first line of a descriptor; what follows stays there, for whoever
+// reads on (a lone CR's next byte is handed on in the password).
+Password fromDescriptor(int fd, const std::string& source, bool lookPastCr)
 {
     Password password;
-    const std::string source = "descriptor " + std::to_string(fd);
-    if (!readPasswordLine(fd, password, source) && password.bytes().empty())
+    if (!readPasswordLine(fd, password, source, lookPastCr) && password.bytes().empty())
         throw Failure(kFailure, "cannot read the password from " + source + ": " + NO_LINE);
     return password;
 }
 
-Password fromTerminal(bool confirm)
-{
-    Terminal terminal;
-    Password first = terminal.ask("Password: ");
-    if (confirm) {
-        Password second = terminal.ask("Repeat password: ");
-        if (first.bytes() != second.bytes())
-            throw Failure(kFailure, "the two passwords differ; nothing was written");
-    }
-    return first;
-}
-
 } // namespace
 
-bool readPasswordLine(int fd, Password& password, const std::string& source)
+bool readPasswordLine(int fd, Password& password, const std::string& source, bool lookPastCr)
 {
     vorlet::stx::SecretString& line = password.bytes();
     line.reserve(kMaxPassword);
     vorlet::stx::FdSource input(fd);
-    for (;;) {
-        uint8_t c = 0;
-        size_t n = 0;
+    const auto next = [&](uint8_t& c) {
         try {
-            n = input.read(&c, 1);
+            return input.read(&c, 1) == 1;
         } catch (const vorlet::stx::IoError& e) {
             throw Failure(kFailure, "cannot read the password from " + source + ": " + reasonOf(e));
         }
-        if (n == 0)
+    };
+    for (;;) {
+        uint8_t c = 0;
+        if (!next(c))
             return false;
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            uint8_t after = 0;
+            if (lookPastCr && next(after) && after != '\n')
+                password.setFollowing(after);
             return true;
         }
         if (line.size() == kMaxPassword)
@@ -106,7 +101,7 @@ Password::~Password()
     wipe(m_bytes);
 }
 
-Password::Password(Password&& other) noexcept : m_bytes(std::move(other.m_bytes))
+Password::Password(Password&& other) noexcept : m_bytes(std::move(other.m_bytes)), m_following(other.m_following)
 {
     // A moved-from string of this size hands its buffer over; nothing to wipe.
     other.m_bytes.clear();
@@ -117,18 +112,50 @@ Password& Password::operator=(Password&& other) noexcept
     if (this != &other) {
         wipe(m_bytes);
         m_bytes = std::move(other.m_bytes);
+        m_following = other.m_following;
         other.m_bytes.clear();
     }
     return *this;
 }
 
-Password readPassword(const Options& options, bool confirm)
+void checkPasswordDescriptor(const Options& options)
 {
+    if (options.passwordFd && !descriptorIsOpen(*options.passwordFd)) {
+        const std::string n = std::to_string(*options.passwordFd);
+        throw Failure(kUsage, "--password-fd " + n + ": descriptor " + n + " is not open");
+    }
+}
+
+std::optional<Password> readGivenPassword(const Options& options)
+{
+    if (options.passwordFile == "-")
+        return fromDescriptor(kStdinFd, "standard input", false);
     if (options.passwordFile)
         return fromFile(*options.passwordFile);
     if (options.passwordFd)
-        return fromDescriptor(*options.passwordFd);
-    return fromTerminal(confirm);
+        return fromDescriptor(*options.passwordFd, "descriptor " + std::to_string(*options.passwordFd), true);
+    return std::nullopt;
+}
+
+Password askPassword(bool confirm)
+{
+    Terminal terminal;
+    Password first = terminal.ask("Password: ");
+    if (confirm) {
+        Password second = terminal.ask("Repeat password: ");
+        if (first.bytes() != second.bytes())
+            throw Failure(kFailure, "the two passwords differ; nothing was written");
+    }
+    return first;
+}
+
+Password passwordFor(std::optional<Password> given, const Options& options, Input& input, bool confirm)
+{
+    if (!given)
+        return askPassword(confirm);
+    if (const auto byte = given->following(); byte && options.passwordFd == kStdinFd && input.isStandardInput())
+        input.pushBack(*byte);
+    return std::move(*given);
 }
 
 } // namespace vorlet::cli

@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/options.h"
@@ -23,19 +25,50 @@ public:
     const vorlet::stx::SecretString& bytes() const { return m_bytes; }
     vorlet::stx::SecretString& bytes() { return m_bytes; }
 
+    /**
+     * The byte read from a descriptor after a lone CR to see whether an LF
+     * followed: it is no part of the password, but the first byte of what
+     * follows on the descriptor (the input, when both share it).
+     */
+    std::optional<uint8_t> following() const { return m_following; }
+    void setFollowing(uint8_t byte) { m_following = byte; }
+
 private:
     vorlet::stx::SecretString m_bytes = vorlet::stx::secretString(); // secret memory from the first byte
+    std::optional<uint8_t> m_following;
 };
 
+class Input;
+
 /**
- * The password as the options say: the first line of --password-file or of
- * --password-fd without its line break (LF or CR LF), or typed on the
- * terminal without echo, twice when confirm is set (two different entries
- * are refused). A file or descriptor that ends before giving a byte has no
- * first line: that is a failure, not the empty password; a FIFO is waited
- * for. Throws Failure: kUsage when there is no option and no terminal,
- * kFailure when the password cannot be read.
+ * Refuses, as a usage error, a --password-fd descriptor that is not open.
+ * Runs before any file is opened: a descriptor that the program opened
+ * itself (the input, say) would otherwise be read for the password.
  */
-Password readPassword(const Options& options, bool confirm);
+void checkPasswordDescriptor(const Options& options);
+
+/**
+ * The password that the options name, read before the input is opened: the
+ * first line of --password-file (standard input for "-") or of
+ * --password-fd, without its line break (LF, CR LF or a lone CR). None when
+ * there is neither option, and the password is to be typed (askPassword()).
+ * A file or descriptor that ends before giving a byte has no first line:
+ * that is a failure, not the empty password; a FIFO is waited for. Throws
+ * Failure(kFailure, ...) when the password cannot be read.
+ */
+std::optional<Password> readGivenPassword(const Options& options);
+
+/**
+ * The password typed on the terminal without echo, twice when confirm is set
+ * (two different entries are refused). Throws Failure: kUsage when there is
+ * no terminal, kFailure when no password was entered.
+ */
+Password askPassword(bool confirm);
+
+/**
+ * The password given, or else typed; what a descriptor gave after the
+ * password's line goes back to input when the input is that descriptor.
+ */
+Password passwordFor(std::optional<Password> given, const Options& options, Input& input, bool confirm);
 
 } // namespace vorlet::cli

@@ -39,11 +39,15 @@ private:
 };
 
 /**
- * Reads one line from fd into password, without its LF or CR LF, a byte at a
- * time so that nothing after it is taken from a shared descriptor (the input
- * may follow the password on the same pipe). Returns false when the input
- * ended before a line break. Throws Failure naming source.
+ * Reads one line from fd into password, without its line break: LF, CR LF,
+ * or a lone CR. It reads a byte at a time so that nothing after the line is
+ * taken from a shared descriptor (the input may follow the password on the
+ * same pipe). After a CR, with lookPastCr, one more byte is read to take
+ * the LF of a CR LF; any other byte is kept as password.following().
+ * Without it the line ends at the CR (a file read no further, a terminal).
+ * Returns false when the input ended before a line break. Throws Failure
+ * naming source.
  */
-bool readPasswordLine(int fd, Password& password, const std::string& source);
+bool readPasswordLine(int fd, Password& password, const std::string& source, bool lookPastCr = false);
 
 } // namespace vorlet::cli

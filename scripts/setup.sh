@@ -13,6 +13,7 @@ packages=(
     librsvg2-bin icoutils fonts-wine xdotool openbox xclip nsis
     shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl poppler-utils ghostscript
     gdb
+    lintian dpkg-dev file
 )
 
 missing=()

@@ -3,8 +3,10 @@
 # runs every test: the Windows build's tests under Wine, the release
 # build's tests (the editor's under Xvfb where they need a real X server,
 # vorlet-cli's for the Linux and the Windows program, the Windows editor's
-# end to end under Wine), then the core's tests again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# end to end under Wine, and the Debian package: built, checked with
+# lintian and run from a scratch root, scripts/check-package.sh), then the
+# core's tests again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 # Every build here treats warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -17,6 +17,7 @@
 
 #include "crypto/bitops.h"
 #include "crypto/cipher_internals.h"
+#include "stx/cascadethreads.h"
 #include "stx/wipedbuffer.h"
 #include "stx/wovencascade.h"
 
@@ -51,7 +52,10 @@ struct KeyScratch {
 Cascade::Cascade(Ciphers& ciphers)
     : m_ciphers(ciphers),
       m_woven(std::make_unique<WovenCascade>(ciphers)),
-      m_threads(std::thread::hardware_concurrency() >= 2 ? 2 : 1)
+      // The CPUs this process may use, not the machine's: on one CPU two
+      // threads would take turns, and the woven pass on one thread is
+      // faster (measured in BENCHMARKS.md).
+      m_threads(usableCpus() >= 2 ? 2 : 1)
 {
 }
 

@@ -88,9 +88,11 @@ public:
     /** Wipes the four components. */
     void wipe();
 
-    /** 1 runs everything on the calling thread; 2 (the default on a machine with two or more cores) uses a pipeline for
-     * large pieces. */
+    /** 1 runs everything on the calling thread; 2 (the default where the process may use two or more CPUs: see
+     * usableCpus()) uses a pipeline for large pieces. */
     void setThreads(int threads) { m_threads = threads < 2 ? 1 : 2; }
+    /** The threads it uses: 1 or 2. */
+    int threads() const { return m_threads; }
 
 private:
     enum Layer { BF, TF, C1, C2 };

@@ -20,14 +20,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -119,6 +122,7 @@ struct RunOptions {
     std::optional<std::string> fd5 = {};      // bytes readable on descriptor 5, then its end
     std::optional<rlim_t> fileSizeLimit = {}; // RLIMIT_FSIZE of the child
     int timeoutSeconds = 60;
+    int holdInputMs = 0; // standard input stays open this long after its bytes, so the run lasts
 };
 
 // Runs vorlet-cli in a new session (so it has no terminal to ask on), feeds
@@ -200,19 +204,36 @@ Result run(const std::vector<std::string>& args, const RunOptions& options = {})
     Result result;
     size_t written = 0;
     int inFd = in[1];
-    if (options.input.empty()) {
+    // When standard input, all written, is closed (never: it is still being
+    // written, or closed).
+    using Clock = std::chrono::steady_clock;
+    const auto never = Clock::time_point::max();
+    auto closeInputAt = never;
+    if (options.input.empty() && options.holdInputMs == 0) {
         ::close(inFd);
         inFd = -1;
     } else {
         ::fcntl(inFd, F_SETFL, O_NONBLOCK);
+        if (options.input.empty())
+            closeInputAt = start + std::chrono::milliseconds(options.holdInputMs);
     }
     bool outOpen = true, errOpen = true;
     const auto deadline = start + std::chrono::seconds(options.timeoutSeconds);
     while (outOpen || errOpen) {
+        const auto now = Clock::now();
+        if (closeInputAt != never && now >= closeInputAt) {
+            ::close(inFd);
+            inFd = -1;
+            closeInputAt = never;
+        }
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
-        const int left = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-        if (left <= 0 || ::poll(fds, inFd >= 0 ? 3 : 2, left) == 0) {
+        const bool writing = inFd >= 0 && closeInputAt == never;
+        const auto until = std::min(deadline, closeInputAt);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
+        const int ready = now >= deadline ? 0 : ::poll(fds, writing ? 3 : 2, static_cast<int>(left));
+        if (ready == 0 && closeInputAt != never && now < deadline)
+            continue;
+        if (ready == 0) {
             ::kill(pid, SIGKILL);
             result.err += "\n[killed: still running after the time limit]";
             break;
@@ -232,11 +253,13 @@ Result run(const std::vector<std::string>& args, const RunOptions& options = {})
             else
                 result.err.append(buffer, static_cast<size_t>(n));
         }
-        if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+        if (writing && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
             const ssize_t n = ::write(inFd, options.input.data() + written, options.input.size() - written);
             if (n > 0)
                 written += static_cast<size_t>(n);
-            if (n < 0 || written == options.input.size()) {
+            if (n >= 0 && written == options.input.size() && options.holdInputMs > 0) {
+                closeInputAt = Clock::now() + std::chrono::milliseconds(options.holdInputMs);
+            } else if (n < 0 || written == options.input.size()) {
                 ::close(inFd);
                 inFd = -1;
             }
@@ -271,7 +294,23 @@ std::string md5Hex(const Bytes& data)
     return out;
 }
 
-const char* const WRONG = "Incorrect Password - Please open file again!\n";
+const std::string WRONG = "Incorrect Password - Please open file again!";
+
+// A name in double quotes, as messages show a name without control
+// characters.
+std::string inQuotes(const std::string& name)
+{
+    std::string text = "\"";
+    text += name;
+    text += '"';
+    return text;
+}
+
+// The message of a wrong password for the input shown as name.
+std::string wrongPassword(const std::string& name)
+{
+    return "vorlet-cli: " + name + ": " + WRONG + "\n";
+}
 
 class Cli : public testing::Test {
 protected:
@@ -361,8 +400,18 @@ TEST_F(Cli, PasswordFileAndDescriptorTakeTheFirstLine)
 {
     // File content -> the password it stands for.
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"plain\n", "plain"}, {"crlf\r\nsecond line\n", "crlf"},    {"no newline", "no newline"},        {"\n", ""},
-        {"\r\n", ""},         {" spaces kept \n", " spaces kept "}, {"tab\tand more\n", "tab\tand more"}};
+        {"plain\n", "plain"},
+        {"crlf\r\nsecond line\n", "crlf"},
+        {"no newline", "no newline"},
+        {"\n", ""},
+        {"\r\n", ""},
+        {" spaces kept \n", " spaces kept "},
+        {"tab\tand more\n", "tab\tand more"},
+        // A lone CR ends the line as LF and CR LF do.
+        {"lone cr\r", "lone cr"},
+        {"\r", ""},
+        {"cr\rsecond line\r", "cr"},
+    };
     for (const auto& [content, password] : cases) {
         SCOPED_TRACE(testing::PrintToString(content));
         const Bytes file = reference::encryptFile(password, toBytes("secret text"));
@@ -493,11 +542,69 @@ TEST_F(Cli, EmptyPasswordOnlyWhenAllowed)
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+// Whatever follows the password's line break on the descriptor is the
+// input, to its first byte, whichever line break it was.
 TEST_F(Cli, PasswordAndInputShareStandardInput)
 {
-    const Result r = run({"encrypt", "--password-fd", "0"}, {.input = toBytes("pw\nthe text after the line")});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, reference::encryptFile("pw", toBytes("the text after the line")));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"pw\nthe text", "the text"}, {"pw\r\nthe text", "the text"},     {"pw\rthe text", "the text"},
+        {"pw\r\r\n", "\r\n"},         {"pw\r\n\nthe text", "\nthe text"}, {"pw\rx", "x"},
+    };
+    for (const auto& [given, text] : cases) {
+        SCOPED_TRACE(testing::PrintToString(given));
+        const Result r = run({"encrypt", "--password-fd", "0"}, {.input = toBytes(given)});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, reference::encryptFile("pw", toBytes(text)));
+    }
+}
+
+// --password-fd names a descriptor the program was given: one that is not
+// open is refused before anything is opened, read or written (else the
+// input, opened first, would take its number and give the password).
+// --password-file - reads standard input, which cannot then be the input.
+TEST_F(Cli, PasswordDescriptorsAndStandardInput)
+{
+    writeFile(dir.path("plain"), toBytes("text"));
+    writeFile(dir.path("doc.stx"), reference::encryptFile("pw", toBytes("text")));
+    const std::string out = dir.path("out");
+    struct Case {
+        std::vector<std::string> args;
+        RunOptions options;
+        int exitCode;
+        std::string err; // the whole of standard error
+    };
+    const std::string notOpen = "vorlet-cli: --password-fd 3: descriptor 3 is not open\n";
+    const std::string stdinTwice = "vorlet-cli: --password-file - reads standard input, so the input must be a file\n"
+                                   "Try 'vorlet-cli --help' for more information.\n";
+    const std::vector<Case> cases = {
+        {{"encrypt", "--password-fd", "3", "-o", out, dir.path("plain")}, {}, 2, notOpen},
+        {{"decrypt", "--password-fd", "3", "-o", out, dir.path("doc.stx")}, {}, 2, notOpen},
+        {{"check", "--password-fd", "3", dir.path("doc.stx")}, {}, 2, notOpen},
+        {{"encrypt", "--password-fd=3", "-o", out}, {.input = toBytes("pw\ntext")}, 2, notOpen},
+        {{"encrypt", "--password-fd", "9", "-o", out, dir.path("plain")},
+         {},
+         2,
+         "vorlet-cli: --password-fd 9: descriptor 9 is not open\n"},
+        {{"encrypt", "--password-file", "-", "-o", out}, {.input = toBytes("pw\n")}, 2, stdinTwice},
+        {{"decrypt", "--password-file", "-", "-"}, {.input = toBytes("pw\n")}, 2, stdinTwice},
+        {{"check", "--password-file", "-", "-"}, {.input = toBytes("pw\n")}, 2, stdinTwice},
+        {{"encrypt", "--password-file", "-", "-o", out, dir.path("plain")}, {.input = toBytes("pw\n")}, 0, ""},
+        {{"decrypt", "--password-file", "-", "-o", out, dir.path("doc.stx")}, {.input = toBytes("pw\r")}, 0, ""},
+        {{"check", "-q", "--password-file", "-", dir.path("doc.stx")}, {.input = toBytes("pw")}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::filesystem::remove(out);
+        const Result r = run(c.args, c.options);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_TRUE(r.out.empty());
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(std::filesystem::exists(out));
+        } else if (c.args[0] != "check") {
+            EXPECT_TRUE(readFile(out) == readFile(dir.path(c.args[0] == "encrypt" ? "doc.stx" : "plain")));
+        }
+    }
 }
 
 TEST_F(Cli, UnicodePasswordAlsoOpensAWindows1252File)
@@ -519,7 +626,15 @@ TEST_F(Cli, UnicodePasswordAlsoOpensAWindows1252File)
 // two different entries refused.
 struct TerminalRun {
     int exitCode = -1;
-    std::string screen;
+    std::string screen; // what the terminal shows, without control sequences
+    std::string raw;    // every byte written to the terminal
+};
+
+// Standard input of a run on the terminal: the terminal itself, or a pipe
+// that gives these bytes and stays open for a while after them.
+struct TerminalInput {
+    std::optional<Bytes> piped;
+    int holdMs = 0;
 };
 
 // The text a terminal shows, without its control sequences (Wine's console
@@ -539,15 +654,34 @@ std::string withoutControlSequences(const std::string& screen)
     return text;
 }
 
-TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::vector<std::string>& answers)
+TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::vector<std::string>& answers,
+                          const TerminalInput& input = {})
 {
+    int pipe[2] = {-1, -1};
+    if (input.piped && ::pipe(pipe) != 0)
+        throw std::runtime_error("pipe");
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
+        if (input.piped) {
+            ::dup2(pipe[0], 0);
+            ::close(pipe[0]);
+            ::close(pipe[1]);
+        }
         execCli(args);
     }
+    std::thread feeder;
+    if (input.piped) {
+        ::close(pipe[0]);
+        feeder = std::thread([&, fd = pipe[1]] {
+            ::signal(SIGPIPE, SIG_IGN);
+            [[maybe_unused]] auto n = ::write(fd, input.piped->data(), input.piped->size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(input.holdMs));
+            ::close(fd);
+        });
+    }
     TerminalRun result;
-    std::string raw;
+    std::string& raw = result.raw;
     size_t answered = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
@@ -580,6 +714,8 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::vecto
         }
     }
     ::close(master);
+    if (feeder.joinable())
+        feeder.join();
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -606,6 +742,207 @@ TEST_F(Cli, PasswordFromTheTerminalWithoutEcho)
     EXPECT_FALSE(std::filesystem::exists(dir.path("other.stx")));
 }
 
+// Encrypted bytes never go to a terminal (nobody can read them there, and
+// they may steer it); decrypted text may.
+TEST_F(Cli, EncryptRefusesToWriteToATerminal)
+{
+    const std::string pw = pwFile("pw\n");
+    writeFile(dir.path("plain"), toBytes("text"));
+    writeFile(dir.path("doc.stx"), reference::encryptFile("pw", toBytes("the decrypted text")));
+    for (const auto& args :
+         {std::vector<std::string>{"encrypt", "--password-file", pw, dir.path("plain")},
+          std::vector<std::string>{"encrypt", "--password-file", pw, "-o", "-", dir.path("plain")}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const TerminalRun t = runOnTerminal(args, {});
+        EXPECT_EQ(t.exitCode, 2) << t.screen;
+        EXPECT_NE(t.screen.find("vorlet-cli: refusing to write encrypted bytes to the terminal"), std::string::npos)
+            << t.screen;
+    }
+    const TerminalRun t = runOnTerminal({"decrypt", "--password-file", pw, dir.path("doc.stx")}, {});
+    EXPECT_EQ(t.exitCode, 0) << t.screen;
+    EXPECT_NE(t.screen.find("the decrypted text"), std::string::npos) << t.screen;
+}
+
+// Work of more than a second shows how far it is on standard error when
+// that is a terminal, and the line is erased at the end; nothing with
+// --quiet, nothing when standard error is a pipe. Standard input is a pipe
+// held open, so the run lasts whatever the machine's speed.
+TEST_F(Cli, ProgressShowsOnATerminalOnly)
+{
+    const std::string pw = pwFile("pw\n");
+    const Bytes text(300000, 'x');
+    const TerminalInput slow{text, 1500};
+    const std::vector<std::string> args{"encrypt", "--password-file", pw, "-o", dir.path("doc.stx")};
+    TerminalRun t = runOnTerminal(args, {}, slow);
+    ASSERT_EQ(t.exitCode, 0) << t.screen;
+    EXPECT_EQ(readFile(dir.path("doc.stx")), reference::encryptFile("pw", text));
+    EXPECT_NE(t.screen.find("vorlet-cli: encrypting: 293.0 KiB, "), std::string::npos) << t.screen;
+    EXPECT_NE(t.screen.find(" MB/s"), std::string::npos) << t.screen;
+    if (!underWine()) {
+        // The last thing written: spaces over the line, between two returns.
+        const size_t end = t.raw.rfind('\r');
+        const size_t start = end == std::string::npos || end == 0 ? std::string::npos : t.raw.rfind('\r', end - 1);
+        ASSERT_NE(start, std::string::npos) << t.raw;
+        EXPECT_EQ(end, t.raw.size() - 1) << t.raw;
+        EXPECT_GT(end - start, 30u) << t.raw;
+        EXPECT_EQ(t.raw.find_first_not_of(' ', start + 1), end) << t.raw;
+    }
+
+    std::vector<std::string> quiet = args;
+    quiet.insert(quiet.begin() + 1, "--quiet");
+    t = runOnTerminal(quiet, {}, slow);
+    ASSERT_EQ(t.exitCode, 0) << t.screen;
+    EXPECT_EQ(t.screen.find("encrypting"), std::string::npos) << t.screen;
+
+    const Result r = run(args, {.input = text, .holdInputMs = 1500});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GT(r.seconds, 1.4);
+    EXPECT_EQ(r.err, "");
+}
+
+// Ctrl+Z at the prompt stops the program with the terminal echoing again,
+// for the shell; continued, it asks again, without echo. The program runs
+// as a shell would run it: its own process group, in the foreground, under
+// a parent in the same session (the system does not stop an orphaned
+// group).
+TEST_F(Cli, StoppedAtThePromptTheTerminalEchoesAgain)
+{
+    if (underWine())
+        GTEST_SKIP() << "job control is a POSIX terminal's";
+    writeFile(dir.path("plain"), toBytes("typed"));
+    int pidPipe[2];
+    ASSERT_EQ(::pipe(pidPipe), 0);
+    int master = -1;
+    const pid_t shell = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (shell == 0) {
+        const pid_t job = ::fork();
+        if (job == 0) {
+            ::setpgid(0, 0);
+            ::signal(SIGTTOU, SIG_IGN);
+            ::tcsetpgrp(0, ::getpid());
+            ::signal(SIGTTOU, SIG_DFL);
+            execCli({"encrypt", "-o", dir.path("doc.stx"), dir.path("plain")});
+        }
+        ::setpgid(job, job);
+        [[maybe_unused]] auto n = ::write(pidPipe[1], &job, sizeof job);
+        int status = 0;
+        while (::waitpid(job, &status, WUNTRACED) == job && WIFSTOPPED(status)) {
+        }
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+    }
+    ::close(pidPipe[1]);
+    pid_t job = -1;
+    ASSERT_EQ(::read(pidPipe[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
+    ::close(pidPipe[0]);
+
+    std::string screen;
+    // Reads what the terminal shows until done() or five seconds.
+    const auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 10) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n > 0)
+                    screen.append(buffer, static_cast<size_t>(n));
+            }
+        }
+        return done();
+    };
+    const auto prompts = [&] {
+        size_t count = 0;
+        for (size_t at = 0; (at = screen.find("assword:", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    const auto echoes = [&] {
+        termios t{};
+        ::tcgetattr(master, &t);
+        return (t.c_lflag & ECHO) != 0;
+    };
+    const auto state = [&] {
+        std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+        std::string text;
+        std::getline(stat, text);
+        const size_t close = text.rfind(')');
+        return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+    };
+    const auto type = [&](const std::string& keys) {
+        [[maybe_unused]] auto n = ::write(master, keys.data(), keys.size());
+    };
+
+    ASSERT_TRUE(until([&] { return prompts() == 1; })) << screen;
+    EXPECT_FALSE(echoes());
+    type("\x1A"); // Ctrl+Z
+    EXPECT_TRUE(until([&] { return state() == 'T'; })) << "not stopped: " << state();
+    EXPECT_TRUE(echoes()) << "stopped with the echo off";
+    ::kill(job, SIGCONT);
+    EXPECT_TRUE(until([&] { return prompts() == 2 && !echoes(); })) << screen;
+    type("s3cret\r");
+    ASSERT_TRUE(until([&] { return prompts() == 3; })) << screen;
+    type("s3cret\r");
+    int status = 0;
+    until([&] { return ::waitpid(shell, &status, WNOHANG) == shell; });
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << screen;
+    EXPECT_EQ(screen.find("s3cret"), std::string::npos) << screen;
+    EXPECT_EQ(readFile(dir.path("doc.stx")), reference::encryptFile("s3cret", toBytes("typed")));
+}
+
+// Every message starts with "vorlet-cli:" and names what it concerns; a name
+// that could steer the terminal (a title sequence, a line break) is shown
+// escaped, and no control character but line breaks reaches standard
+// error.
+TEST_F(Cli, MessagesNameTheirPathEscaped)
+{
+    const std::string pw = pwFile("wrong\n");
+    const std::string title = dir.path("a\x1B]0;owned\x07"
+                                       "b");
+    const std::string titleShown = inQuotes(dir.path("a\\033]0;owned\\007b"));
+    const std::string broken = dir.path("line\nbreak.stx");
+    if (!underWine())
+        writeFile(broken, reference::encryptFile("right", toBytes("text")));
+    struct Case {
+        std::vector<std::string> args;
+        std::string start; // how standard error starts
+        bool posixOnly;
+    };
+    const std::vector<Case> cases = {
+        {{"decrypt", "--password-file", pw, title}, "vorlet-cli: cannot open " + titleShown + ": ", false},
+        {{"digest", title}, "vorlet-cli: cannot open " + titleShown + ": ", false},
+        {{"check", "--password-file", title, dir.path("x")},
+         "vorlet-cli: cannot open the password file " + titleShown + ": ",
+         false},
+        {{"frobnicate\x1B[2J"}, "vorlet-cli: unknown command \"frobnicate\\033[2J\"\n", false},
+        {{"decrypt", "--password-file", pw, broken}, wrongPassword(inQuotes(dir.path("line\\nbreak.stx"))), true},
+        {{"encrypt", "--password-file", pw, "-o", "/dev/full", dir.path("pw")},
+         "vorlet-cli: cannot write \"/dev/full\": No space left on device\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.posixOnly && underWine())
+            continue;
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Result r = run(c.args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.starts_with(c.start)) << r.err;
+        EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char ch) { return ch >= 0x20 || ch < 0 || ch == '\n'; }))
+            << r.err;
+    }
+    // digest's lines are data for programs, but on a terminal such a name is
+    // escaped as well.
+    if (!underWine()) {
+        const std::string clear = dir.path("x\x1B[2Jy");
+        writeFile(clear, toBytes("abc"));
+        const TerminalRun t = runOnTerminal({"digest", clear}, {});
+        EXPECT_EQ(t.exitCode, 0) << t.screen;
+        EXPECT_NE(t.raw.find("90015098-3CD24FB0-D6963F7D-28E17F72  " + inQuotes(dir.path("x\\033[2Jy"))),
+                  std::string::npos)
+            << t.raw;
+        EXPECT_EQ(t.raw.find('\x1B'), std::string::npos) << t.raw;
+    }
+}
+
 TEST_F(Cli, NoTerminalAndNoPasswordOptionIsAUsageError)
 {
     writeFile(dir.path("plain"), toBytes("x"));
@@ -621,9 +958,10 @@ TEST_F(Cli, WrongPasswordWritesNothing)
     writeFile(dir.path("existing"), toBytes("must stay"));
     const std::string pw = pwFile("wrong\n");
 
+    const std::string doc = inQuotes(dir.path("doc.stx"));
     Result r = run({"decrypt", "--password-file", pw, "-o", dir.path("existing"), dir.path("doc.stx")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, WRONG);
+    EXPECT_EQ(r.err, wrongPassword(doc));
     EXPECT_EQ(readFile(dir.path("existing")), toBytes("must stay"));
 
     r = run({"decrypt", "--password-file", pw, "-o", dir.path("new"), dir.path("doc.stx")});
@@ -632,14 +970,32 @@ TEST_F(Cli, WrongPasswordWritesNothing)
 
     r = run({"decrypt", "--password-file", pw}, {.input = readFile(dir.path("doc.stx"))});
     EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, wrongPassword("standard input"));
     EXPECT_TRUE(r.out.empty()) << "standard output must stay empty";
 
     r = run({"check", "--password-file", pw, dir.path("doc.stx")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, WRONG);
-    r = run({"check", "--password-file", pwFile("right"), dir.path("doc.stx")});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, wrongPassword(doc));
+    EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.stx", "existing", "pw"}));
+}
+
+// A right password says nothing about the text, and check says so, unless
+// told to be quiet.
+TEST_F(Cli, CheckSaysItVerifiesThePasswordOnly)
+{
+    writeFile(dir.path("doc.stx"), reference::encryptFile("right", toBytes("the text")));
+    const std::string pw = pwFile("right\n");
+    Result r = run({"check", "--password-file", pw, dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(std::string(r.out.begin(), r.out.end()),
+              inQuotes(dir.path("doc.stx")) +
+                  ": the password is right. Only the password was checked: a .stx file carries no integrity "
+                  "protection, and a damaged or altered file decrypts to damaged text without an error.\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    r = run({"check", "-q", "--password-file", pw, dir.path("doc.stx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
 }
 
 // A stream that never ends is still judged by its first 32 bytes; a FIFO
@@ -698,8 +1054,6 @@ TEST_F(Cli, UnreadableFilesSayWhichAndWhy)
          "cannot open the password file \"" + missing + "\": " + noFile},
         {{"encrypt", "--password-file", folder, "-o", dir.path("out"), dir.path("plain")},
          "the password file \"" + folder + "\": " + isAFolder},
-        {{"decrypt", "--password-fd", "9", "-o", dir.path("out"), dir.path("plain")},
-         "the password from descriptor 9: " + systemText(EBADF, "Invalid handle.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -926,9 +1280,12 @@ TEST_F(Cli, RunsWithoutCoreImagesAndNotDumpable)
     ::chmod(plain.c_str(), 0644);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(password[0], 5);
+        // The pipe's ends may have any numbers, 5 among them.
+        const int readEnd = ::fcntl(password[0], F_DUPFD, 10);
         ::close(password[0]);
         ::close(password[1]);
+        ::dup2(readEnd, 5);
+        ::close(readEnd);
         const int devnull = ::open("/dev/null", O_RDWR);
         ::dup2(devnull, 0);
         ::dup2(devnull, 1);
@@ -1063,8 +1420,10 @@ TEST_F(Cli, UsageErrorsExitTwo)
     }
     Result r = run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(std::string(r.out.begin(), r.out.end()).find("vorlet-cli decrypt [-o OUT] [PASSWORD] [IN]"),
-              std::string::npos);
+    const std::string help(r.out.begin(), r.out.end());
+    for (const char* words : {"vorlet-cli decrypt [-o OUT] [PASSWORD] [IN]", "No integrity protection",
+                              "decrypts, without an error, to damaged text", "check verifies the password only"})
+        EXPECT_NE(help.find(words), std::string::npos) << words;
     r = run({"--version"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(std::string(r.out.begin(), r.out.end()), "vorlet-cli 1.0\n");
