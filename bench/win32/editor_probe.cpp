@@ -146,7 +146,7 @@ int measureFiles(const std::wstring& folder, int iterations)
                 SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wideText.c_str()));
                 setText += seconds(Clock::now() - t0);
             });
-        if (main.paneText() != wideText) {
+        if (main.paneText() != document) {
             std::fprintf(stderr, "the editor's text differs from the document\n");
             return 1;
         }
@@ -195,25 +195,26 @@ int measureFiles(const std::wstring& folder, int iterations)
 // The benchmark document with " zebra " put in at the first space after
 // each ten-thousandth of it: 10,000 whole-word matches of a word found
 // nowhere else.
-std::wstring textWithMatches()
+std::string textWithMatches()
 {
-    std::wstring text = vorlet::win32::toWide(bench::documentBytes());
+    std::string text = bench::documentBytes();
     constexpr size_t MATCHES = 10000;
     const size_t step = text.size() / MATCHES;
     for (size_t i = 0; i < MATCHES; ++i) {
         size_t at = i * step;
-        while (at < text.size() && text[at] != L' ')
+        while (at < text.size() && text[at] != ' ')
             ++at;
-        text.replace(at, 1, L" zebra ");
+        text.replace(at, 1, " zebra ");
     }
     return text;
 }
 
 int measureReplaceAll(int iterations)
 {
-    const std::wstring text = textWithMatches();
-    const vorlet::editor::TextSearch<wchar_t> search{L"zebra", true, true, false};
-    const std::wstring replacement = L"giraffe";
+    const std::string text = textWithMatches();
+    const std::wstring wideText = vorlet::win32::toWide(text);
+    const vorlet::editor::TextSearch<char> search{"zebra", true, true, false};
+    const std::string replacement = "giraffe";
 
     vorlet::win32::EditorWindows windows;
     TfrmMain& main = windows.frmMain;
@@ -231,7 +232,7 @@ int measureReplaceAll(int iterations)
 
     double editor = 0, reference = 0;
     bool editorFirst = false;
-    std::wstring expected;
+    std::string expected;
     for (int i = 0; i < iterations; ++i) {
         bench::runInTurns(
             editorFirst,
@@ -251,17 +252,18 @@ int measureReplaceAll(int iterations)
                 pumpMessages();
                 const auto t0 = Clock::now();
                 std::wstring replaced;
-                replaced.reserve(text.size() + 10000 * 2);
+                replaced.reserve(wideText.size() + 10000 * 2);
                 size_t copied = 0;
-                for (size_t at = text.find(L"zebra"); at != std::wstring::npos; at = text.find(L"zebra", copied)) {
-                    replaced.append(text, copied, at - copied).append(replacement);
+                for (size_t at = wideText.find(L"zebra"); at != std::wstring::npos;
+                     at = wideText.find(L"zebra", copied)) {
+                    replaced.append(wideText, copied, at - copied).append(L"giraffe");
                     copied = at + 5;
                 }
-                replaced.append(text, copied);
+                replaced.append(wideText, copied);
                 SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(replaced.c_str()));
                 pumpMessages();
                 reference += seconds(Clock::now() - t0);
-                expected = std::move(replaced);
+                expected = vorlet::win32::toUtf8(replaced);
             });
     }
     if (main.paneText() != expected) {
