@@ -2,12 +2,16 @@
 // window: its one undo step, its text in the editor's form (UTF-8, CR LF,
 // zero bytes kept) with keys and pastes that keep that form, read-only
 // while a file is read, its search with the behaviour of the editor's
-// search, and its lines for Go To.
+// search, its lines for Go To, and that clearing it leaves nothing of its
+// text in memory (with the program's wiped heap, linked in here too).
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "win32/systemheaders.h"
 
+#include <Scintilla.h>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -256,6 +260,93 @@ TEST_F(EditPaneTest, LinesForGoTo)
     }
     pane().clear();
     EXPECT_EQ(pane().lineCount(), 1);
+}
+
+// The texts of the memory test never lie in this program as they are: they
+// are kept masked, typed one character at a time, and searched for by
+// unmasking each byte of memory as it is compared.
+constexpr char MASK = 0x5A;
+
+template <size_t N>
+struct Masked {
+    char bytes[N - 1];
+    consteval Masked(const char (&text)[N]) : bytes{}
+    {
+        for (size_t i = 0; i + 1 < N; ++i)
+            bytes[i] = static_cast<char>(text[i] ^ MASK);
+    }
+    std::string masked() const { return std::string(bytes, N - 1); }
+};
+
+// How many times the masked text appears, as its bytes (UTF-8, ASCII here)
+// or as UTF-16, in the readable memory of this process.
+int copiesInMemory(const std::string& masked)
+{
+    int copies = 0;
+    const auto* address = static_cast<const uint8_t*>(nullptr);
+    MEMORY_BASIC_INFORMATION region;
+    while (VirtualQuery(address, &region, sizeof region) == sizeof region) {
+        const auto* base = static_cast<const uint8_t*>(region.BaseAddress);
+        const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+            PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+        if (region.State == MEM_COMMIT && (region.Protect & readable) != 0 && (region.Protect & PAGE_GUARD) == 0) {
+            for (size_t i = 0; i + masked.size() <= region.RegionSize; ++i) {
+                size_t k = 0;
+                while (k < masked.size() && static_cast<char>(base[i + k] ^ MASK) == masked[k])
+                    ++k;
+                copies += k == masked.size();
+                k = 0;
+                while (k < masked.size() && i + 2 * k + 1 < region.RegionSize &&
+                       static_cast<char>(base[i + 2 * k] ^ MASK) == masked[k] && base[i + 2 * k + 1] == 0)
+                    ++k;
+                copies += k == masked.size();
+            }
+        }
+        address = base + region.RegionSize;
+        if (address < base)
+            break;
+    }
+    return copies;
+}
+
+TEST_F(EditPaneTest, ClearingLeavesNothingOfTheTextInMemory)
+{
+    static constexpr Masked SECRET("Geheimer Absatz ueber 4711 Kuehe");
+    static constexpr Masked CANARY("Kanarienvogel-0815-zwitschert");
+    const std::string secret = SECRET.masked();
+    const std::string canary = CANARY.masked();
+    // The secret typed, a piece of it deleted (into the undo history and
+    // the gap of the text) and the deletion undone and done again, the
+    // text read back, its line laid out as for the screen.
+    for (const char c : secret)
+        SendMessageW(pane().handle(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c ^ MASK)), 1);
+    pane().select(8, 16);
+    pane().deleteSelection();
+    pane().undoStep();
+    pane().undoStep();
+    pane().undoStep();
+    ASSERT_EQ(pane().length(), secret.size());
+    std::string read = pane().text();
+    read.clear();
+    read.shrink_to_fit();
+    SendMessageW(pane().handle(), SCI_POINTXFROMPOSITION, 0, static_cast<LPARAM>(secret.size()));
+    // Another pane keeps a text: the search finds a pane's text.
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    std::optional<EditPane> kept(std::in_place, other, 11);
+    for (const char c : canary)
+        SendMessageW(kept->handle(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c ^ MASK)), 1);
+    EXPECT_GE(copiesInMemory(secret.substr(1)), 1);
+    EXPECT_GE(copiesInMemory(canary), 1) << "the search does not find a pane's text";
+
+    // Searched for without its first character: emptying a buffer often
+    // zeroes only that one.
+    pane().clear();
+    EXPECT_EQ(copiesInMemory(secret.substr(1)), 0) << "the cleared text is still in memory";
+    EXPECT_EQ(copiesInMemory(secret.substr(9, 12)), 0) << "a piece of the cleared text is still in memory";
+    EXPECT_GE(copiesInMemory(canary), 1);
+    kept.reset();
+    DestroyWindow(other);
 }
 
 } // namespace
