@@ -200,6 +200,14 @@ void EditPane::append(std::string_view text)
     const bool wasReadOnly = readOnly();
     if (wasReadOnly)
         call(SCI_SETREADONLY, 0);
+    // Into an empty pane (a file's text), room for the text and for what
+    // the user types next: without it the first keys soon fill the little
+    // room left, and the control moves the whole text into a larger buffer
+    // while a key waits (some 100 ms for 16 MiB).
+    if (empty()) {
+        const size_t room = text.size() + std::max<size_t>(64 * 1024, text.size() / 16);
+        call(SCI_ALLOCATE, room);
+    }
     // Not recorded for undo: the undo history would hold a second copy.
     call(SCI_SETUNDOCOLLECTION, 0);
     call(SCI_APPENDTEXT, text.size(), reinterpret_cast<intptr_t>(text.data()));

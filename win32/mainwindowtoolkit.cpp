@@ -125,7 +125,9 @@ std::string MainWindowToolkit::applicationTitle() const
 
 void MainWindowToolkit::processEvents()
 {
-    processPendingMessages();
+    // While a file is read into it the pane is read-only: keys typed then
+    // wait until the text is there, rather than being refused.
+    processPendingMessages(m_window.mTxt->readOnly());
 }
 
 void MainWindowToolkit::requestClose()
