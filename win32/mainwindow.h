@@ -248,6 +248,10 @@ private:
     std::wstring m_replaceWith = std::wstring(256, L'\0');
     UINT m_findMessage = 0;
     bool m_findIsReplace = false;
+    // What the user last chose in the dialogs: match case, whole word and
+    // the direction (FR_DOWN unless Up was chosen in the find dialog). Kept
+    // here, as a dialog may change its flags when it closes.
+    DWORD m_findChoices = FR_DOWN;
     std::wstring m_statusNote;
     std::unique_ptr<TfrmGoTo> m_goTo;
 

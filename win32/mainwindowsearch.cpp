@@ -20,10 +20,8 @@ namespace messages = vorlet::editor::messages;
 
 void TfrmMain::showFindDialog(bool replace)
 {
-    if (!m_findMessage) {
+    if (!m_findMessage)
         m_findMessage = RegisterWindowMessageW(FINDMSGSTRING);
-        m_findRequest.Flags = FR_DOWN;
-    }
     if (m_findDialog && m_findIsReplace == replace) {
         SetActiveWindow(m_findDialog);
         return;
@@ -46,8 +44,8 @@ void TfrmMain::showFindDialog(bool replace)
     m_findRequest.wFindWhatLen = static_cast<WORD>(m_findWhat.size());
     m_findRequest.lpstrReplaceWith = m_replaceWith.data();
     m_findRequest.wReplaceWithLen = static_cast<WORD>(m_replaceWith.size());
-    // Match case, whole word and the direction stay as last chosen.
-    m_findRequest.Flags &= FR_MATCHCASE | FR_WHOLEWORD | FR_DOWN;
+    // Match case, whole word and the direction as last chosen.
+    m_findRequest.Flags = m_findChoices;
     m_findIsReplace = replace;
     m_findDialog = replace ? ReplaceTextW(&m_findRequest) : FindTextW(&m_findRequest);
     setModelessWindow(m_findDialog);
@@ -64,18 +62,22 @@ void TfrmMain::closeFindDialog()
 
 void TfrmMain::onFindMessage(const FINDREPLACEW& request)
 {
-    // The replace dialog has no direction and clears it: searching down
-    // stays the direction the find dialog opens with.
-    if (m_findIsReplace)
-        m_findRequest.Flags |= FR_DOWN;
+    // A dialog that closes (Cancel, Escape) may clear its flags, and the
+    // replace dialog has no direction: the choices are taken only from a
+    // search or a replacement, the direction only from the find dialog.
+    if (request.Flags & (FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL)) {
+        const DWORD direction = m_findIsReplace ? (m_findChoices & FR_DOWN) : (request.Flags & FR_DOWN);
+        m_findChoices = (request.Flags & (FR_MATCHCASE | FR_WHOLEWORD)) | direction;
+    }
     if (request.Flags & FR_DIALOGTERM) {
         m_findDialog = nullptr;
         setModelessWindow(nullptr);
         SetFocus(mTxt->handle());
         return;
     }
+    // The replace dialog searches down.
     if (request.Flags & FR_FINDNEXT)
-        searchPane(!m_findIsReplace && (request.Flags & FR_DOWN) == 0);
+        searchPane(!m_findIsReplace && (m_findChoices & FR_DOWN) == 0);
     else if (request.Flags & FR_REPLACE)
         replaceSelection();
     else if (request.Flags & FR_REPLACEALL)
@@ -86,8 +88,8 @@ vorlet::editor::TextSearch<char> TfrmMain::currentSearch(bool backward) const
 {
     vorlet::editor::TextSearch<char> search;
     search.what = toUtf8(m_findWhat.c_str());
-    search.matchCase = (m_findRequest.Flags & FR_MATCHCASE) != 0;
-    search.wholeWord = (m_findRequest.Flags & FR_WHOLEWORD) != 0;
+    search.matchCase = (m_findChoices & FR_MATCHCASE) != 0;
+    search.wholeWord = (m_findChoices & FR_WHOLEWORD) != 0;
     search.backward = backward;
     return search;
 }

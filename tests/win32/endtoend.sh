@@ -405,6 +405,26 @@ sleep 1
 expect_says "$title" 'Cannot find "zebra"'
 xdotool key Escape
 wait_gone "Find"
+# Cancelled with Escape, the dialog keeps searching down: from the start,
+# the next "secret" is the first line's, not the copy's on line 4 (where
+# searching up would go on from the end). Go To shows the selection's line.
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+Home ctrl+f
+wait_window "Find" >/dev/null
+xdotool key End shift+Home
+type_text "secret"
+xdotool key Return
+sleep 1
+xdotool key Escape
+wait_gone "Find"
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+g
+wait_window "Go To Line" >/dev/null
+expect_says "Go To Line" $'Edit\t1'
+xdotool key Escape
+wait_gone "Go To Line"
 # "First" set as the word in the Find dialog; from the end, Find Next (F3)
 # goes on from the beginning, says so, and selects the occurrence: typed
 # over, it is replaced.
