@@ -16,10 +16,15 @@
 namespace vorlet::win32 {
 namespace {
 
+// Screen readers (NVDA, JAWS, Narrator) read a Scintilla control through
+// their support for this class name, and follow the system caret, which
+// the control keeps at its caret; so the class is registered as it is.
 constexpr wchar_t PANE_CLASS[] = L"Scintilla";
-// What screen readers call the pane: its window text for the system's
-// accessibility proxy (the control's own text, WM_GETTEXT, is the
-// document) and its accessible name.
+// What screen readers call the pane. The control answers WM_GETTEXT with
+// its document, which a generic accessibility proxy reads out as the name
+// (Wine's does): the name is given as the annotation the system's proxy
+// takes first, and as the window text the system keeps for the window (set
+// at creation, apart from the document).
 constexpr wchar_t ACCESSIBLE_NAME[] = L"Text";
 constexpr int PRINT_VIEW_ID = 0x7FFE;
 

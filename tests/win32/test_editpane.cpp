@@ -262,6 +262,37 @@ TEST_F(EditPaneTest, LinesForGoTo)
     EXPECT_EQ(pane().lineCount(), 1);
 }
 
+TEST_F(EditPaneTest, ScreenReadersFindTheClassTheNameAndTheCaret)
+{
+    // Screen readers know the class; the window text that the system keeps
+    // for it (its accessible name) is the pane's own, whatever the
+    // document says.
+    wchar_t type[32] = {};
+    GetClassNameW(pane().handle(), type, 32);
+    EXPECT_STREQ(type, L"Scintilla");
+    pane().append("the document's words\r\nsecond line");
+    wchar_t title[32] = {};
+    InternalGetWindowText(pane().handle(), title, 32);
+    EXPECT_STREQ(title, L"Text");
+    // The system caret follows the pane's caret while the pane has the
+    // keyboard, by the caret's next blink at the latest (half a second).
+    ShowWindow(GetParent(pane().handle()), SW_SHOW);
+    SetFocus(pane().handle());
+    ASSERT_EQ(GetFocus(), pane().handle());
+    const size_t at = pane().length() - 4;
+    pane().select(at, at);
+    for (const DWORD until = GetTickCount() + 700; GetTickCount() < until;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(10);
+    }
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_EQ(caret.x, SendMessageW(pane().handle(), SCI_POINTXFROMPOSITION, 0, static_cast<LPARAM>(at)));
+    EXPECT_EQ(caret.y, SendMessageW(pane().handle(), SCI_POINTYFROMPOSITION, 0, static_cast<LPARAM>(at)));
+}
+
 // The texts of the memory test never lie in this program as they are: they
 // are kept masked, typed one character at a time, and searched for by
 // unmasking each byte of memory as it is compared.
