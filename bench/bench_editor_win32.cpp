@@ -8,7 +8,13 @@
 //              inside the Windows process by editor_probe.exe;
 //   replace all: 10,000 matches in 16 MiB, the main window's Replace All
 //              against a plain replacement plus WM_SETTEXT on a bare EDIT
-//              control, timed by editor_probe.exe.
+//              control, timed by editor_probe.exe;
+//   16 MiB beside notepad: the open of 16 MiB to the text on screen, the
+//              memory it adds and a key at its end, timed inside the
+//              Windows process by editor_probe.exe, beside Wine's own
+//              notepad opening the same plaintext (its start to the window
+//              titled with the file's name shown, less the same for an
+//              empty file).
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
@@ -19,10 +25,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -84,8 +92,9 @@ bool findShown(Display* display, Window window, const char* title)
 }
 
 // Starts the program and returns the seconds until a window of the title is
-// shown, or a negative value after a minute; the program is then ended.
-double timeToWindow(Display* display, const std::string& program, const std::string& argument, const char* title)
+// shown, or a negative value after limit (a minute); the program is then ended.
+double timeToWindow(Display* display, const std::string& program, const std::string& argument, const char* title,
+                    std::chrono::seconds limit = std::chrono::minutes(1))
 {
     std::vector<std::string> args{WINE_RUN, PREFIX, program};
     if (!argument.empty())
@@ -93,7 +102,7 @@ double timeToWindow(Display* display, const std::string& program, const std::str
     const auto t0 = Clock::now();
     const pid_t pid = start(args);
     double elapsed = -1;
-    while (pid > 0 && Clock::now() - t0 < std::chrono::minutes(1)) {
+    while (pid > 0 && Clock::now() - t0 < limit) {
         if (findShown(display, DefaultRootWindow(display), title)) {
             elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
             break;
@@ -216,11 +225,71 @@ void BM_ReplaceAll10000In16MiB(benchmark::State& state)
     state.counters["ratio"] = f["replace_s"] / f["replace_reference_s"];
 }
 
+// Seconds from starting Wine's notepad on the file (a Linux path) to its
+// window titled with the file's name shown on the X server.
+double notepadOpen(Display* display, const std::filesystem::path& file)
+{
+    const std::string title = file.filename().string() + " - Notepad";
+    std::string windowsPath = "Z:" + file.string();
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+    return timeToWindow(display, "notepad", windowsPath, title.c_str(), std::chrono::minutes(5));
+}
+
+// Runs the probe's open of 16 MiB (three times), then notepad on the same
+// plaintext and on an empty file (three times each), and reports both.
+void BM_Open16MiBBesideNotepad(benchmark::State& state)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    XSetErrorHandler(ignoreXErrors);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vorlet-bench-win32-big";
+    std::filesystem::create_directories(folder);
+    std::optional<std::map<std::string, double>> figures;
+    double notepad = 0, notepadEmpty = 0;
+    constexpr int RUNS = 3;
+    for (auto _ : state) {
+        figures = runProbe("big 'Z:" + folder.string() + "' 3", 4);
+        if (!figures) {
+            state.SkipWithError("the probe failed");
+            break;
+        }
+        {
+            std::ofstream empty(folder / "empty.txt");
+        }
+        // The prefix's programs warm, once, outside the timing.
+        notepadOpen(display, folder / "empty.txt");
+        for (int i = 0; i < RUNS; ++i) {
+            const double full = notepadOpen(display, folder / "document.txt");
+            const double empty = notepadOpen(display, folder / "empty.txt");
+            if (full < 0 || empty < 0) {
+                state.SkipWithError("notepad did not show the file");
+                break;
+            }
+            notepad += full / RUNS;
+            notepadEmpty += empty / RUNS;
+        }
+        state.SetIterationTime((*figures)["open_visible_s"]);
+    }
+    XCloseDisplay(display);
+    std::filesystem::remove_all(folder);
+    if (!figures)
+        return;
+    for (const auto& [name, value] : *figures)
+        state.counters[name] = value;
+    state.counters["notepad_open_s"] = notepad - notepadEmpty;
+    state.counters["notepad_startup_s"] = notepadEmpty;
+    state.counters["open_over_notepad"] = (*figures)["open_visible_s"] / (notepad - notepadEmpty);
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUpEditor)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpBareWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSave16MiB)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReplaceAll10000In16MiB)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Open16MiBBesideNotepad)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

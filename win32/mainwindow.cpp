@@ -16,6 +16,7 @@
 #include "editor/messages.h"
 #include "win32/aboutbox.h"
 #include "win32/dpi.h"
+#include "win32/editpane.h"
 #include "win32/fileprogress.h"
 #include "win32/gotoline.h"
 #include "win32/mainwindowtoolkit.h"
@@ -160,6 +161,8 @@ TfrmMain::TfrmMain()
 TfrmMain::~TfrmMain()
 {
     m_goTo.reset();
+    // The pane first, while its control is there to overwrite its text.
+    mTxt.reset();
     if (m_devMode)
         GlobalFree(m_devMode);
     if (m_devNames)
@@ -170,8 +173,6 @@ TfrmMain::~TfrmMain()
         DestroyAcceleratorTable(m_accelerators);
     if (ImageList1)
         ImageList_Destroy(ImageList1);
-    if (m_paneFont)
-        DeleteObject(m_paneFont);
 }
 
 void TfrmMain::setDialogs(TfrmAbout* about, TfrmPwOpen* pwOpen, Tfrmpwsave* pwSave)
@@ -192,17 +193,10 @@ void TfrmMain::show(int showCommand)
 
 void TfrmMain::createPane()
 {
-    // Multi-line, wrapped at the pane's width (no horizontal scrolling), a
-    // vertical scroll bar; Tab and Enter go into the text. The selection
-    // stays shown while the find dialog has the keyboard.
-    mTxt = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
-                               ES_NOHIDESEL,
-                           0, 0, 0, 0, m_window, reinterpret_cast<HMENU>(ID_PANE), GetModuleHandleW(nullptr), nullptr);
-    if (!mTxt)
-        throw std::runtime_error("Cannot create the editing pane");
-    // No length limit: zero raises it to the largest the control allows.
-    SendMessageW(mTxt, EM_SETLIMITTEXT, 0, 0);
+    // Wrapped at the pane's width (no horizontal scrolling), a vertical
+    // scroll bar; Tab and Enter go into the text; no length limit. The
+    // selection stays shown while the find dialog has the keyboard.
+    mTxt = std::make_unique<EditPane>(m_window, ID_PANE);
 }
 
 void TfrmMain::createMenus()
@@ -265,7 +259,9 @@ void TfrmMain::createMenus()
 void TfrmMain::createAccelerators()
 {
     // Alt+F4 is the system's own close key.
-    std::array<ACCEL, 14> keys = {{
+    // Ctrl+Z and Alt+Backspace are the pane's one undo step, as in the
+    // system's edit control.
+    std::array<ACCEL, 16> keys = {{
         {FVIRTKEY | FCONTROL, 'N', cmdNew},
         {FVIRTKEY | FCONTROL, 'O', cmdOpen},
         {FVIRTKEY | FCONTROL, 'S', cmdSave},
@@ -280,6 +276,8 @@ void TfrmMain::createAccelerators()
         {FVIRTKEY | FSHIFT, VK_F3, cmdFindPrevious},
         {FVIRTKEY | FCONTROL, 'H', cmdReplace},
         {FVIRTKEY | FCONTROL, 'G', cmdGoTo},
+        {FVIRTKEY | FCONTROL, 'Z', cmdUndo},
+        {FVIRTKEY | FALT, VK_BACK, cmdUndo},
     }};
     m_accelerators = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
@@ -376,10 +374,16 @@ void TfrmMain::applyDpi(int dpi)
     SendMessageW(sbar, SB_SETPARTS, parts.size(), reinterpret_cast<LPARAM>(parts.data()));
 
     // The pane's font keeps its size in 96-DPI terms: "Fixedsys" 12 pixels
-    // high at first, or the font the user chose.
-    LOGFONTW paneFont = m_paneFont ? m_paneLogFont
-                                   : makeFont(L"Fixedsys", fontHeightForPixels(12, kBaseDpi), ANSI_CHARSET);
-    const int fromDpi = m_paneFont ? oldDpi : kBaseDpi;
+    // high at first, or the font the user chose. Fixedsys is asked for as
+    // the fixed-pitch face it is, so that where it is missing the system
+    // gives its fixed-pitch font, not a proportional one.
+    const bool fontSet = m_paneLogFont.lfFaceName[0] != L'\0';
+    LOGFONTW paneFont = m_paneLogFont;
+    if (!fontSet) {
+        paneFont = makeFont(L"Fixedsys", fontHeightForPixels(12, kBaseDpi), ANSI_CHARSET);
+        paneFont.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    }
+    const int fromDpi = fontSet ? oldDpi : kBaseDpi;
     paneFont.lfHeight = MulDiv(paneFont.lfHeight, m_dpi, fromDpi);
     setPaneFont(paneFont);
     layout();
@@ -387,14 +391,8 @@ void TfrmMain::applyDpi(int dpi)
 
 void TfrmMain::setPaneFont(const LOGFONTW& font)
 {
-    HFONT created = CreateFontIndirectW(&font);
-    if (!created)
-        return;
-    SendMessageW(mTxt, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
-    if (m_paneFont)
-        DeleteObject(m_paneFont);
-    m_paneFont = created;
-    m_paneLogFont = font;
+    // Kept as the system gives it, so Set Font opens on the pane's font.
+    m_paneLogFont = mTxt->setFont(font, m_dpi);
 }
 
 void TfrmMain::layout()
@@ -411,7 +409,8 @@ void TfrmMain::layout()
     SendMessageW(PageScroller1, PGM_SETPOS, 0, position + 1);
     SendMessageW(PageScroller1, PGM_SETPOS, 0, position);
     MoveWindow(sbar, 0, client.bottom - statusHeight, width, statusHeight, TRUE);
-    MoveWindow(mTxt, 0, pagerHeight, width, std::max<int>(0, client.bottom - pagerHeight - statusHeight), TRUE);
+    MoveWindow(mTxt->handle(), 0, pagerHeight, width, std::max<int>(0, client.bottom - pagerHeight - statusHeight),
+               TRUE);
     m_progress->layout(m_dpi);
 }
 
@@ -490,8 +489,16 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         layout();
         return 0;
     case WM_SETFOCUS:
-        SetFocus(mTxt);
+        SetFocus(mTxt->handle());
         return 0;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == mTxt->handle()) {
+            // Signed screen coordinates; (-1, -1) from the keyboard.
+            mTxt->showContextMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            refreshCommandStates();
+            return 0;
+        }
+        break;
     case WM_SETCURSOR:
         // Busy while a long save or open shows its progress.
         if (m_progress && m_progress->isShown()) {
@@ -572,6 +579,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             DestroyWindow(m_window);
         return 0;
     case WM_DESTROY:
+        // The document closes with the window: its text is overwritten
+        // while the pane is still there.
+        mTxt->clear();
         KillTimer(m_window, UNDO_TIMER);
         RemoveClipboardFormatListener(m_window);
         // Closing the main window ends the program.
@@ -585,7 +595,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TfrmMain::onCommand(int id, int code, HWND control)
 {
-    if (control == mTxt) {
+    if (mTxt && control == mTxt->handle()) {
         if (code == EN_CHANGE && !m_settingText)
             mTxtChange();
         return;
@@ -611,13 +621,13 @@ void TfrmMain::onCommand(int id, int code, HWND control)
         break;
     // The edit actions act on the pane, the window's only edit control.
     case cmdCut:
-        SendMessageW(mTxt, WM_CUT, 0, 0);
+        mTxt->cut();
         break;
     case cmdCopy:
-        SendMessageW(mTxt, WM_COPY, 0, 0);
+        mTxt->copy();
         break;
     case cmdPaste:
-        SendMessageW(mTxt, WM_PASTE, 0, 0);
+        mTxt->paste();
         break;
     case cmdSelectAll:
         SelectAll1Click();
@@ -662,6 +672,10 @@ void TfrmMain::onCommand(int id, int code, HWND control)
 
 LRESULT TfrmMain::onNotify(const NMHDR& header)
 {
+    if (mTxt && header.hwndFrom == mTxt->handle()) {
+        mTxt->onNotify(header);
+        return 0;
+    }
     if (header.code == TTN_GETDISPINFOW) {
         auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
         info.lpszText = const_cast<wchar_t*>(toolTip(static_cast<UINT>(header.idFrom)));
@@ -735,10 +749,8 @@ void TfrmMain::setCommandEnabled(WORD command, bool enabled)
 void TfrmMain::refreshCommandStates()
 {
     // Undo follows the pane; Cut, Copy and Delete need a selection, Paste text on the clipboard.
-    const bool canUndo = SendMessageW(mTxt, EM_CANUNDO, 0, 0) != 0;
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(mTxt, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool canUndo = mTxt->canUndoStep();
+    const auto [start, end] = mTxt->selection();
     const bool selection = start != end;
     const bool clipboardText = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
     setCommandEnabled(cmdUndo, canUndo);
@@ -803,54 +815,27 @@ std::optional<std::wstring> TfrmMain::runSaveDialog(const std::wstring& folder, 
     return toWide(vorlet::editor::withStxExtension(toUtf8(chosen->first)));
 }
 
-std::wstring TfrmMain::paneText() const
+std::string TfrmMain::paneText() const
 {
-    const int length = GetWindowTextLengthW(mTxt);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(mTxt, text.data(), length + 1)));
-    return text;
+    return mTxt->text();
 }
 
 void TfrmMain::clearPane()
 {
-    const bool heldText = GetWindowTextLengthW(mTxt) != 0;
+    const bool heldText = !mTxt->empty();
     m_settingText = true;
-    // Emptying the pane only marks its buffer empty: the text would stay in
-    // memory where it lay. So the pane gets a new, empty buffer, and the old
-    // one is written over before it is freed, as the control leaves that to
-    // whoever replaces its buffer.
-    const auto old = reinterpret_cast<HLOCAL>(SendMessageW(mTxt, EM_GETHANDLE, 0, 0));
-    const HLOCAL fresh = old ? LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, sizeof(wchar_t)) : nullptr;
-    if (fresh) {
-        SendMessageW(mTxt, EM_SETHANDLE, reinterpret_cast<WPARAM>(fresh), 0);
-        if (void* text = LocalLock(old)) {
-            SecureZeroMemory(text, LocalSize(old));
-            LocalUnlock(old);
-        }
-        LocalFree(old);
-    } else {
-        SetWindowTextW(mTxt, L"");
-    }
-    SendMessageW(mTxt, EM_EMPTYUNDOBUFFER, 0, 0);
+    mTxt->clear();
     m_settingText = false;
     if (heldText)
         mTxtChange();
 }
 
-void TfrmMain::appendToPane(const std::wstring& text)
+void TfrmMain::appendToPane(std::string_view text)
 {
     if (text.empty())
         return;
     m_settingText = true;
-    if (GetWindowTextLengthW(mTxt) == 0) {
-        // The whole text in one call: far quicker than a replacement.
-        SetWindowTextW(mTxt, text.c_str());
-    } else {
-        const int end = GetWindowTextLengthW(mTxt);
-        SendMessageW(mTxt, EM_SETSEL, end, end);
-        SendMessageW(mTxt, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    SendMessageW(mTxt, EM_EMPTYUNDOBUFFER, 0, 0);
+    mTxt->append(text);
     m_settingText = false;
     mTxtChange();
 }
@@ -950,25 +935,23 @@ void TfrmMain::Exit1Click()
 void TfrmMain::Undo1Click()
 {
     // The pane's own single undo step: undoing again re-does.
-    SendMessageW(mTxt, EM_UNDO, 0, 0);
+    mTxt->undoStep();
 }
 
 void TfrmMain::SelectAll1Click()
 {
-    SendMessageW(mTxt, EM_SETSEL, 0, -1);
+    mTxt->selectAll();
 }
 
 void TfrmMain::TimeDate1Click()
 {
     // The pane is read-only while it waits for a file's text.
-    if (GetWindowLongPtrW(mTxt, GWL_STYLE) & ES_READONLY)
+    if (mTxt->readOnly())
         return;
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    const std::wstring text = timeDateText(now);
     // Not recorded for undo, and the undo buffer is emptied.
-    SendMessageW(mTxt, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    SendMessageW(mTxt, EM_EMPTYUNDOBUFFER, 0, 0);
+    mTxt->replaceSelection(toUtf8(timeDateText(now)), false);
     refreshCommandStates();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
@@ -34,6 +35,7 @@ class DocumentFiles;
 } // namespace vorlet::editor
 
 namespace vorlet::win32 {
+class EditPane;
 class FileProgress;
 class MainWindowToolkit;
 } // namespace vorlet::win32
@@ -106,24 +108,27 @@ public:
      */
     std::optional<std::wstring> runSaveDialog(const std::wstring& folder, const std::wstring& name);
 
-    /** The pane's whole text. */
-    std::wstring paneText() const;
-    /** Empties the pane and its undo buffer; the change handler runs only when it held text. */
+    /** The pane's whole text (UTF-8, line breaks CR LF). */
+    std::string paneText() const;
+    /**
+     * Empties the pane and its undo buffer, overwriting the text before it
+     * is freed; the change handler runs only when it held text.
+     */
     void clearPane();
     /**
-     * Appends text (line breaks CR LF) at the end of the pane as one setting
-     * of its text: the change handler runs once when text is not empty, and
-     * the undo buffer is emptied.
+     * Appends text (UTF-8, line breaks CR LF) at the end of the pane as one
+     * setting of its text: the change handler runs once when text is not
+     * empty, and the undo buffer is emptied.
      */
-    void appendToPane(const std::wstring& text);
+    void appendToPane(std::string_view text);
 
     /**
-     * Replace All in the pane: every occurrence of search replaced, set as
-     * one replacement of the pane's text (one step for the pane's undo).
+     * Replace All in the pane: every occurrence of search (UTF-8) replaced,
+     * as one step for the pane's undo; the change handler runs once.
      * Returns the number replaced; nothing changes when it is zero or the
      * pane is read-only.
      */
-    size_t replaceAllInPane(const vorlet::editor::TextSearch<wchar_t>& search, const std::wstring& replacement);
+    size_t replaceAllInPane(const vorlet::editor::TextSearch<char>& search, std::string_view replacement);
     /** The outcome of the last search, as the status bar shows it ("" when found without wrapping). */
     std::wstring statusNote() const;
 
@@ -163,7 +168,7 @@ public:
     void PageSetup1Click();
 
     // Controls and components.
-    HWND mTxt = nullptr;
+    std::unique_ptr<vorlet::win32::EditPane> mTxt;
     HWND sbar = nullptr;
     HWND PageScroller1 = nullptr;
     HWND ToolBar1 = nullptr;
@@ -202,7 +207,7 @@ private:
     void showFindDialog(bool replace);
     void closeFindDialog();
     void onFindMessage(const FINDREPLACEW& request);
-    vorlet::editor::TextSearch<wchar_t> currentSearch(bool backward) const;
+    vorlet::editor::TextSearch<char> currentSearch(bool backward) const;
     void searchPane(bool backward);
     void replaceSelection();
     void replaceAll();
@@ -214,7 +219,8 @@ private:
 
     HWND m_window = nullptr;
     HACCEL m_accelerators = nullptr;
-    HFONT m_paneFont = nullptr;
+    // The pane's font as the system gives it, at the window's DPI; empty
+    // until the first is set.
     LOGFONTW m_paneLogFont{};
     // The font dialog's own font: "MS Sans Serif" at 8 points until Set Font
     // copies the pane's into it.
@@ -242,6 +248,10 @@ private:
     std::wstring m_replaceWith = std::wstring(256, L'\0');
     UINT m_findMessage = 0;
     bool m_findIsReplace = false;
+    // What the user last chose in the dialogs: match case, whole word and
+    // the direction (FR_DOWN unless Up was chosen in the find dialog). Kept
+    // here, as a dialog may change its flags when it closes.
+    DWORD m_findChoices = FR_DOWN;
     std::wstring m_statusNote;
     std::unique_ptr<TfrmGoTo> m_goTo;
 

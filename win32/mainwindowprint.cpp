@@ -1,7 +1,8 @@
 // Vorlet — Print and Page Setup in the Windows editor's main window: the
-// system's print and page setup dialogs, and the pane's text printed in the
-// pane's font, word-wrapped to the printable width. The text goes only to
-// the printer (or its file) that the user chose in the print dialog.
+// system's print and page setup dialogs, and the pane's text printed by the
+// pane in its font at its size, word-wrapped to the printable width. The
+// text goes only to the printer (or its file) that the user chose in the
+// print dialog.
 // SPDX-License-Identifier: MIT
 #include "win32/mainwindow.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "win32/printlayout.h"
+#include "win32/editpane.h"
 #include "win32/widetext.h"
 
 using namespace vorlet::win32;
@@ -23,12 +24,6 @@ int fromHundredthsOfMm(LONG length, int dpi)
 {
     return MulDiv(length, dpi, 2540);
 }
-
-// A document's plaintext on its way to the printer, wiped when it goes.
-struct PrintText {
-    std::wstring text;
-    ~PrintText() { wipeWide(text); }
-};
 
 // The printer's port as the print dialog gives it: "FILE:" for a printer
 // that prints to a file.
@@ -91,9 +86,7 @@ void TfrmMain::PageSetup1Click()
 
 void TfrmMain::Print1Click()
 {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(mTxt, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto [start, end] = mTxt->selection();
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = m_window;
@@ -122,51 +115,15 @@ void TfrmMain::Print1Click()
 
 void TfrmMain::printPane(HDC printer, bool selectionOnly, const std::wstring& output)
 {
-    PrintText print;
-    {
-        PrintText whole;
-        whole.text = paneText();
-        std::wstring_view part = whole.text;
-        if (selectionOnly) {
-            DWORD start = 0;
-            DWORD end = 0;
-            SendMessageW(mTxt, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-            part = part.substr(std::min<size_t>(start, part.size()), end > start ? end - start : 0);
-        }
-        // Printers do not expand tabs: spaces up to every eighth column.
-        print.text = expandTabs(part);
-    }
-
-    // The pane's font at the printer's resolution, the size it has on screen.
-    const int dpiX = GetDeviceCaps(printer, LOGPIXELSX);
-    const int dpiY = GetDeviceCaps(printer, LOGPIXELSY);
-    LOGFONTW font = m_paneLogFont;
-    // A screen font such as the pane's first, Fixedsys, is not the
-    // printer's: it prints another font in its place. One of the same pitch
-    // and family keeps the text's columns as they are on screen.
-    if ((font.lfPitchAndFamily & 3) == DEFAULT_PITCH) {
-        TEXTMETRICW screen{};
-        HDC pane = GetDC(mTxt);
-        HGDIOBJ paneOld = SelectObject(pane, m_paneFont);
-        const bool measured = GetTextMetricsW(pane, &screen) != 0;
-        SelectObject(pane, paneOld);
-        ReleaseDC(mTxt, pane);
-        // TMPF_FIXED_PITCH set means a variable pitch.
-        const BYTE pitch = (screen.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH;
-        if (measured)
-            font.lfPitchAndFamily = static_cast<BYTE>(pitch | (screen.tmPitchAndFamily & 0xF0));
-    }
-    font.lfHeight = MulDiv(font.lfHeight, dpiY, m_dpi);
-    font.lfWidth = MulDiv(font.lfWidth, dpiX, m_dpi);
-    HFONT printerFont = CreateFontIndirectW(&font);
-    HGDIOBJ oldFont = SelectObject(printer, printerFont);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(printer, &metrics);
-    const int lineHeight = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
+    EditPane::Range range{0, mTxt->length()};
+    if (selectionOnly)
+        range = mTxt->selection();
 
     // The printable rectangle: the page less its margins, within what the
     // printer can reach, in the device's coordinates (which start at its
     // printable area's corner).
+    const int dpiX = GetDeviceCaps(printer, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(printer, LOGPIXELSY);
     const int offsetX = GetDeviceCaps(printer, PHYSICALOFFSETX);
     const int offsetY = GetDeviceCaps(printer, PHYSICALOFFSETY);
     const int pageWidth = GetDeviceCaps(printer, PHYSICALWIDTH);
@@ -177,18 +134,8 @@ void TfrmMain::printPane(HDC printer, bool selectionOnly, const std::wstring& ou
     const int top = std::clamp(fromHundredthsOfMm(m_margins.top, dpiY) - offsetY, 0, reachY);
     const int right = std::clamp(pageWidth - fromHundredthsOfMm(m_margins.right, dpiX) - offsetX, left + 1, reachX);
     const int bottom = std::clamp(pageHeight - fromHundredthsOfMm(m_margins.bottom, dpiY) - offsetY, top + 1, reachY);
-    const int width = right - left;
-    const int linesPerPage = std::max(1, (bottom - top) / lineHeight);
-
-    const auto fit = [&](std::wstring_view piece) -> size_t {
-        INT fits = 0;
-        SIZE size{};
-        const int count = static_cast<int>(std::min<size_t>(piece.size(), INT_MAX / 2));
-        if (!GetTextExtentExPointW(printer, piece.data(), count, width, &fits, nullptr, &size))
-            return piece.size();
-        return static_cast<size_t>(std::max(fits, 0));
-    };
-    const std::vector<PrintedPage> pages = layoutPages(print.text, linesPerPage, fit);
+    const RECT area{left, top, right, bottom};
+    const RECT paper{-offsetX, -offsetY, pageWidth - offsetX, pageHeight - offsetY};
 
     // The document's name in the print queue: the window's title.
     wchar_t title[MAX_PATH] = {};
@@ -198,26 +145,21 @@ void TfrmMain::printPane(HDC printer, bool selectionOnly, const std::wstring& ou
     document.lpszDocName = title;
     // The file chosen for Print to File, or the printer's own port.
     document.lpszOutput = output.empty() ? nullptr : output.c_str();
+    if (!mTxt->beginPrinting(printer, range))
+        return;
     bool printed = StartDocW(printer, &document) > 0;
-    for (size_t page = 0; printed && page < pages.size(); ++page) {
+    // An empty text is one empty page.
+    bool more = true;
+    while (printed && more) {
         printed = StartPage(printer) > 0;
         if (!printed)
             break;
-        // A new page may reset the device's state.
-        SelectObject(printer, printerFont);
-        SetBkMode(printer, TRANSPARENT);
-        int y = top;
-        for (const PrintedLine& line : pages[page]) {
-            if (line.length > 0)
-                TextOutW(printer, left, y, print.text.data() + line.start, static_cast<int>(line.length));
-            y += lineHeight;
-        }
+        more = mTxt->printPage(area, paper);
         printed = EndPage(printer) > 0;
     }
     if (printed)
         EndDoc(printer);
     else
         AbortDoc(printer);
-    SelectObject(printer, oldFont);
-    DeleteObject(printerFont);
+    mTxt->endPrinting();
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/mainwindowtoolkit.h"
 
+#include "win32/editpane.h"
 #include "win32/fileprogress.h"
 #include "win32/mainwindow.h"
 #include "win32/messageboxes.h"
@@ -85,33 +86,28 @@ void MainWindowToolkit::clearEditor()
 
 bool MainWindowToolkit::editorIsEmpty() const
 {
-    return GetWindowTextLengthW(m_window.mTxt) == 0;
+    return m_window.mTxt->empty();
 }
 
 std::string MainWindowToolkit::editorText() const
 {
-    // The pane keeps each line break as CR LF, as the file stores it.
-    std::wstring text = m_window.paneText();
-    std::string utf8 = toUtf8(text);
-    wipeWide(text);
-    return utf8;
+    // The pane keeps UTF-8 with each line break as CR LF, as the file stores it.
+    return m_window.paneText();
 }
 
 void MainWindowToolkit::appendEditorText(std::string_view text)
 {
-    std::wstring wide = toWide(text);
-    m_window.appendToPane(wide);
-    wipeWide(wide);
+    m_window.appendToPane(text);
 }
 
 bool MainWindowToolkit::editorIsReadOnly() const
 {
-    return (GetWindowLongPtrW(m_window.mTxt, GWL_STYLE) & ES_READONLY) != 0;
+    return m_window.mTxt->readOnly();
 }
 
 void MainWindowToolkit::setEditorReadOnly(bool readOnly)
 {
-    SendMessageW(m_window.mTxt, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+    m_window.mTxt->setReadOnly(readOnly);
 }
 
 void MainWindowToolkit::setCaption(const std::string& caption)
@@ -126,7 +122,9 @@ std::string MainWindowToolkit::applicationTitle() const
 
 void MainWindowToolkit::processEvents()
 {
-    processPendingMessages();
+    // While a file is read into it the pane is read-only: keys typed then
+    // wait until the text is there, rather than being refused.
+    processPendingMessages(m_window.mTxt->readOnly());
 }
 
 void MainWindowToolkit::requestClose()

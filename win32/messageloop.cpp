@@ -3,6 +3,7 @@
 #include "win32/messageloop.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace vorlet::win32 {
@@ -61,10 +62,16 @@ int runMessageLoop()
     return static_cast<int>(message.wParam);
 }
 
-bool processPendingMessages()
+bool processPendingMessages(bool holdKeyboard)
 {
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    const auto next = [&] {
+        if (!holdKeyboard)
+            return PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0;
+        return PeekMessageW(&message, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) != 0 ||
+            PeekMessageW(&message, nullptr, WM_KEYLAST + 1, UINT_MAX, PM_REMOVE) != 0;
+    };
+    while (next()) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return true;

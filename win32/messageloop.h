@@ -33,8 +33,11 @@ int runMessageLoop();
 
 /**
  * Processes the messages waiting now, then returns. A WM_QUIT among them is
- * put back for the loop that owns it; true when one was seen.
+ * put back for the loop that owns it; true when one was seen. With
+ * holdKeyboard, keyboard messages stay in the queue for later (while a file
+ * is read into the pane, what is typed waits for it instead of being
+ * refused by the read-only pane).
  */
-bool processPendingMessages();
+bool processPendingMessages(bool holdKeyboard = false);
 
 } // namespace vorlet::win32

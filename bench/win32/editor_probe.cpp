@@ -16,10 +16,19 @@
 //       real main window (one replacement of the pane's text, one step for
 //       undo) and, in alternating order, the reference: a plain replacement
 //       loop over the same std::wstring plus WM_SETTEXT of the result on a
-//       bare EDIT control of the pane's styles (no undo). Prints the means.
+//       bare EDIT control of the pane's styles (no undo). Prints the means;
+//   editor_probe big FOLDER ITERATIONS
+//       writes the 16 MiB benchmark document as FOLDER\document.stx and its
+//       plaintext as FOLDER\document.txt (for Wine's notepad beside it),
+//       then in the real main window, shown: the open from the accepted
+//       password to the text painted on screen, the process's private
+//       memory added by the opened text (over its size), and a key typed at
+//       the end of the text until it is painted (twenty keys after the jump
+//       to the end: their mean and the slowest). Prints the means.
 // SPDX-License-Identifier: MIT
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
@@ -30,6 +39,7 @@
 #include "editor/documentcommands.h"
 #include "stx/securetextfile.h"
 #include "win32/editorwindows.h"
+#include "win32/editpane.h"
 #include "win32/widetext.h"
 
 using Clock = std::chrono::steady_clock;
@@ -146,7 +156,7 @@ int measureFiles(const std::wstring& folder, int iterations)
                 SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wideText.c_str()));
                 setText += seconds(Clock::now() - t0);
             });
-        if (main.paneText() != wideText) {
+        if (main.paneText() != document) {
             std::fprintf(stderr, "the editor's text differs from the document\n");
             return 1;
         }
@@ -195,25 +205,26 @@ int measureFiles(const std::wstring& folder, int iterations)
 // The benchmark document with " zebra " put in at the first space after
 // each ten-thousandth of it: 10,000 whole-word matches of a word found
 // nowhere else.
-std::wstring textWithMatches()
+std::string textWithMatches()
 {
-    std::wstring text = vorlet::win32::toWide(bench::documentBytes());
+    std::string text = bench::documentBytes();
     constexpr size_t MATCHES = 10000;
     const size_t step = text.size() / MATCHES;
     for (size_t i = 0; i < MATCHES; ++i) {
         size_t at = i * step;
-        while (at < text.size() && text[at] != L' ')
+        while (at < text.size() && text[at] != ' ')
             ++at;
-        text.replace(at, 1, L" zebra ");
+        text.replace(at, 1, " zebra ");
     }
     return text;
 }
 
 int measureReplaceAll(int iterations)
 {
-    const std::wstring text = textWithMatches();
-    const vorlet::editor::TextSearch<wchar_t> search{L"zebra", true, true, false};
-    const std::wstring replacement = L"giraffe";
+    const std::string text = textWithMatches();
+    const std::wstring wideText = vorlet::win32::toWide(text);
+    const vorlet::editor::TextSearch<char> search{"zebra", true, true, false};
+    const std::string replacement = "giraffe";
 
     vorlet::win32::EditorWindows windows;
     TfrmMain& main = windows.frmMain;
@@ -231,7 +242,7 @@ int measureReplaceAll(int iterations)
 
     double editor = 0, reference = 0;
     bool editorFirst = false;
-    std::wstring expected;
+    std::string expected;
     for (int i = 0; i < iterations; ++i) {
         bench::runInTurns(
             editorFirst,
@@ -251,17 +262,18 @@ int measureReplaceAll(int iterations)
                 pumpMessages();
                 const auto t0 = Clock::now();
                 std::wstring replaced;
-                replaced.reserve(text.size() + 10000 * 2);
+                replaced.reserve(wideText.size() + 10000 * 2);
                 size_t copied = 0;
-                for (size_t at = text.find(L"zebra"); at != std::wstring::npos; at = text.find(L"zebra", copied)) {
-                    replaced.append(text, copied, at - copied).append(replacement);
+                for (size_t at = wideText.find(L"zebra"); at != std::wstring::npos;
+                     at = wideText.find(L"zebra", copied)) {
+                    replaced.append(wideText, copied, at - copied).append(L"giraffe");
                     copied = at + 5;
                 }
-                replaced.append(text, copied);
+                replaced.append(wideText, copied);
                 SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(replaced.c_str()));
                 pumpMessages();
                 reference += seconds(Clock::now() - t0);
-                expected = std::move(replaced);
+                expected = vorlet::win32::toUtf8(replaced);
             });
     }
     if (main.paneText() != expected) {
@@ -282,6 +294,103 @@ int measureReplaceAll(int iterations)
     return 0;
 }
 
+// The process's committed private memory in bytes (its heaps and the
+// blocks they map directly), summed over its address space.
+double privateBytes()
+{
+    double total = 0;
+    const auto* address = static_cast<const char*>(nullptr);
+    MEMORY_BASIC_INFORMATION region{};
+    while (VirtualQuery(address, &region, sizeof region) == sizeof region) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += static_cast<double>(region.RegionSize);
+        const auto* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+        if (next <= address)
+            break;
+        address = next;
+    }
+    return total;
+}
+
+int measureBigDocument(const std::wstring& folder, int iterations)
+{
+    const std::string document = bench::documentBytes();
+    const std::string dir = vorlet::win32::toUtf8(folder);
+    const std::string source = dir + "\\document.stx";
+    vorlet::stx::CipherSet components;
+    if (vorlet::stx::saveDocument(source, PASSWORD, document, components.ciphers, {}) !=
+        vorlet::stx::SaveStatus::Saved) {
+        std::fprintf(stderr, "cannot write %s\n", source.c_str());
+        return 1;
+    }
+    // The same plaintext for notepad.
+    HANDLE plain = CreateFileW((folder + L"\\document.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (plain == INVALID_HANDLE_VALUE ||
+        !WriteFile(plain, document.data(), static_cast<DWORD>(document.size()), &written, nullptr) ||
+        written != document.size()) {
+        std::fprintf(stderr, "cannot write the plaintext\n");
+        return 1;
+    }
+    CloseHandle(plain);
+
+    vorlet::win32::EditorWindows windows;
+    TfrmMain& main = windows.frmMain;
+    main.show(SW_SHOWNORMAL);
+    pumpMessages();
+    auto& state = main.commands().state();
+    state.Password = PASSWORD;
+    HWND pane = main.mTxt->handle();
+
+    double open = 0, memory = 0, keys = 0, slowest = 0;
+    constexpr int KEYS = 20;
+    for (int i = 0; i < iterations; ++i) {
+        state.FilePath = source;
+        main.clearPane();
+        pumpMessages();
+        const double before = privateBytes();
+        const auto t0 = Clock::now();
+        if (!main.LoadDocument()) {
+            std::fprintf(stderr, "the editor did not open the file\n");
+            return 1;
+        }
+        // The text on screen: the window's waiting paint done now.
+        RedrawWindow(main.handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        open += seconds(Clock::now() - t0);
+        memory += (privateBytes() - before) / static_cast<double>(document.size());
+
+        // Keys at the end, each until it is painted; the jump to the end
+        // (Ctrl+End) is painted first, as it is on screen before a key.
+        main.mTxt->select(main.mTxt->length(), main.mTxt->length());
+        pumpMessages();
+        RedrawWindow(pane, nullptr, nullptr, RDW_UPDATENOW);
+        for (int k = 0; k < KEYS; ++k) {
+            const auto k0 = Clock::now();
+            SendMessageW(pane, WM_CHAR, L'x', 1);
+            RedrawWindow(pane, nullptr, nullptr, RDW_UPDATENOW);
+            const double s = seconds(Clock::now() - k0);
+            keys += s;
+            slowest = std::max(slowest, s);
+        }
+        if (main.mTxt->length() != document.size() + KEYS) {
+            std::fprintf(stderr, "the keys did not reach the text\n");
+            return 1;
+        }
+        main.commands().state().Saved = true;
+    }
+    if (main.paneText().compare(0, document.size(), document) != 0) {
+        std::fprintf(stderr, "the editor's text differs from the document\n");
+        return 1;
+    }
+    const double n = iterations;
+    std::printf("open_visible_s %.6f\nmemory_over_text %.6f\n", open / n, memory / n);
+    std::printf("key_end_s %.6f\nkey_end_slowest_s %.6f\n", keys / (n * KEYS), slowest);
+    std::fflush(stdout);
+    main.clearPane();
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -292,6 +401,10 @@ int wmain(int argc, wchar_t** argv)
         return measureFiles(argv[2], _wtoi(argv[3]));
     if (argc == 3 && std::wcscmp(argv[1], L"replace") == 0)
         return measureReplaceAll(_wtoi(argv[2]));
-    std::fprintf(stderr, "usage: editor_probe window | files FOLDER ITERATIONS | replace ITERATIONS\n");
+    if (argc == 4 && std::wcscmp(argv[1], L"big") == 0)
+        return measureBigDocument(argv[2], _wtoi(argv[3]));
+    std::fprintf(stderr,
+                 "usage: editor_probe window | files FOLDER ITERATIONS | replace ITERATIONS | "
+                 "big FOLDER ITERATIONS\n");
     return 2;
 }

@@ -114,9 +114,9 @@ expect_not_says() {
     [[ "$said" != *"$2"* ]] || fail "the window \"$1\" still says \"$2\""
 }
 
-# The text of the editing pane of the main window titled $1.
+# The text of the editing pane (a Scintilla control) of the main window titled $1.
 pane_text() {
-    window_text "$1" | sed -n 's/^Edit\t//p'
+    window_text "$1" | sed -n 's/^Scintilla\t//p'
 }
 
 # Fails unless the shown window titled $1 says $2 (in one of its controls).
@@ -436,6 +436,26 @@ sleep 1
 expect_says "$title" 'Cannot find "zebra"'
 xdotool key Escape
 wait_gone "Find"
+# Cancelled with Escape, the dialog keeps searching down: from the start,
+# the next "secret" is the first line's, not the copy's on line 4 (where
+# searching up would go on from the end). Go To shows the selection's line.
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+Home ctrl+f
+wait_window "Find" >/dev/null
+xdotool key End shift+Home
+type_text "secret"
+xdotool key Return
+sleep 1
+xdotool key Escape
+wait_gone "Find"
+xdotool windowactivate --sync "$main"
+sleep 0.7
+xdotool key ctrl+g
+wait_window "Go To Line" >/dev/null
+expect_says "Go To Line" $'Edit\t1'
+xdotool key Escape
+wait_gone "Go To Line"
 # "First" set as the word in the Find dialog; from the end, Find Next (F3)
 # goes on from the beginning, says so, and selects the occurrence: typed
 # over, it is replaced.
@@ -671,6 +691,12 @@ expect_margins "$printed.pdf" 20 20
 # above are whole).
 [ "$(awk '$5 ~ /^word[0-9]+$/ { print $2 }' "$work/boxes" | sort -u | wc -l)" -ge 3 ] ||
     fail "the long line was not wrapped"
+# The pane's font at its real size: Fixedsys, 12 pixels at 96 DPI, is 9
+# points, so the body text is printed between 9 and 11 points.
+pdftohtml -xml -i -zoom 1 -stdout "$printed.pdf" >"$work/print.xml" 2>/dev/null
+sizes=$(sed -n -E 's/.*<fontspec [^>]*size="([0-9.]+)".*/\1/p' "$work/print.xml" | sort -u | tr '\n' ' ')
+[ -n "$sizes" ] && awk -v sizes="$sizes" 'BEGIN { n = split(sizes, s, " "); for (i = 1; i <= n; ++i) if (s[i] < 9 || s[i] > 11) exit 1 }' ||
+    fail "the printed text is not between 9 and 11 points: sizes $sizes"
 # The pane's Fixedsys is a screen font: the printer's font in its place is
 # of fixed pitch too, so that columns stay as on screen.
 awk '$5 == "iiiiiiii" { i = $3 - $1 } $5 == "MMMMMMMM" { m = $3 - $1 }
