@@ -60,6 +60,8 @@ void FileProgress::advance(qint64 done)
         m_shown = true;
         m_bar->setValue(0);
         m_bar->show();
+        if (m_shownChanged)
+            m_shownChanged(true);
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     }
     const qint64 scaled = m_total > 0 ? std::clamp<qint64>(done * STEPS / m_total, 0, STEPS) : STEPS;
@@ -81,6 +83,8 @@ void FileProgress::finish()
 {
     if (m_shown) {
         m_bar->hide();
+        if (m_shownChanged)
+            m_shownChanged(false);
         QGuiApplication::restoreOverrideCursor();
     }
     m_running = false;

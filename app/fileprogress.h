@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <QtGlobal>
 
@@ -38,10 +39,13 @@ public:
     void finish();
 
     bool isShown() const { return m_shown; }
+    /** Called with true when the bar appears and with false when it goes. */
+    void setShownChanged(std::function<void(bool)> shownChanged) { m_shownChanged = std::move(shownChanged); }
 
 private:
     QProgressBar* m_bar;
     Clock m_clock;
+    std::function<void(bool)> m_shownChanged;
     qint64 m_started = 0;
     qint64 m_total = 0;
     qint64 m_lastRepaint = 0;

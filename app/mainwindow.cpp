@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include <array>
+#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -35,6 +37,7 @@
 #include "app/fileprogress.h"
 #include "app/finddialog.h"
 #include "app/mainwindowtoolkit.h"
+#include "app/messageboxes.h"
 #include "app/timedate.h"
 #include "app/windowplacement.h"
 #include "editor/documentcommands.h"
@@ -87,6 +90,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     createToolBar();
     sbar = statusBar();
     sbar->setObjectName(QStringLiteral("sbar"));
+    // Where the caret is, while no note of a search and no progress is shown.
+    lblPosition = new QLabel(sbar);
+    lblPosition->setObjectName(QStringLiteral("lblPosition"));
+    sbar->addWidget(lblPosition);
+    connect(mTxt, &QPlainTextEdit::cursorPositionChanged, this, &TfrmMain::showCaretPosition);
     createDialogs();
 
     tmrUndo = new QTimer(this);
@@ -96,6 +104,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     tmrUndo->start();
 
     m_progress = std::make_unique<FileProgress>(sbar);
+    m_progress->setShownChanged([this](bool shown) { lblPosition->setVisible(!shown); });
+    showCaretPosition();
     m_toolkit = std::make_unique<MainWindowToolkit>(*this, *m_progress);
     m_files = std::make_unique<DocumentFiles>(*m_toolkit, vorlet::stx::Ciphers{bf, tf, c1, c2}, sha);
     m_commands = std::make_unique<DocumentCommands>(*m_toolkit, *m_files);
@@ -113,7 +123,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     tmrUndoTimer();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // The pane outlives this part of the window by a moment: what it
+    // signals as it goes must not reach handlers whose state is gone.
+    disconnect(mTxt, nullptr, this, nullptr);
+}
 
 vorlet::ui::NextAnswers& TfrmMain::nextAnswers()
 {
@@ -246,7 +261,7 @@ void TfrmMain::createMenus()
     connect(TimeDate1, &QAction::triggered, this, &TfrmMain::TimeDate1Click);
     Edit1->addActions({SelectAll1, TimeDate1});
     Edit1->addSeparator()->setObjectName(QStringLiteral("N6"));
-    QAction* Find1 = newAction("Find1", QStringLiteral("&Find..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction* Find1 = newAction("Find1", QStringLiteral("F&ind..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_F));
     QAction* FindNext1 = newAction("FindNext1", QStringLiteral("Find &Next"), imgNone, QKeySequence(Qt::Key_F3));
     QAction* FindPrevious1 = newAction("FindPrevious1", QStringLiteral("Find Pre&vious"), imgNone,
                                        QKeySequence(Qt::SHIFT | Qt::Key_F3));
@@ -579,13 +594,27 @@ void TfrmMain::GoTo1Click()
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("dlgGoTo"));
     dialog.setWindowTitle(QStringLiteral("Go To Line"));
-    dialog.setLabelText(QStringLiteral("&Line number:"));
+    dialog.setLabelText(QStringLiteral("&Line number (1 to %1):").arg(lines));
     dialog.setInputMode(QInputDialog::IntInput);
-    dialog.setIntRange(1, lines);
+    // Any number may be typed; one past the last line is refused with a
+    // word, and the dialog comes back with it for correcting.
+    dialog.setIntRange(1, std::numeric_limits<int>::max());
     dialog.setIntValue(mTxt->textCursor().blockNumber() + 1);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (dialog.intValue() <= lines)
+            break;
+        vorlet::ui::showInformation(this, QLatin1String(messages::kLineBeyondEnd));
+    }
     goToLine(dialog.intValue());
+}
+
+void TfrmMain::showCaretPosition()
+{
+    const QTextCursor caret = mTxt->textCursor();
+    lblPosition->setText(
+        QString::fromStdString(messages::caretPosition(caret.blockNumber() + 1, caret.positionInBlock() + 1)));
 }
 
 void TfrmMain::goToLine(int line)

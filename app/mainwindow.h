@@ -22,6 +22,7 @@
 class QAction;
 class QFileDialog;
 class QFontDialog;
+class QLabel;
 class QPrinter;
 class QStatusBar;
 class QTimer;
@@ -105,12 +106,15 @@ public:
     void fdClose(int result);
     void About1Click();
     void tmrUndoTimer();
+    /** The status bar shows the caret's line and column. */
+    void showCaretPosition();
     /** A file dropped on the window: opened as Open opens a chosen file, once the drop has ended. */
     void openDroppedFile(const QString& path);
 
     // Controls and components.
     vorlet::ui::EditPane* mTxt;
     QStatusBar* sbar;
+    QLabel* lblPosition;
     QToolBar* ToolBar1;
     QFileDialog* od;
     QFileDialog* sd;

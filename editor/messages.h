@@ -58,6 +58,15 @@ inline constexpr char kSessionEndRefused[] = "The document has changes that are 
 /** Shown in a password prompt while Caps Lock is on. */
 inline constexpr char kCapsLockNote[] = "Caps Lock is on.";
 
+/** Said when Go To is given a line past the document's last; the dialog stays for correcting. */
+inline constexpr char kLineBeyondEnd[] = "The line number is beyond the total number of lines.";
+
+/** The status bar's note of where the caret is: line and column, both from 1. */
+inline std::string caretPosition(long long line, long long column)
+{
+    return "Ln " + std::to_string(line) + ", Col " + std::to_string(column);
+}
+
 /** Asked by Save As before it writes under an empty password; No shows the save prompt again. */
 inline constexpr char kEmptyPasswordQuestion[] = "The password is empty: anyone can open this file. Save anyway?";
 

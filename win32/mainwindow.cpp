@@ -238,7 +238,7 @@ void TfrmMain::createMenus()
     item(Edit1, cmdSelectAll, L"Select &All\tCtrl+A");
     item(Edit1, cmdTimeDate, L"Time/&Date\tF5");
     AppendMenuW(Edit1, MF_SEPARATOR, 0, nullptr);
-    item(Edit1, cmdFind, L"&Find...\tCtrl+F");
+    item(Edit1, cmdFind, L"F&ind...\tCtrl+F");
     item(Edit1, cmdFindNext, L"Find &Next\tF3");
     item(Edit1, cmdFindPrevious, L"Find Pre&vious\tShift+F3");
     item(Edit1, cmdReplace, L"&Replace...\tCtrl+H");

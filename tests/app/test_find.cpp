@@ -3,12 +3,15 @@
 // and whole word, wrapping with its note, Replace All as one step for Undo,
 // and the keys that reach them.
 // SPDX-License-Identifier: MIT
+#include <functional>
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -223,18 +226,18 @@ private slots:
     {
         pane().setPlainText(QStringLiteral("one\ntwo\nthree\nfour"));
         int offered = 0;
-        int highest = 0;
+        QString label;
         QTimer::singleShot(0, this, [&] {
             auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
             QVERIFY(input);
             offered = input->intValue();
-            highest = input->intMaximum();
+            label = input->labelText();
             input->setIntValue(3);
             input->accept();
         });
         action("GoTo1")->trigger();
         QCOMPARE(offered, 1);
-        QCOMPARE(highest, 4);
+        QCOMPARE(label, QStringLiteral("&Line number (1 to 4):"));
         QCOMPARE(pane().textCursor().blockNumber(), 2);
         QCOMPARE(pane().textCursor().positionInBlock(), 0);
 
@@ -242,6 +245,50 @@ private slots:
         QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
         action("GoTo1")->trigger();
         QCOMPARE(pane().textCursor().blockNumber(), 2);
+
+        // A line past the last is refused with a word, and the dialog comes
+        // back with the number for correcting.
+        QStringList said;
+        vorlet::ui::setBoxObserver([&said](vorlet::ui::BoxKind, const QString&, const QString& text) {
+            said << text;
+            return vorlet::ui::Answer::Yes;
+        });
+        int showings = 0;
+        std::function<void()> answer = [&] {
+            auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(input);
+            ++showings;
+            input->setIntValue(showings == 1 ? 9 : 4);
+            if (showings == 2)
+                QCOMPARE(said, QStringList{"The line number is beyond the total number of lines."});
+            else
+                QTimer::singleShot(0, this, answer);
+            input->accept();
+        };
+        QTimer::singleShot(0, this, answer);
+        action("GoTo1")->trigger();
+        vorlet::ui::setBoxObserver({});
+        QCOMPARE(showings, 2);
+        QCOMPARE(pane().textCursor().blockNumber(), 3);
+    }
+
+    // The status bar shows the caret's line and column while it shows no note.
+    void caretPositionInTheStatusBar()
+    {
+        pane().setPlainText(QStringLiteral("one\ntwo\tx\nthree"));
+        QTextCursor caret = pane().textCursor();
+        caret.setPosition(8); // after "two\t"
+        pane().setTextCursor(caret);
+        auto* position = main().findChild<QLabel*>(QStringLiteral("lblPosition"));
+        QVERIFY(position);
+        QCOMPARE(position->text(), QStringLiteral("Ln 2, Col 5"));
+        main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+        QVERIFY(position->isVisible());
+        main().sbar->showMessage(QStringLiteral("a note"));
+        QVERIFY(!position->isVisible());
+        main().sbar->clearMessage();
+        QVERIFY(position->isVisible());
     }
 };
 
