@@ -11,6 +11,10 @@
 // woven pass in its portable form, whatever the processor offers; and, for
 // reference, the plain loop of the components' CBC layer after layer over
 // 8 KiB chunks, which is how one thread encrypted before the woven pass.
+// "as-constructed" is the cascade with the threads it chooses itself, from
+// the CPUs the process may use: run the program under `taskset -c 0` to
+// see it take one thread where the machine has more CPUs (the 2-thread
+// figure is then what it chose before it looked at the affinity mask).
 // Every cascade is checked to give
 // the same bytes before it is timed. Each figure is the best of five runs,
 // the runs of all cascades taking turns. A table of ratios closes the run.
@@ -28,6 +32,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <cryptopp/blowfish.h>
@@ -43,6 +48,7 @@
 #include <openssl/cast.h>
 
 #include "stx/cascade.h"
+#include "stx/cascadethreads.h"
 #include "stx/wovencascade.h"
 
 namespace {
@@ -272,12 +278,14 @@ void peerCascade(Bytes& body, bool encrypt)
     }
 }
 
-// Ours as the file routines run it.
+// Ours as the file routines run it: on the given threads, or (0) on those it
+// chooses.
 void vorletCascade(Bytes& body, bool encrypt, int threads)
 {
     vorlet::stx::CipherSet c;
     vorlet::stx::Cascade cascade(c.ciphers);
-    cascade.setThreads(threads);
+    if (threads > 0)
+        cascade.setThreads(threads);
     uint8_t check[32];
     cascade.key(PASSWORD, c.sha, check);
     if (encrypt)
@@ -378,12 +386,17 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
                 mbPerSecond[run.run_name.function_name] = BODY / (run.GetAdjustedRealTime() / 1e3) / 1e6;
+                mbPerCpuSecond[run.run_name.function_name] = BODY / (run.GetAdjustedCPUTime() / 1e3) / 1e6;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> mbPerSecond;
+    // The same by the processor time of all the process's threads: on one
+    // CPU, the wall time that a quiet machine would give.
+    std::map<std::string, double> mbPerCpuSecond;
 };
 
 } // namespace
@@ -397,6 +410,7 @@ int main(int argc, char** argv)
         {"peers", peerCascade},
         {"vorlet-1-thread", [](Bytes& b, bool e) { vorletCascade(b, e, 1); }},
         {"vorlet-2-threads", [](Bytes& b, bool e) { vorletCascade(b, e, 2); }},
+        {"vorlet-as-constructed", [](Bytes& b, bool e) { vorletCascade(b, e, 0); }},
         {"vorlet-plain-loop", vorletLayered},
         {"vorlet-woven-portable", [](Bytes& b, bool) { vorletWoven(b, vorlet::stx::WovenCascade::Path::portable); }},
     };
@@ -411,6 +425,7 @@ int main(int argc, char** argv)
                                          [f = f, encrypt](benchmark::State& s) { runCascade(s, f, encrypt); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
+                ->MeasureProcessCPUTime()
                 ->Iterations(1)
                 ->Repetitions(5)
                 ->ComputeStatistics("min", minimum)
@@ -431,6 +446,31 @@ int main(int argc, char** argv)
                     "2 threads / 1 thread %.2fx\n",
                     direction, peers, mb(d + "/vorlet-1-thread") / peers, mb(d + "/vorlet-2-threads") / peers,
                     mb(d + "/vorlet-plain-loop") / peers, mb(d + "/vorlet-2-threads") / mb(d + "/vorlet-1-thread"));
+    }
+    {
+        vorlet::stx::CipherSet c;
+        std::printf("  as constructed: %d thread(s), for %d usable CPU(s) (%u in the machine)\n",
+                    vorlet::stx::Cascade(c.ciphers).threads(), vorlet::stx::usableCpus(),
+                    std::thread::hardware_concurrency());
+    }
+    for (const char* direction : {"encrypt", "decrypt"}) {
+        const std::string d = direction;
+        if (const double peers = mb(d + "/peers"); peers > 0)
+            std::printf("  %s: as constructed %.2fx the peers\n", direction, mb(d + "/vorlet-as-constructed") / peers);
+    }
+    if (vorlet::stx::usableCpus() == 1) {
+        // Other work on a shared machine takes turns on the one CPU with the
+        // cascade's threads; the processor time they take is what they would
+        // need on a quiet CPU of their own.
+        auto cpu = [&](const std::string& name) { return reporter.mbPerCpuSecond["Cascade64MiB/" + name]; };
+        for (const char* direction : {"encrypt", "decrypt"}) {
+            const std::string d = direction;
+            if (const double peers = cpu(d + "/peers"); peers > 0)
+                std::printf("  %s by processor time (one CPU): peers %.1f MB/s; 1 thread %.2fx, 2 threads %.2fx, "
+                            "as constructed %.2fx the peers\n",
+                            direction, peers, cpu(d + "/vorlet-1-thread") / peers, cpu(d + "/vorlet-2-threads") / peers,
+                            cpu(d + "/vorlet-as-constructed") / peers);
+        }
     }
     const double portable = mb("encrypt/vorlet-woven-portable");
     const double plainLoop = mb("encrypt/vorlet-plain-loop");

@@ -5,7 +5,9 @@
 // core doing the tool's whole work: writing the file as the tool does, and
 // with the tool's check (written into memory and read back); and how long a wrong
 // password takes to be refused on that file and on a file of 32 bytes; and
-// `vorlet-cli digest` of the file beside OpenSSL's MD5 of the bytes.
+// `vorlet-cli digest` of the file beside OpenSSL's MD5 of the bytes; and
+// the cost of the progress line: encrypt and decrypt with standard error on
+// a pseudo-terminal, which shows the line, against the same with --quiet.
 // Every figure is the best of five runs, the runs of all benchmarks taking
 // turns.
 //
@@ -25,6 +27,7 @@
 #include "bench/inturns.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,6 +42,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <openssl/evp.h>
@@ -116,6 +120,8 @@ struct Exit {
     int status = -1;
     double seconds = 0;
     long maxRssKiB = 0;
+    double cpuSeconds = 0;  // user and system time, which other work on the machine disturbs less
+    long terminalBytes = 0; // what it wrote to the pseudo-terminal on its standard error
 };
 
 // vorlet-cli is started by a small process forked before the benchmark
@@ -148,9 +154,9 @@ public:
         ::waitpid(m_pid, nullptr, 0);
     }
 
-    Exit run(const std::vector<std::string>& args)
+    Exit run(const std::vector<std::string>& args, bool terminal)
     {
-        std::string request;
+        std::string request(1, terminal ? 't' : 'n');
         for (const auto& a : args)
             request += a + '\0';
         const uint32_t n = static_cast<uint32_t>(request.size());
@@ -188,8 +194,9 @@ private:
     }
 
     // Runs each requested command line (the program's path first) with
-    // standard input, output and error on /dev/null; answers with its exit
-    // status, wall time and peak memory.
+    // standard input, output and error on /dev/null, or standard error on
+    // a pseudo-terminal that a thread reads; answers with its exit status,
+    // wall time, peak memory and what it wrote to the terminal.
     static void serve(int in, int out)
     {
         for (;;) {
@@ -198,8 +205,12 @@ private:
                 return;
             std::string request(n, '\0');
             readAll(in, request.data(), n);
+            const bool terminal = !request.empty() && request[0] == 't';
+            int master = -1, slave = -1;
+            if (terminal && ::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+                std::exit(1);
             std::vector<std::string> args;
-            for (size_t at = 0; at < request.size();) {
+            for (size_t at = 1; at < request.size();) {
                 const size_t end = request.find('\0', at);
                 args.push_back(request.substr(at, end - at));
                 at = end + 1;
@@ -210,13 +221,29 @@ private:
                 const int null = ::open("/dev/null", O_RDWR);
                 ::dup2(null, 0);
                 ::dup2(null, 1);
-                ::dup2(null, 2);
+                ::dup2(terminal ? slave : null, 2);
+                if (terminal) {
+                    ::close(master);
+                    ::close(slave);
+                }
                 std::vector<char*> argv;
                 for (auto& a : args)
                     argv.push_back(a.data());
                 argv.push_back(nullptr);
                 ::execv(argv[0], argv.data());
                 ::_exit(127);
+            }
+            long shown = 0;
+            std::thread reader;
+            if (terminal) {
+                ::close(slave);
+                // Until the program has gone (EIO), so that it never waits
+                // for room on the terminal.
+                reader = std::thread([&] {
+                    char buffer[4096];
+                    for (ssize_t r; (r = ::read(master, buffer, sizeof buffer)) > 0;)
+                        shown += r;
+                });
             }
             int status = 0;
             rusage usage{};
@@ -225,6 +252,13 @@ private:
             e.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             e.maxRssKiB = usage.ru_maxrss;
+            e.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            if (terminal) {
+                reader.join();
+                ::close(master);
+                e.terminalBytes = shown;
+            }
             writeAll(out, &e, sizeof e);
         }
     }
@@ -250,11 +284,14 @@ std::vector<std::string> commandOf(Program program)
     return {VORLET_CLI};
 }
 
-Exit runCli(const std::vector<std::string>& args, Program program = Program::Linux)
+// Standard error on /dev/null, or on a pseudo-terminal.
+enum class Stderr { Null, Terminal };
+
+Exit runCli(const std::vector<std::string>& args, Program program = Program::Linux, Stderr err = Stderr::Null)
 {
     std::vector<std::string> command = commandOf(program);
     command.insert(command.end(), args.begin(), args.end());
-    return g_spawner->run(command);
+    return g_spawner->run(command, err == Stderr::Terminal);
 }
 
 #ifdef VORLET_WINDOWS_CLI
@@ -400,20 +437,29 @@ void opensslMd5(benchmark::State& state)
 }
 
 void cli(benchmark::State& state, const std::vector<std::string>& args, int expectedStatus, size_t bytes,
-         Before before = Before::Nothing, const std::string& out = {}, Program program = Program::Linux)
+         Before before = Before::Nothing, const std::string& out = {}, Program program = Program::Linux,
+         Stderr err = Stderr::Null)
 {
     long rss = 0;
+    long shown = 0;
+    double cpu = 0;
     for (auto _ : state) {
         prepare(before, out, bytes + 32);
-        const Exit e = runCli(args, program);
+        const Exit e = runCli(args, program, err);
         if (e.status != expectedStatus) {
             state.SkipWithError("vorlet-cli failed");
             break;
         }
         state.SetIterationTime(e.seconds);
         rss = std::max(rss, e.maxRssKiB);
+        shown = std::max(shown, e.terminalBytes);
+        cpu = e.cpuSeconds;
     }
+    // One run per repetition: the statistics (the best of five) take it.
+    state.counters["cpu_s"] = cpu;
     state.counters["peak_RSS_MiB"] = static_cast<double>(rss) / 1024.0;
+    if (err == Stderr::Terminal)
+        state.counters["terminal_bytes"] = static_cast<double>(shown);
     if (bytes)
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
@@ -425,12 +471,16 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
                 seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3; // unit: ms
+                if (const auto cpu = run.counters.find("cpu_s"); cpu != run.counters.end())
+                    cpuSeconds[run.run_name.function_name] = cpu->second.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
+    std::map<std::string, double> cpuSeconds; // the tool's processor time
 };
 
 double minimum(const std::vector<double>& v)
@@ -497,6 +547,22 @@ int main(int argc, char** argv)
     add("cli/decrypt-to-stdout/" + mib, [&](benchmark::State& st) {
         cli(st, {"decrypt", "--password-file", s.passwordPath, s.filePath}, 0, s.size);
     })->UseManualTime();
+    // The progress line: standard error on a terminal, shown or --quiet.
+    for (const bool quiet : {false, true}) {
+        const std::string variant = quiet ? "-terminal-quiet/" : "-terminal/";
+        std::vector<std::string> encrypt{"encrypt", "--password-file", s.passwordPath, "-o", out, s.plainPath};
+        std::vector<std::string> decrypt{"decrypt", "--password-file", s.passwordPath, "-o", out, s.filePath};
+        if (quiet) {
+            encrypt.insert(encrypt.begin() + 1, "--quiet");
+            decrypt.insert(decrypt.begin() + 1, "--quiet");
+        }
+        add("cli/encrypt" + variant + mib, [&, encrypt](benchmark::State& st) {
+            cli(st, encrypt, 0, s.size, Before::NoOutput, out, Program::Linux, Stderr::Terminal);
+        })->UseManualTime();
+        add("cli/decrypt" + variant + mib, [&, decrypt](benchmark::State& st) {
+            cli(st, decrypt, 0, s.size, Before::NoOutput, out, Program::Linux, Stderr::Terminal);
+        })->UseManualTime();
+    }
 #ifdef VORLET_WINDOWS_CLI
     startWine();
     add("wine/encrypt/" + mib, [&](benchmark::State& st) {
@@ -533,6 +599,14 @@ int main(int argc, char** argv)
             if (cli > 0)
                 std::printf("  cli %s%s / core %s: %.2f\n", d, variant, d, cli / core);
         }
+    }
+    for (const char* d : {"encrypt", "decrypt"}) {
+        const std::string shown = std::string("cli/") + d + "-terminal/" + mib;
+        const std::string quiet = std::string("cli/") + d + "-terminal-quiet/" + mib;
+        if (t(quiet) > 0 && reporter.cpuSeconds[quiet] > 0)
+            std::printf("  cli %s with the progress line / with --quiet (standard error on a terminal): wall %.3f, "
+                        "processor time %.3f\n",
+                        d, t(shown) / t(quiet), reporter.cpuSeconds[shown] / reporter.cpuSeconds[quiet]);
     }
     if (const double core = t("core/encrypt-to-file/" + mib); core > 0)
         std::printf("  cli encrypt-no-verify / core encrypt to a file as the tool writes it: %.2f\n",

@@ -65,7 +65,9 @@ int runDecrypt(const Options& options)
     // Only now, with the password known to be right, is the output touched.
     Output output(options.output);
     output.open(input, true);
-    Progress progress(options.quiet);
+    // Text that goes to the terminal shows how far it is by itself, and the
+    // line would land in the middle of it.
+    Progress progress(options.quiet || (!output.isFile() && standardOutputIsTerminal()));
     input.countInto(progress);
     progress.begin("decrypting", input.size());
     progress.add(vorlet::stx::kCheckBlockSize);

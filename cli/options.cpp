@@ -44,7 +44,8 @@ the old one, and fails when it does not give the input again; --no-verify
 skips that.
 
 While encrypt, decrypt or digest works for more than a second, a line on
-standard error shows how far it is, when standard error is a terminal.
+standard error shows how far it is, when standard error is a terminal (and
+decrypt's text does not go to the terminal).
   -q, --quiet   no such line; check prints nothing when the password is right
 
 Every message starts with "vorlet-cli:". A name holding control characters

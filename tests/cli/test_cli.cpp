@@ -765,7 +765,8 @@ TEST_F(Cli, EncryptRefusesToWriteToATerminal)
 
 // Work of more than a second shows how far it is on standard error when
 // that is a terminal, and the line is erased at the end; nothing with
-// --quiet, nothing when standard error is a pipe. Standard input is a pipe
+// --quiet, nothing when standard error is a pipe, nothing amid decrypted
+// text on the terminal. Standard input is a pipe
 // held open, so the run lasts whatever the machine's speed.
 TEST_F(Cli, ProgressShowsOnATerminalOnly)
 {
@@ -798,6 +799,12 @@ TEST_F(Cli, ProgressShowsOnATerminalOnly)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_GT(r.seconds, 1.4);
     EXPECT_EQ(r.err, "");
+
+    // Text decrypted to the terminal is not mixed with the line.
+    t = runOnTerminal({"decrypt", "--password-file", pw}, {}, {reference::encryptFile("pw", text), 1500});
+    ASSERT_EQ(t.exitCode, 0) << t.screen;
+    EXPECT_NE(t.screen.find("xxxxxxxx"), std::string::npos);
+    EXPECT_EQ(t.screen.find("decrypting"), std::string::npos);
 }
 
 // Ctrl+Z at the prompt stops the program with the terminal echoing again,
