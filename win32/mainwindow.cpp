@@ -489,7 +489,8 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         layout();
         return 0;
     case WM_SETFOCUS:
-        SetFocus(mTxt->handle());
+        if (mTxt)
+            SetFocus(mTxt->handle());
         return 0;
     case WM_CONTEXTMENU:
         if (reinterpret_cast<HWND>(wParam) == mTxt->handle()) {
@@ -580,8 +581,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY:
         // The document closes with the window: its text is overwritten
-        // while the pane is still there.
-        mTxt->clear();
+        // while the pane is still there (none when creating it failed).
+        if (mTxt)
+            mTxt->clear();
         KillTimer(m_window, UNDO_TIMER);
         RemoveClipboardFormatListener(m_window);
         // Closing the main window ends the program.

@@ -8,15 +8,16 @@
 //       (LoadDocument from the accepted password to the text in the pane;
 //       SaveDocument from the pane to the file on disk) and, in alternating
 //       order, the references: the core's decryption plus WM_SETTEXT of the
-//       same text on a bare EDIT control of the pane's styles, and WM_GETTEXT
-//       from that control plus the core's save. Prints "name seconds" lines
-//       of the means;
+//       same text on a bare EDIT control (the pane before Scintilla), and
+//       WM_GETTEXT from that control plus the core's save. Prints "name
+//       seconds" lines of the means;
 //   editor_probe replace ITERATIONS
 //       Replace All of 10,000 matches in the 16 MiB benchmark document in the
-//       real main window (one replacement of the pane's text, one step for
-//       undo) and, in alternating order, the reference: a plain replacement
-//       loop over the same std::wstring plus WM_SETTEXT of the result on a
-//       bare EDIT control of the pane's styles (no undo). Prints the means;
+//       real main window (each occurrence replaced in the pane, all of them
+//       one step for undo) and, in alternating order, the reference: a plain
+//       replacement loop over the same std::wstring plus WM_SETTEXT of the
+//       result on a bare EDIT control (the pane before Scintilla; no undo).
+//       Prints the means;
 //   editor_probe big FOLDER ITERATIONS
 //       writes the 16 MiB benchmark document as FOLDER\document.stx and its
 //       plaintext as FOLDER\document.txt (for Wine's notepad beside it),

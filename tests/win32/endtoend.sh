@@ -262,6 +262,19 @@ type_text "Second"
 xdotool key Tab
 type_text "line"
 
+# Set Font (Edit, its last item) opens on the pane's font: Fixedsys, which
+# the prefix has, at 9 points. Escape leaves the pane's font as it was.
+xdotool key alt+e
+sleep 0.5
+xdotool key Up Return
+wait_window "Font" >/dev/null
+expect_says "Font" $'ComboBox\tFixedsys'
+expect_says "Font" $'ComboBox\t9'
+xdotool key Escape
+wait_gone "Font"
+xdotool windowactivate --sync "$main"
+sleep 0.7
+
 # The About box appears over the main window. Tab leads from OK to
 # Integrity Check, which shows the value in an information box.
 xdotool key alt+h

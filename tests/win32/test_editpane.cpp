@@ -16,6 +16,7 @@
 #include <string>
 
 #include "win32/editpane.h"
+#include "win32/widetext.h"
 
 using namespace vorlet::win32;
 using vorlet::editor::TextSearch;
@@ -260,6 +261,38 @@ TEST_F(EditPaneTest, LinesForGoTo)
     }
     pane().clear();
     EXPECT_EQ(pane().lineCount(), 1);
+}
+
+TEST_F(EditPaneTest, AMissingFixedPitchFaceFallsBackToAFixedPitchOne)
+{
+    // As the pane asks for Fixedsys: a face the system lacks, of fixed pitch.
+    LOGFONTW requested{};
+    requested.lfHeight = -12;
+    requested.lfWeight = FW_NORMAL;
+    requested.lfCharSet = ANSI_CHARSET;
+    requested.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    wcscpy_s(requested.lfFaceName, L"Vorlet No Such Face");
+    const LOGFONTW given = pane().setFont(requested, 96);
+    // The font as given: another, real face, which the font dialog can open on.
+    EXPECT_STRNE(given.lfFaceName, requested.lfFaceName);
+    EXPECT_NE(given.lfFaceName[0], L'\0');
+    EXPECT_LT(given.lfHeight, 0);
+    // Of fixed pitch (the metric's bit set means a variable pitch).
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontIndirectW(&given);
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(screen, &metrics));
+    EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "a proportional face";
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    // The pane shows its text in that face, at its size in points.
+    std::string face(static_cast<size_t>(SendMessageW(pane().handle(), SCI_STYLEGETFONT, STYLE_DEFAULT, 0)), '\0');
+    SendMessageW(pane().handle(), SCI_STYLEGETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.data()));
+    EXPECT_EQ(toWide(face), std::wstring(given.lfFaceName));
+    EXPECT_EQ(SendMessageW(pane().handle(), SCI_STYLEGETSIZEFRACTIONAL, STYLE_DEFAULT, 0),
+              MulDiv(-given.lfHeight, 7200, 96));
 }
 
 TEST_F(EditPaneTest, ScreenReadersFindTheClassTheNameAndTheCaret)
