@@ -397,6 +397,10 @@ wait_window "Enter Password" >/dev/null
 xdotool key Escape
 wait_gone "Enter Password"
 cmp "$first" "$work/first-before.stx" || fail "No to a new password still wrote the file"
+# The keyboard goes back to the main window once the prompt has gone, but
+# not always before the next key.
+xdotool windowactivate --sync "$main"
+sleep 0.7
 second=$work/second.stx
 save_as_until_prompt "$second"
 type_text "other"
@@ -626,6 +630,9 @@ cmp "$cafe" "$work/cafe-as-written.stx" || fail "the Windows-1252 file did not s
 xdotool key ctrl+End
 paste_text $'\r\nGrüße ☕'
 inode=$(stat -c %i "$cafe")
+sleep 0.5
+xdotool windowactivate --sync "$main"
+sleep 0.7
 xdotool key ctrl+s
 wait_window "Save As" >/dev/null
 type_text "$(windows_path "$cafe")"
