@@ -397,6 +397,10 @@ void TfrmMain::setPaneFont(const LOGFONTW& font)
 
 void TfrmMain::layout()
 {
+    // Setting the menu while the window is made asks for a layout before
+    // the bars and the progress display exist: there is nothing to place yet.
+    if (!m_progress)
+        return;
     RECT client{};
     GetClientRect(m_window, &client);
     const int width = client.right - client.left;
