@@ -62,6 +62,33 @@ void showOkBox(BoxKind kind, QWidget* parent, QMessageBox::Icon icon, const QStr
     box.exec();
 }
 
+// A question box with "&Yes" (the default) and "&No", and with Cancel when
+// the question may be taken back. Escape presses Cancel where there is one,
+// else "&No". Closing the box by its frame presses nothing: that answers
+// Cancel where there is one, else neither.
+Answer ask(BoxKind kind, QWidget* parent, const QString& text)
+{
+    const QString caption = QStringLiteral("Confirm");
+    if (const BoxObserver observer = boxObserver())
+        return observer(kind, caption, text);
+
+    const bool cancellable = kind == BoxKind::SaveQuestion;
+    CentredMessageBox box(QMessageBox::Question, caption, text, activeParent(parent));
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancellable ? box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole) : no);
+    QAbstractButton* pressed = nullptr;
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box,
+                     [&pressed](QAbstractButton* button) { pressed = button; });
+    box.exec();
+    if (pressed == yes)
+        return Answer::Yes;
+    if (pressed == no)
+        return Answer::No;
+    return cancellable ? Answer::Cancel : Answer::None;
+}
+
 } // namespace
 
 void showError(QWidget* parent, const QString& text)
@@ -71,51 +98,12 @@ void showError(QWidget* parent, const QString& text)
 
 Answer confirm(QWidget* parent, const QString& text)
 {
-    const QString caption = QStringLiteral("Confirm");
-    if (const BoxObserver observer = boxObserver())
-        return observer(BoxKind::Confirmation, caption, text);
-
-    CentredMessageBox box(QMessageBox::Question, caption, text, activeParent(parent));
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    // Escape clicks "&No", which reports itself here; closing the box by its
-    // title-bar button clicks nothing, and that answers neither.
-    QAbstractButton* pressed = nullptr;
-    QObject::connect(&box, &QMessageBox::buttonClicked, &box,
-                     [&pressed](QAbstractButton* button) { pressed = button; });
-    box.exec();
-    if (pressed == yes)
-        return Answer::Yes;
-    if (pressed == no)
-        return Answer::No;
-    return Answer::None;
+    return ask(BoxKind::Confirmation, parent, text);
 }
 
 Answer askToSave(QWidget* parent, const QString& text)
 {
-    const QString caption = QStringLiteral("Confirm");
-    if (const BoxObserver observer = boxObserver())
-        return observer(BoxKind::SaveQuestion, caption, text);
-
-    CentredMessageBox box(QMessageBox::Question, caption, text, activeParent(parent));
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    // Escape, and closing the box by its frame, take back the request that
-    // asked: nothing is lost by a key meant to leave.
-    box.setEscapeButton(cancel);
-    QAbstractButton* pressed = nullptr;
-    QObject::connect(&box, &QMessageBox::buttonClicked, &box,
-                     [&pressed](QAbstractButton* button) { pressed = button; });
-    box.exec();
-    if (pressed == yes)
-        return Answer::Yes;
-    if (pressed == no)
-        return Answer::No;
-    return Answer::Cancel;
+    return ask(BoxKind::SaveQuestion, parent, text);
 }
 
 void showInformation(QWidget* parent, const QString& text)
