@@ -68,6 +68,15 @@ CapsLockNote::CapsLockNote(QWidget& prompt, std::initializer_list<QWidget*> cont
         control->installEventFilter(this);
 }
 
+int CapsLockNote::place(int left, int bottom, int gap)
+{
+    if (!m_shown)
+        return 0;
+    const QSize size = m_label->sizeHint();
+    m_label->setGeometry(left, bottom + gap, size.width(), size.height());
+    return gap + size.height();
+}
+
 void CapsLockNote::refresh()
 {
     const bool show = m_prompt.isVisible() && m_prompt.isActiveWindow() && capsLockNow();

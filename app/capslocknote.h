@@ -36,6 +36,12 @@ public:
     QLabel* label() const { return m_label; }
     /** The note is shown. */
     bool shown() const { return m_shown; }
+    /**
+     * Puts the note, while it is shown, on a line of its own at left, gap
+     * pixels below bottom; returns the height the prompt grows by for it, 0
+     * while it is hidden.
+     */
+    int place(int left, int bottom, int gap);
     /** Looks at Caps Lock and the keyboard's place again. */
     void refresh();
 

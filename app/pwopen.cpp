@@ -115,19 +115,8 @@ void TfrmPwOpen::placeControls()
     // The window starts at its given size and may grow, but never so small
     // that it cuts into its own controls; it grows by the note's line while
     // the note is shown.
-    const int withNote = height + placeCapsLockNote();
+    const int withNote = height +
+        (m_capsLock ? m_capsLock->place(kPasswordField.x(), Button1->geometry().bottom() + 1, kGap) : 0);
     setMinimumSize(width, withNote);
     resize(width, withNote);
-}
-
-// Puts the Caps Lock note, while it is shown, on a line of its own below
-// everything else; returns the height the prompt grows by for it.
-int TfrmPwOpen::placeCapsLockNote()
-{
-    if (!m_capsLock || !m_capsLock->shown())
-        return 0;
-    QLabel* note = m_capsLock->label();
-    const QSize size = note->sizeHint();
-    note->setGeometry(kPasswordField.x(), Button1->geometry().bottom() + 1 + kGap, size.width(), size.height());
-    return kGap + size.height();
 }

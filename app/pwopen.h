@@ -39,7 +39,6 @@ protected:
 
 private:
     void placeControls();
-    int placeCapsLockNote();
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -157,17 +157,7 @@ void Tfrmpwsave::placeControls()
     const int height = qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
     // A fixed frame: the prompt cannot be resized, but grows by the note's
     // line while the note is shown.
-    setFixedSize(width, height + placeCapsLockNote());
-}
-
-// Puts the Caps Lock note, while it is shown, on a line of its own below
-// everything else; returns the height the prompt grows by for it.
-int Tfrmpwsave::placeCapsLockNote()
-{
-    if (!m_capsLock || !m_capsLock->shown())
-        return 0;
-    QLabel* note = m_capsLock->label();
-    const QSize size = note->sizeHint();
-    note->setGeometry(kPasswordField.x(), Button1->geometry().bottom() + 1 + kGap, size.width(), size.height());
-    return kGap + size.height();
+    setFixedSize(width,
+                 height +
+                     (m_capsLock ? m_capsLock->place(kPasswordField.x(), Button1->geometry().bottom() + 1, kGap) : 0));
 }
