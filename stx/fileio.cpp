@@ -18,9 +18,12 @@ namespace vorlet::stx {
 
 namespace {
 
-// The longest part of the target's name kept in the temporary file's name,
-// so that the temporary name stays within the usual 255-byte limit.
-constexpr size_t MAX_NAME_IN_TEMP = 200;
+// What a temporary name holds beside the target's name, at its longest:
+// "." before it, then ".vorlet-", 22 digits and ".tmp".
+constexpr std::string_view TAG = ".vorlet-";
+constexpr std::string_view SUFFIX = ".tmp";
+constexpr size_t MAX_DIGITS = 22;
+constexpr size_t TEMP_NAME_EXTRA = 1 + TAG.size() + MAX_DIGITS + SUFFIX.size();
 
 std::atomic<detail::WriteFault> g_writeFault{nullptr};
 std::atomic<detail::SyncFault> g_syncFault{nullptr};
@@ -81,38 +84,39 @@ void runWrittenHook(const std::string& path, int fd)
 namespace {
 
 // The start of every temporary name for a target of this name: "." and the
-// name, cut to MAX_NAME_IN_TEMP bytes, and ".".
-std::string temporaryPrefix(std::string name)
+// name, cut so that the whole temporary name fits in nameLimit bytes, and
+// the program's tag.
+std::string temporaryPrefix(std::string name, size_t nameLimit)
 {
-    if (name.size() > MAX_NAME_IN_TEMP) {
+    const size_t keep = nameLimit > TEMP_NAME_EXTRA ? nameLimit - TEMP_NAME_EXTRA : 0;
+    if (name.size() > keep) {
         // Cut between characters, not inside one: the name stays UTF-8.
-        size_t cut = MAX_NAME_IN_TEMP;
+        size_t cut = keep;
         while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
             --cut;
         name.resize(cut);
     }
-    return "." + name + ".";
+    return "." + name + std::string(TAG);
 }
 
 } // namespace
 
-std::string temporarySibling(const std::string& target)
+std::string temporarySibling(const std::string& target, size_t nameLimit)
 {
     static std::atomic<unsigned> counter{0};
     const size_t folder = folderPartLength(target);
     const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, "%x%llx%x.tmp", processId(), ticks & 0xFFFFFFull, counter.fetch_add(1));
-    return target.substr(0, folder) + temporaryPrefix(target.substr(folder)) + suffix;
+    return target.substr(0, folder) + temporaryPrefix(target.substr(folder), nameLimit) + suffix;
 }
 
-bool isTemporaryNameOf(const std::string& name, const std::string& targetName)
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName, size_t nameLimit)
 {
     // The digits: the process id, the clock's low 24 bits and a counter,
     // each in hexadecimal without leading zeros, so 1 to 8, 6 and 8 digits.
-    const std::string prefix = temporaryPrefix(targetName);
-    constexpr std::string_view SUFFIX = ".tmp";
-    if (name.size() < prefix.size() + 3 + SUFFIX.size() || name.size() > prefix.size() + 22 + SUFFIX.size() ||
+    const std::string prefix = temporaryPrefix(targetName, nameLimit);
+    if (name.size() < prefix.size() + 3 + SUFFIX.size() || name.size() > prefix.size() + MAX_DIGITS + SUFFIX.size() ||
         name.compare(0, prefix.size(), prefix) != 0 || !name.ends_with(SUFFIX))
         return false;
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),

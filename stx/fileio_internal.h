@@ -14,23 +14,30 @@ namespace vorlet::stx::detail {
 /** The id of this process, which makes temporary names of different processes differ. */
 unsigned processId();
 
+/** The longest file name the folder's file system takes (bytes on POSIX systems, UTF-16 units on Windows); 255 where
+ * it cannot be told. */
+size_t nameLimit(const std::string& folder);
+
 /**
  * The path of a new temporary file in the same folder as target: the
  * target's folder part, then "." and the target's name, then a suffix that
- * differs for every call (".<process><time><counter>.tmp").
+ * names this program and differs for every call
+ * (".vorlet-<process><time><counter>.tmp"). The target's name is cut (between
+ * characters) so that the whole name stays within nameLimit bytes.
  */
-std::string temporarySibling(const std::string& target);
+std::string temporarySibling(const std::string& target, size_t nameLimit = 255);
 
 /** Where the folder part of path ends: one past its last separator, 0 when it has none. */
 size_t folderPartLength(const std::string& path);
 
 /**
  * Whether name (a file name, no folder) is one that temporarySibling() makes
- * for a target of the name targetName: "." and the target's name, then
- * "." and 3 to 22 lower-case hexadecimal digits, then ".tmp". Nothing else
- * is ever taken for a leftover of the writer.
+ * for a target of the name targetName under the same nameLimit: "." and the
+ * target's name as cut there, then ".vorlet-" and 3 to 22 lower-case
+ * hexadecimal digits, then ".tmp". Nothing else is ever taken for a leftover
+ * of the writer: no other program's file.
  */
-bool isTemporaryNameOf(const std::string& name, const std::string& targetName);
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName, size_t nameLimit = 255);
 
 /**
  * Removes the leftovers of writes to target that were interrupted (the

@@ -107,6 +107,20 @@ unsigned detail::processId()
     return static_cast<unsigned>(::getpid());
 }
 
+namespace {
+
+size_t nameLimitOf(long limit)
+{
+    return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+
+} // namespace
+
+size_t detail::nameLimit(const std::string& folder)
+{
+    return nameLimitOf(::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX));
+}
+
 std::vector<std::string> detail::removeLeftovers(const std::string& target)
 {
     std::vector<std::string> removed;
@@ -116,9 +130,10 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
     if (!folder)
         return removed;
     const int folderFd = ::dirfd(folder);
+    const size_t limit = nameLimitOf(::fpathconf(folderFd, _PC_NAME_MAX));
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        if (!isTemporaryNameOf(name, targetName))
+        if (!isTemporaryNameOf(name, targetName, limit))
             continue;
         // Not a link, not a FIFO that would block the open, not a file of
         // another user, not one that was ever readable by others, and not
@@ -394,8 +409,9 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
     m_removedLeftovers = detail::removeLeftovers(m_target);
 
     int err = 0;
+    const size_t nameLimit = detail::nameLimit(directoryOf(m_target));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_tempPath = detail::temporarySibling(m_target);
+        m_tempPath = detail::temporarySibling(m_target, nameLimit);
         // Only the owner may read it while it is written: it may hold a
         // decrypted text. commit() gives it its final permission bits.
         m_fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);

@@ -75,6 +75,24 @@ unsigned detail::processId()
     return static_cast<unsigned>(::GetCurrentProcessId());
 }
 
+size_t detail::nameLimit(const std::string& folder)
+{
+    // The file system the folder is on says how long a name it takes.
+    std::wstring wide;
+    if (!widePath(folder.empty() ? std::string(".") : folder, wide))
+        return 255;
+    const HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 255;
+    DWORD limit = 0;
+    const bool known = ::GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &limit, nullptr, nullptr, 0) &&
+        limit > 0;
+    ::CloseHandle(handle);
+    return known ? limit : 255;
+}
+
 std::vector<std::string> detail::removeLeftovers(const std::string& target)
 {
     std::vector<std::string> removed;
@@ -88,6 +106,7 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
     const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return removed;
+    const size_t limit = nameLimit(folder);
     do {
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
@@ -98,7 +117,7 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
         std::string name(static_cast<size_t>(n), '\0');
         ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), n, nullptr, nullptr);
         name.resize(static_cast<size_t>(n - 1));
-        if (!isTemporaryNameOf(name, targetName))
+        if (!isTemporaryNameOf(name, targetName, limit))
             continue;
         // Opened without sharing, which fails while its writer still has it
         // open; closing it then deletes it.
@@ -332,8 +351,9 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
     m_removedLeftovers = detail::removeLeftovers(m_target);
 
     DWORD err = 0;
+    const size_t nameLimit = detail::nameLimit(m_target.substr(0, detail::folderPartLength(m_target)));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_tempPath = detail::temporarySibling(m_target);
+        m_tempPath = detail::temporarySibling(m_target, nameLimit);
         std::wstring wideTemp;
         widePath(m_tempPath, wideTemp);
         // Shared for deletion, so that an interrupted program (vorlet-cli's

@@ -832,6 +832,29 @@ TEST_F(Cli, NewPlaintextOutputIsOwnerOnly)
     ::umask(oldMask);
 }
 
+// An output whose name is as long as the file system takes, in any script:
+// the temporary file's name beside it stays within the limit too. (Wine's
+// renaming cuts some names of many two-byte characters short, depending on
+// the folder's length, whatever program renames them: not under Wine.)
+TEST_F(Cli, WritesNamesUpToTheLimit)
+{
+    writeFile(dir.path("doc.stx"), reference::encryptFile("pw", toBytes("long")));
+    const std::string pw = pwFile("pw\n");
+    std::vector<std::string> names{std::string(255, 'n')};
+    if (!underWine()) {
+        names.emplace_back();
+        for (int i = 0; i < 127; ++i)
+            names.back() += "\xD0\x96"; // Ж: two bytes
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const Result r = run({"decrypt", "--password-file", pw, "-o", dir.path(name), dir.path("doc.stx")});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readFile(dir.path(name)), toBytes("long"));
+    }
+    EXPECT_EQ(dir.names().size(), 2 + names.size());
+}
+
 // A decrypt killed outright leaves its temporary file (plaintext); the next
 // run to the same output removes it and says so.
 TEST_F(Cli, NextRunRemovesTheLeftoverOfAKilledOne)

@@ -38,6 +38,15 @@ namespace {
 
 using namespace testsupport;
 
+#ifdef _WIN32
+// Wine, whose renaming cuts some long names of many-byte characters short.
+bool underWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+#endif
+
 // A pipe's two descriptors: [0] reads, [1] writes.
 void makePipe(int fds[2])
 {
@@ -197,35 +206,88 @@ TEST(OpenForReading, AFifoWithoutWriterEndsAtOnce)
 }
 #endif
 
-// Only names the writer itself makes are ever taken for its leftovers.
+// Only names the writer itself makes are ever taken for its leftovers: they
+// carry the program's tag, so no other program's file matches.
 TEST(AtomicFile, KnowsItsOwnTemporaryNames)
 {
     const std::string made = vorlet::stx::detail::temporarySibling("folder/notes.txt");
-    ASSERT_TRUE(made.starts_with("folder/")) << made;
+    ASSERT_TRUE(made.starts_with("folder/.notes.txt.vorlet-")) << made;
     EXPECT_TRUE(vorlet::stx::detail::isTemporaryNameOf(made.substr(7), "notes.txt")) << made;
-    const std::string longName(250, 'n');
-    const std::string madeLong = vorlet::stx::detail::temporarySibling(longName);
-    EXPECT_TRUE(vorlet::stx::detail::isTemporaryNameOf(madeLong, longName)) << "a long name is cut in both";
     struct Case {
         const char* name;
         bool ours;
     };
     const Case cases[] = {
-        {".notes.txt.1a2b3c4.tmp", true},
-        {".notes.txt.abc.tmp", true},
-        {".notes.txt.0123456789abcdef012345.tmp", true},   // 22 digits: the most there can be
-        {".notes.txt.0123456789abcdef0123456.tmp", false}, // 23
-        {".notes.txt.ab.tmp", false},                      // fewer than one digit per part
-        {".notes.txt.1A2B3C.tmp", false},                  // upper case: not made here
+        {".notes.txt.vorlet-1a2b3c4.tmp", true},
+        {".notes.txt.vorlet-abc.tmp", true},
+        {".notes.txt.vorlet-0123456789abcdef012345.tmp", true},   // 22 digits: the most there can be
+        {".notes.txt.vorlet-0123456789abcdef0123456.tmp", false}, // 23
+        {".notes.txt.vorlet-ab.tmp", false},                      // fewer than one digit per part
+        {".notes.txt.vorlet-1A2B3C.tmp", false},                  // upper case: not made here
+        {".notes.txt.1a2b3c4.tmp", false},                        // another program's, without the tag
+        {".notes.txt.other-1a2b3c4.tmp", false},
         {".notes.txt.swp", false},
-        {".notes.txt.draft.tmp", false},
-        {".notes.txt.1a2b3c.tmp~", false},
-        {"notes.txt.1a2b3c.tmp", false},
-        {".other.txt.1a2b3c.tmp", false},
-        {".notes.txt.1a2b3c.tmp.1a2b3c.tmp", false},
+        {".notes.txt.vorlet-draft.tmp", false},
+        {".notes.txt.vorlet-1a2b3c.tmp~", false},
+        {"notes.txt.vorlet-1a2b3c.tmp", false},
+        {".other.txt.vorlet-1a2b3c.tmp", false},
+        {".notes.txt.vorlet-1a2b3c.tmp.vorlet-1a2b3c.tmp", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vorlet::stx::detail::isTemporaryNameOf(c.name, "notes.txt"), c.ours) << c.name;
+}
+
+// A temporary name stays within the file system's limit, however long the
+// target's name: the copy of the name is cut, between characters.
+TEST(AtomicFile, TemporaryNamesStayWithinTheNameLimit)
+{
+    std::string twoByteName;
+    while (twoByteName.size() < 300)
+        twoByteName += "\xC3\xA9"; // é
+    for (const size_t limit : {size_t(255), size_t(143)}) {
+        for (const std::string& name : {std::string(limit, 'n'), std::string(limit - 1, 'n'),
+                                        twoByteName.substr(0, limit - limit % 2), std::string("short")}) {
+            SCOPED_TRACE("limit " + std::to_string(limit) + ", name of " + std::to_string(name.size()) + " bytes");
+            const std::string made = vorlet::stx::detail::temporarySibling("folder/" + name, limit);
+            const std::string leaf = made.substr(7);
+            EXPECT_LE(leaf.size(), limit);
+            EXPECT_TRUE(vorlet::stx::detail::isTemporaryNameOf(leaf, name, limit)) << leaf;
+            const size_t copied = leaf.find(".vorlet-") - 1;
+            EXPECT_EQ(leaf.compare(1, copied, name, 0, copied), 0) << "the copy is the name's start";
+            if (name[0] != 'n' && name != "short") {
+                EXPECT_EQ(copied % 2, 0u) << "cut inside a character";
+            }
+        }
+    }
+}
+
+// Names up to the file system's limit are written, in any script (where
+// the system renames them whole: not Wine, whatever program renames them).
+TEST(AtomicFile, WritesNamesUpToTheLimit)
+{
+    TempDir dir;
+    const size_t limit = vorlet::stx::detail::nameLimit(dir.path());
+    std::vector<std::string> names{std::string(limit, 'n')};
+#ifdef _WIN32
+    const bool manyByteNames = !underWine();
+#else
+    const bool manyByteNames = true;
+#endif
+    if (manyByteNames) {
+        // é: two bytes, one UTF-16 unit; as many as fit in the limit in bytes.
+        names.emplace_back();
+        for (size_t i = 0; i < limit / 2; ++i)
+            names.back() += "\xC3\xA9";
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        vorlet::stx::AtomicFile file;
+        ASSERT_EQ(file.open(dir.path(name), false), 0);
+        file.write(reinterpret_cast<const uint8_t*>("long"), 4);
+        file.commit();
+        EXPECT_EQ(readFile(dir.path(name)), toBytes("long"));
+    }
+    EXPECT_EQ(dir.names().size(), names.size());
 }
 
 // The next write to a target removes what killed writes to it left, and
@@ -235,8 +297,11 @@ TEST(AtomicFile, RemovesLeftoversOfInterruptedWritesToTheSameTarget)
 {
     TempDir dir;
     const std::string target = dir.path("out");
-    const std::vector<std::string> leftovers = {".out.4d2a1b2c0.tmp", ".out.1f00e3.tmp"};
-    const std::vector<std::string> others = {".out.draft.tmp", ".outer.4d2a1b2c0.tmp", ".out.swp", "out.4d2a1b2c0.tmp"};
+    const std::vector<std::string> leftovers = {".out.vorlet-4d2a1b2c0.tmp", ".out.vorlet-1f00e3.tmp"};
+    // Among them another program's file of the user's own, owner-only, named
+    // as the writer's names were before they carried its tag.
+    const std::vector<std::string> others = {".out.draft.tmp", ".outer.vorlet-4d2a1b2c0.tmp", ".out.swp",
+                                             "out.4d2a1b2c0.tmp", ".out.4d2a1b2c0.tmp"};
     for (const auto& name : leftovers)
         writeFile(dir.path(name), toBytes("plaintext of a killed run"));
     for (const auto& name : others)
@@ -244,11 +309,12 @@ TEST(AtomicFile, RemovesLeftoversOfInterruptedWritesToTheSameTarget)
 #ifndef _WIN32
     for (const auto& name : leftovers)
         ::chmod(dir.path(name).c_str(), 0600);
+    ::chmod(dir.path(".out.4d2a1b2c0.tmp").c_str(), 0600);
     // Readable by others once: never a temporary file of the writer.
-    writeFile(dir.path(".out.5e6f70.tmp"), toBytes("shared"));
-    ::chmod(dir.path(".out.5e6f70.tmp").c_str(), 0644);
+    writeFile(dir.path(".out.vorlet-5e6f70.tmp"), toBytes("shared"));
+    ::chmod(dir.path(".out.vorlet-5e6f70.tmp").c_str(), 0644);
     // A link with a writer's name is not followed, nor removed.
-    ASSERT_EQ(::symlink("out.keep", dir.path(".out.777777.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink("out.keep", dir.path(".out.vorlet-777777.tmp").c_str()), 0);
     writeFile(dir.path("out.keep"), toBytes("kept"));
 #endif
     const auto before = dir.names();
