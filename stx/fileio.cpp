@@ -124,12 +124,32 @@ bool isTemporaryNameOf(const std::string& name, const std::string& targetName, s
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-bool linkMayBeFollowed(uint32_t folderMode, uint32_t folderOwner, uint32_t linkOwner, uint32_t user)
+namespace {
+
+// The rule of shared folders: in a folder that is sticky and writable by
+// everyone, only what belongs to the user or to the folder's owner.
+bool sharedFolderAllows(uint32_t folderMode, uint32_t folderOwner, uint32_t owner, uint32_t user)
 {
     constexpr uint32_t STICKY = 01000, WRITABLE_BY_OTHERS = 0002;
     if ((folderMode & (STICKY | WRITABLE_BY_OTHERS)) != (STICKY | WRITABLE_BY_OTHERS))
         return true;
-    return linkOwner == user || linkOwner == folderOwner;
+    return owner == user || owner == folderOwner;
+}
+
+} // namespace
+
+bool linkMayBeFollowed(uint32_t folderMode, uint32_t folderOwner, uint32_t linkOwner, uint32_t user)
+{
+    return sharedFolderAllows(folderMode, folderOwner, linkOwner, user);
+}
+
+bool streamMayBeWritten(uint32_t folderMode, uint32_t folderOwner, uint32_t fileMode, uint32_t fileOwner, uint32_t user)
+{
+    constexpr uint32_t TYPE = 0170000, REGULAR = 0100000, FOLDER = 0040000;
+    const uint32_t type = fileMode & TYPE;
+    if (type == REGULAR || type == FOLDER)
+        return true;
+    return sharedFolderAllows(folderMode, folderOwner, fileOwner, user);
 }
 
 const char* ownErrorText(int error)
@@ -140,6 +160,9 @@ const char* ownErrorText(int error)
                "you nor to the folder's owner, and such a link is not followed";
     case kNotOwnedError:
         return "its folder takes no new file, and the file belongs to another user, so it is not written in place";
+    case kStreamNotOwnedError:
+        return "it is a FIFO, device or socket in a shared folder (sticky and writable by everyone) that belongs "
+               "neither to you nor to the folder's owner, and such a file is not written to";
     default:
         return nullptr;
     }

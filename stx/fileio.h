@@ -32,6 +32,8 @@ namespace vorlet::stx {
 inline constexpr int kLinkNotFollowedError = -1001;
 /** A file that could only be written in place (its folder takes no new file), but belongs to another user. */
 inline constexpr int kNotOwnedError = -1002;
+/** A FIFO, device or socket in a shared folder that belongs neither to the user nor to the folder's owner. */
+inline constexpr int kStreamNotOwnedError = -1003;
 
 /**
  * The I/O error code of a system error number. POSIX: 2 (no such file), 3
@@ -171,7 +173,9 @@ int openForReadingAndWait(const std::string& utf8Path);
  * at commit); a failure then leaves it damaged, as nothing else can be done
  * there. Another user's file is never written in place (kNotOwnedError).
  * A target that exists but is no regular file (a device, a FIFO) is written
- * as a stream when the caller allows it, and refused otherwise.
+ * as a stream when the caller allows it, and refused otherwise; in a shared
+ * folder, only one of the user or of the folder's owner
+ * (kStreamNotOwnedError), by the rule of links.
  */
 class AtomicFile final : public ByteSink {
 public:
@@ -247,6 +251,7 @@ private:
 
     void stopFlusher();
 #ifndef _WIN32
+    int openStream(const struct stat& named);
     uint32_t replacementMode();
 #endif
 };

@@ -58,6 +58,17 @@ std::vector<std::string> removeLeftovers(const std::string& target);
  */
 bool linkMayBeFollowed(uint32_t folderMode, uint32_t folderOwner, uint32_t linkOwner, uint32_t user);
 
+/**
+ * Whether an existing file may be opened to be written as it is, by the same
+ * rule: a FIFO, a device or a socket (what the writer opens rather than
+ * replaces) in a shared folder only when it belongs to the user or to the
+ * folder's owner, for whoever else made it there reads what is written to
+ * it. A regular file or a folder is never opened so, and passes. fileMode is
+ * st_mode with its type bits.
+ */
+bool streamMayBeWritten(uint32_t folderMode, uint32_t folderOwner, uint32_t fileMode, uint32_t fileOwner,
+                        uint32_t user);
+
 /** The text of one of the writer's own errors (kLinkNotFollowedError, ...), or null for a system's error number. */
 const char* ownErrorText(int error);
 

@@ -200,6 +200,7 @@ int ioErrorCode(int systemError)
     case EROFS:
     case kLinkNotFollowedError:
     case kNotOwnedError:
+    case kStreamNotOwnedError:
         return 5;
     case ENOSPC:
     case EDQUOT:
@@ -387,17 +388,7 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
         if (!S_ISREG(targetStat.st_mode)) {
             if (!allowStream)
                 return EINVAL;
-            // A device or FIFO is written as it is. Not blocking on the open:
-            // a FIFO without a reader fails (ENXIO) instead of waiting.
-            const int fd = ::open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0)
-                return errno;
-            const int flags = ::fcntl(fd, F_GETFL);
-            if (flags >= 0)
-                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-            m_fd = fd;
-            m_mode = Mode::Stream;
-            return 0;
+            return openStream(targetStat);
         }
         // A file that may not be written is not replaced behind its back.
         if (::access(m_target.c_str(), W_OK) != 0)
@@ -452,6 +443,44 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
         return 0;
     }
     return err;
+}
+
+// Opens an existing FIFO, device or socket to be written as it is. Not
+// blocking on the open: a FIFO without a reader fails (ENXIO) instead of
+// waiting. In a shared folder only one of the user's or of the folder's
+// owner's, judged by the descriptor itself, so that nothing put in place of
+// the name in between is written to; refused before the open too, where the
+// name shows it already, so that such a FIFO's reader does not even see a
+// writer come.
+int AtomicFile::openStream(const struct stat& named)
+{
+    struct stat folder { };
+    if (::stat(directoryOf(m_target).c_str(), &folder) != 0)
+        return errno;
+    const auto allowed = [&](const struct stat& file) {
+        return detail::streamMayBeWritten(folder.st_mode, folder.st_uid, file.st_mode, file.st_uid, ::geteuid());
+    };
+    if (!allowed(named))
+        return kStreamNotOwnedError;
+    const int fd = ::open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno;
+    struct stat opened { };
+    int err = ::fstat(fd, &opened) != 0 ? errno : 0;
+    if (err == 0 && (S_ISREG(opened.st_mode) || S_ISDIR(opened.st_mode)))
+        err = EAGAIN; // no longer the file looked at: a regular file is never written as a stream
+    else if (err == 0 && !allowed(opened))
+        err = kStreamNotOwnedError;
+    if (err != 0) {
+        ::close(fd);
+        return err;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_fd = fd;
+    m_mode = Mode::Stream;
+    return 0;
 }
 
 void AtomicFile::write(const uint8_t* data, size_t size)

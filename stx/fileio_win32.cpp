@@ -203,6 +203,7 @@ int ioErrorCode(int systemError)
         return 101;
     case kLinkNotFollowedError:
     case kNotOwnedError:
+    case kStreamNotOwnedError:
         return ERROR_ACCESS_DENIED;
     default:
         // 2, 3, 4 and 5 are the codes of their texts already.

@@ -934,6 +934,31 @@ TEST_F(Cli, LinksOfOthersInSharedFoldersAreNotFollowed)
     }
 }
 
+// Another user's FIFO in a shared folder is not written to, though its
+// reader waits: that user would get the decrypted text.
+TEST_F(Cli, FifosOfOthersInSharedFoldersAreNotWritten)
+{
+    if (underWine() || ::geteuid() != 0)
+        GTEST_SKIP() << "needs POSIX FIFOs and root";
+    ASSERT_EQ(::mkdir(dir.path("sticky").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path("sticky").c_str(), 01777), 0);
+    const std::string fifo = dir.path("sticky/plain.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(fifo.c_str(), 65534, 65534), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    writeFile(dir.path("secret.stx"), reference::encryptFile("pw", toBytes("plaintext")));
+    const Result r = run({"decrypt", "--password-file", pwFile("pw\n"), "-o", fifo, dir.path("secret.stx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "vorlet-cli: cannot create \"" + fifo +
+                  "\": it is a FIFO, device or socket in a shared folder (sticky and writable by everyone) "
+                  "that belongs neither to you nor to the folder's owner, and such a file is not written to\n");
+    char got[16];
+    EXPECT_LE(::read(reader, got, sizeof got), 0) << "the FIFO's reader got text";
+    ::close(reader);
+}
+
 // While it runs, no core image of it can be written and (Linux) it is not
 // dumpable, so no debugger or other process of the user reads its memory:
 // its /proc entries then belong to root, not to the user running it.

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -375,6 +376,40 @@ TEST(AtomicFile, LinkRuleOfSharedFolders)
 }
 
 #ifndef _WIN32
+// The same rule for what is written as a stream rather than replaced: a
+// FIFO, a device or a socket in a shared folder is another user's trap
+// unless it is the user's or the folder owner's.
+TEST(AtomicFile, StreamRuleOfSharedFolders)
+{
+    constexpr uint32_t FIFO = 0010644, DEVICE = 0020666, BLOCK = 0060660, SOCKET = 0140777, REGULAR = 0100644,
+                       FOLDER = 0040755;
+    struct Case {
+        uint32_t folderMode, folderOwner, fileMode, fileOwner, user;
+        bool write;
+    };
+    const Case cases[] = {
+        {041777, 0, FIFO, 1001, 1000, false},     // another user's FIFO in /tmp
+        {041777, 0, DEVICE, 1001, 1000, false},   // ... a device
+        {041777, 0, BLOCK, 1001, 1000, false},    // ... a block device
+        {041777, 0, SOCKET, 1001, 1000, false},   // ... a socket
+        {041777, 0, FIFO, 1001, 0, false},        // ... not written by root either
+        {041777, 0, FIFO, 1000, 1000, true},      // the user's own FIFO
+        {041777, 0, FIFO, 0, 1000, true},         // the folder owner's
+        {041777, 1001, DEVICE, 1001, 1000, true}, // the folder is that user's
+        {040777, 0, FIFO, 1001, 1000, true},      // writable by everyone, not sticky
+        {041775, 0, FIFO, 1001, 1000, true},      // sticky, writable by a group only
+        {040755, 0, DEVICE, 1001, 1000, true},
+        {041777, 0, REGULAR, 1001, 1000, true}, // replaced, never opened: not this rule's
+        {041777, 0, FOLDER, 1001, 1000, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vorlet::stx::detail::streamMayBeWritten(c.folderMode, c.folderOwner, c.fileMode, c.fileOwner, c.user),
+                  c.write)
+            << std::oct << c.folderMode << " folder of " << std::dec << c.folderOwner << ", " << std::oct << c.fileMode
+            << " of " << std::dec << c.fileOwner << ", user " << c.user;
+    }
+}
+
 // A link another user made in a sticky folder that everyone may write to is
 // not followed, where the system would not follow it either; its target
 // stays as it was, and nothing is left in the folder. Links need root here:
@@ -412,6 +447,48 @@ TEST(AtomicFile, LinkOfAnotherUserInASharedFolderIsNotFollowed)
     ASSERT_EQ(::chmod(dir.path("shared").c_str(), 0777), 0);
     ASSERT_EQ(file.open(dir.path("shared/notes.txt"), true), 0);
     file.discard();
+}
+
+// Another user's FIFO in a sticky folder that everyone may write to is not
+// written to, though its reader waits: whoever made it would read the text.
+// The user's own there is written as a stream. Only root can give a FIFO to
+// another user.
+TEST(AtomicFile, FifoOfAnotherUserInASharedFolderIsNotWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's FIFO";
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.path("shared").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path("shared").c_str(), 01777), 0);
+    const std::string fifo = dir.path("shared/out.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(fifo.c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+    // Its reader is there, so an open for writing would succeed at once.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    vorlet::stx::AtomicFile file;
+    EXPECT_EQ(file.open(fifo, true), vorlet::stx::kStreamNotOwnedError);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Closed);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(vorlet::stx::kStreamNotOwnedError), 5);
+    EXPECT_NE(vorlet::stx::systemErrorText(vorlet::stx::kStreamNotOwnedError).find("FIFO, device or socket"),
+              std::string::npos);
+    // A device of another user there is refused the same way.
+    const std::string device = dir.path("shared/null");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        ASSERT_EQ(::chown(device.c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+        EXPECT_EQ(file.open(device, true), vorlet::stx::kStreamNotOwnedError);
+    }
+
+    ASSERT_EQ(::chown(fifo.c_str(), 0, 0), 0);
+    ASSERT_EQ(file.open(fifo, true), 0);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Stream);
+    file.write(reinterpret_cast<const uint8_t*>("mine"), 4);
+    file.commit();
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 4) << "only the user's own FIFO was written to, once";
+    EXPECT_STREQ(got, "mine");
+    ::close(reader);
 }
 
 // Where the folder takes no new file, only the user's own file is written in
