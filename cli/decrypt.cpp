@@ -63,7 +63,7 @@ int runDecrypt(const Options& options)
 
     // Only now, with the password known to be right, is the output touched.
     Output output(options.output);
-    output.open(input, true);
+    output.open(input, true, options.inPlace);
     reader.readBody([&](std::span<const uint8_t> piece) { output.write(piece.data(), piece.size()); });
     input.close();
     output.commit();

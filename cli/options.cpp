@@ -31,6 +31,7 @@ Bytes pass through unchanged. A file written with -o appears whole or not
 at all; a wrong password writes nothing. encrypt reads a file written with
 -o back from the disk and decrypts it before it replaces the old one, and
 fails when it does not give the input again; --no-verify skips that.
+With --in-place, OUT is overwritten where its folder takes no new file.
 
 Exit status: 0 success, 1 failure (wrong password, a file that cannot be
 read or written), 2 usage error.
@@ -112,6 +113,10 @@ Options parseOptions(const std::vector<std::string>& args)
         }
         if (arg == "--allow-empty-password" && options.command == Command::Encrypt) {
             options.allowEmptyPassword = true;
+            continue;
+        }
+        if (arg == "--in-place" && takesOutput) {
+            options.inPlace = true;
             continue;
         }
 

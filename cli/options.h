@@ -31,6 +31,7 @@ struct Options {
     std::optional<int> passwordFd;           // --password-fd N
     bool allowEmptyPassword = false;         // --allow-empty-password (encrypt)
     bool verify = true;                      // encrypt: read the file back; off with --no-verify
+    bool inPlace = false;                    // --in-place: OUT may be overwritten where no new file can be made
     std::vector<std::string> operands;       // IN, FILE or FILE...
 };
 

@@ -163,6 +163,9 @@ const char* ownErrorText(int error)
     case kStreamNotOwnedError:
         return "it is a FIFO, device or socket in a shared folder (sticky and writable by everyone) that belongs "
                "neither to you nor to the folder's owner, and such a file is not written to";
+    case kOnlyInPlaceError:
+        return "its folder takes no new file, so it could only be written in place, and an interrupted write "
+               "would leave it damaged";
     default:
         return nullptr;
     }

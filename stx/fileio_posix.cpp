@@ -201,6 +201,7 @@ int ioErrorCode(int systemError)
     case kLinkNotFollowedError:
     case kNotOwnedError:
     case kStreamNotOwnedError:
+    case kOnlyInPlaceError:
         return 5;
     case ENOSPC:
     case EDQUOT:
@@ -366,10 +367,11 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
+int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile, InPlace inPlace)
 {
     discard();
     m_removedLeftovers.clear();
+    m_modeChange.reset();
     m_newFile = newFile;
     if (path.empty())
         return ENOENT;
@@ -421,27 +423,8 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
             break;
     }
     m_tempPath.clear();
-    if ((err == EACCES || err == EPERM) && m_targetExists) {
-        // The folder takes no new file, but the file itself may be written:
-        // only the user's own file, never one that another user left there
-        // writable (or linked to a file of theirs).
-        if (targetStat.st_uid != ::geteuid())
-            return kNotOwnedError;
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-        if (m_fd < 0)
-            return errno;
-        // The name may have been given to another file since it was looked at.
-        struct stat opened { };
-        if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
-            ::close(m_fd);
-            m_fd = -1;
-            return kNotOwnedError;
-        }
-        m_mode = Mode::InPlace;
-        m_written = 0;
-        m_flushRequested = 0;
-        return 0;
-    }
+    if ((err == EACCES || err == EPERM) && m_targetExists)
+        return openInPlace(targetStat, inPlace);
     return err;
 }
 
@@ -480,6 +463,44 @@ int AtomicFile::openStream(const struct stat& named)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     m_mode = Mode::Stream;
+    return 0;
+}
+
+// The folder takes no new file, but the file itself may be written: only
+// when the caller allows it, and only the user's own file, never one that
+// another user left there writable (or linked to a file of theirs).
+int AtomicFile::openInPlace(const struct stat& targetStat, InPlace inPlace)
+{
+    if (targetStat.st_uid != ::geteuid())
+        return kNotOwnedError;
+    if (inPlace != InPlace::Allowed)
+        return kOnlyInPlaceError;
+    m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (m_fd < 0)
+        return errno;
+    // The name may have been given to another file since it was looked at.
+    struct stat opened { };
+    if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+        ::close(m_fd);
+        m_fd = -1;
+        return kNotOwnedError;
+    }
+    // Plaintext goes into a file that only its owner may read, before its
+    // first byte.
+    const auto mode = static_cast<uint32_t>(opened.st_mode & 07777);
+    if (m_newFile == NewFile::OwnerOnly && (mode & ~static_cast<uint32_t>(S_IRUSR | S_IWUSR)) != 0) {
+        const uint32_t narrowed = mode & (S_IRUSR | S_IWUSR);
+        if (::fchmod(m_fd, narrowed) != 0) {
+            const int err = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            return err;
+        }
+        m_modeChange = ModeChange{mode, narrowed};
+    }
+    m_mode = Mode::InPlace;
+    m_written = 0;
+    m_flushRequested = 0;
     return 0;
 }
 
@@ -551,8 +572,12 @@ void AtomicFile::commit(const Verifier& verify)
             if (verify)
                 readBackFile(m_tempPath, verify);
             if (m_targetExists) {
-                if (::fchmod(m_fd, replacementMode()) != 0)
+                const uint32_t mode = replacementMode();
+                if (::fchmod(m_fd, mode) != 0)
                     throwIoError(errno);
+                const uint32_t old = m_targetMode & 07777;
+                if (m_newFile == NewFile::OwnerOnly && mode != old)
+                    m_modeChange = ModeChange{old, mode};
             } else if (m_newFile == NewFile::Usual && ::fchmod(m_fd, newFileMode()) != 0) {
                 throwIoError(errno);
             }
@@ -583,11 +608,10 @@ void AtomicFile::commit(const Verifier& verify)
 // Gives the new file the old one's owner and group where it can, and returns
 // the old one's permission bits less what would widen who may use it: with
 // another owner no set-id bits, with another group no set-id bits and no
-// bits for the group. Plaintext in place of another user's file is for that
-// user alone, at most: the old bits as far as an owner-only file has them.
+// bits for the group. Plaintext is for the file's owner alone: the old bits
+// as far as an owner-only file has them.
 uint32_t AtomicFile::replacementMode()
 {
-    const bool othersFile = m_targetOwner != ::geteuid();
     struct stat now { };
     if (::fstat(m_fd, &now) != 0)
         throwIoError(errno);
@@ -605,7 +629,7 @@ uint32_t AtomicFile::replacementMode()
         mode &= ~static_cast<uint32_t>(S_ISUID | S_ISGID);
     if (now.st_gid != m_targetGroup)
         mode &= ~static_cast<uint32_t>(S_IRWXG);
-    if (othersFile && m_newFile == NewFile::OwnerOnly)
+    if (m_newFile == NewFile::OwnerOnly)
         mode &= S_IRUSR | S_IWUSR;
     return mode;
 }

@@ -204,6 +204,7 @@ int ioErrorCode(int systemError)
     case kLinkNotFollowedError:
     case kNotOwnedError:
     case kStreamNotOwnedError:
+    case kOnlyInPlaceError:
         return ERROR_ACCESS_DENIED;
     default:
         // 2, 3, 4 and 5 are the codes of their texts already.
@@ -299,10 +300,11 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
+int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile, InPlace)
 {
     discard();
     m_removedLeftovers.clear();
+    m_modeChange.reset();
     // A new file takes the security of its folder, which decides who may read it.
     m_newFile = newFile;
     std::wstring wide;

@@ -491,9 +491,11 @@ TEST(AtomicFile, FifoOfAnotherUserInASharedFolderIsNotWritten)
     ::close(reader);
 }
 
-// Where the folder takes no new file, only the user's own file is written in
-// place; another user's, even writable by all, is refused.
-TEST(AtomicFile, AnotherUsersFileIsNeverWrittenInPlace)
+// Where the folder takes no new file, a file can only be written in place,
+// and a failure then damages it: only when the caller allows it, and only
+// the user's own file; another user's, even writable by all, is refused.
+// Plaintext makes the file its owner's alone before its first byte.
+TEST(AtomicFile, WritesInPlaceOnlyWhenAllowedAndOnlyTheUsersOwnFile)
 {
     TempDir dir;
     ::chmod(dir.path().c_str(), 0755);
@@ -505,15 +507,31 @@ TEST(AtomicFile, AnotherUsersFileIsNeverWrittenInPlace)
         GTEST_SKIP() << "needs root to give a file to another user";
     writeFile(dir.path("locked/mine"), toBytes("yours"));
     ASSERT_EQ(::chown(dir.path("locked/mine").c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+    ::chmod(dir.path("locked/mine").c_str(), 0644);
+    using vorlet::stx::AtomicFile;
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  vorlet::stx::AtomicFile file;
-                  if (const int err = file.open(dir.path("locked/theirs"), true); err != vorlet::stx::kNotOwnedError)
+                  AtomicFile file;
+                  if (const int err = file.open(dir.path("locked/theirs"), true, AtomicFile::NewFile::Usual,
+                                                AtomicFile::InPlace::Allowed);
+                      err != vorlet::stx::kNotOwnedError)
                       return "another user's file: open gave " + std::to_string(err);
-                  if (file.open(dir.path("locked/mine"), true) != 0 ||
-                      file.mode() != vorlet::stx::AtomicFile::Mode::InPlace)
+                  if (const int err = file.open(dir.path("locked/mine"), true, AtomicFile::NewFile::OwnerOnly);
+                      err != vorlet::stx::kOnlyInPlaceError)
+                      return "in place unasked: open gave " + std::to_string(err);
+                  if (file.mode() != AtomicFile::Mode::Closed || readFile(dir.path("locked/mine")) != toBytes("yours"))
+                      return "the refused file was touched";
+                  if (file.open(dir.path("locked/mine"), true, AtomicFile::NewFile::OwnerOnly,
+                                AtomicFile::InPlace::Allowed) != 0 ||
+                      file.mode() != AtomicFile::Mode::InPlace)
                       return "the user's own file was not written in place";
+                  struct stat st { };
+                  if (::stat(dir.path("locked/mine").c_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
+                      return "readable by others while plaintext is written";
                   file.write(reinterpret_cast<const uint8_t*>("new"), 3);
                   file.commit();
+                  const auto change = file.modeChange();
+                  if (!change || change->from != 0644 || change->to != 0600)
+                      return "the change of mode is not told";
                   return "";
               }),
               "");
@@ -546,10 +564,24 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
     EXPECT_EQ(modeOf(dir.path("usual")), 0644u);
     EXPECT_TRUE(write(dir.path("private"), vorlet::stx::AtomicFile::NewFile::OwnerOnly));
     EXPECT_EQ(modeOf(dir.path("private")), 0600u);
+    // A replaced file keeps its bits, but plaintext only its owner's.
     writeFile(dir.path("kept"), toBytes("old"));
     ::chmod(dir.path("kept").c_str(), 0664);
-    EXPECT_TRUE(write(dir.path("kept"), vorlet::stx::AtomicFile::NewFile::OwnerOnly));
+    vorlet::stx::AtomicFile replaced;
+    ASSERT_EQ(replaced.open(dir.path("kept"), false), 0);
+    replaced.commit();
     EXPECT_EQ(modeOf(dir.path("kept")), 0664u);
+    EXPECT_FALSE(replaced.modeChange());
+    ASSERT_EQ(replaced.open(dir.path("kept"), false, vorlet::stx::AtomicFile::NewFile::OwnerOnly), 0);
+    replaced.commit();
+    EXPECT_EQ(modeOf(dir.path("kept")), 0600u);
+    ASSERT_TRUE(replaced.modeChange());
+    EXPECT_EQ(replaced.modeChange()->from, 0664u);
+    EXPECT_EQ(replaced.modeChange()->to, 0600u);
+    ::chmod(dir.path("kept").c_str(), 0600);
+    ASSERT_EQ(replaced.open(dir.path("kept"), false, vorlet::stx::AtomicFile::NewFile::OwnerOnly), 0);
+    replaced.commit();
+    EXPECT_FALSE(replaced.modeChange()) << "an owner-only file keeps its bits";
     ::umask(oldMask);
 
     if (::geteuid() != 0)

@@ -355,8 +355,21 @@ TEST(SaveDocument, WritesInPlaceWhereTheFolderTakesNoNewFile)
     }
     ::chmod(dir.path().c_str(), 0755);
     const Bytes expected = reference::encryptFile("pw", TEXT);
+    const auto saveInPlace = [&](bool inPlace) {
+        Components k;
+        return vorlet::stx::saveDocument(path, "pw",
+                                         std::string_view(reinterpret_cast<const char*>(TEXT.data()), TEXT.size()),
+                                         k.ciphers, {}, nullptr, true, inPlace);
+    };
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  if (save(path, "pw", TEXT) != vorlet::stx::SaveStatus::Saved)
+                  // Only when the caller allows it: a failure would leave the file damaged.
+                  if (::access(dir.path("locked").c_str(), W_OK) != 0) {
+                      if (saveInPlace(false) != vorlet::stx::SaveStatus::OnlyInPlace)
+                          return "written in place unasked";
+                      if (readFile(path) != Bytes(5000, 'o'))
+                          return "the file changed unasked";
+                  }
+                  if (saveInPlace(true) != vorlet::stx::SaveStatus::Saved)
                       return "not saved";
                   return readFile(path) == expected ? "" : "wrong content";
               }),
