@@ -179,6 +179,14 @@ int openForReadingAndWait(const std::string& utf8Path);
  * as a stream when the caller allows it, and refused otherwise; in a shared
  * folder, only one of the user or of the folder's owner
  * (kStreamNotOwnedError), by the rule of links.
+ *
+ * Windows: every temporary file, and so a new file with NewFile::OwnerOnly,
+ * is created with a security descriptor of its own that lets the user alone
+ * in (and the system and administrators, as the user's private folders do),
+ * not the folder's. A new file written as usual takes the folder's
+ * inherited permissions before it is put in place; a replaced one takes the
+ * old file's, except with NewFile::OwnerOnly, where it stays the user's
+ * alone.
  */
 class AtomicFile final : public ByteSink {
 public:

@@ -43,10 +43,10 @@ bool isTemporaryNameOf(const std::string& name, const std::string& targetName, s
  * Removes the leftovers of writes to target that were interrupted (the
  * program killed before it could remove its temporary file): files in the
  * target's folder whose names isTemporaryNameOf() the target's, that are
- * regular files of this user, were never made readable by others, and are
- * held by no running writer (each writer holds a lock on its temporary file
- * while it lives: a lock on POSIX systems, the file open without sharing on
- * Windows). Returns the paths removed.
+ * regular files of this user (POSIX: never made readable by others; Windows:
+ * owned by the user), and are held by no running writer (each writer holds a
+ * lock on its temporary file while it lives: a lock on POSIX systems, the
+ * file open without sharing on Windows). Returns the paths removed.
  */
 std::vector<std::string> removeLeftovers(const std::string& target);
 

@@ -15,6 +15,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,7 +42,8 @@ namespace {
 using namespace testsupport;
 
 #ifdef _WIN32
-// Wine, whose renaming cuts some long names of many-byte characters short.
+// Wine: it keeps of a file's security only what Unix permission bits say,
+// and its renaming cuts some long names of many-byte characters short.
 bool underWine()
 {
     const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
@@ -611,6 +614,144 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
     ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, unprivilegedUid());
     EXPECT_EQ(st.st_mode & 07777, 0606u) << std::oct << (st.st_mode & 07777);
+}
+#endif
+
+#ifdef _WIN32
+// The string form of a SID ("S-1-5-18").
+std::string sidText(PSID sid)
+{
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(sid, &text))
+        return "?";
+    std::string out;
+    for (const wchar_t* c = text; *c; ++c)
+        out += static_cast<char>(*c);
+    ::LocalFree(text);
+    return out;
+}
+
+// The DACL of the file at path: whether it is protected (takes nothing from
+// its folder), and whom its entries let in, sorted.
+struct Dacl {
+    bool read = false;
+    bool isProtected = false;
+    std::vector<std::string> allowed;
+};
+
+Dacl daclOf(const std::string& path)
+{
+    std::wstring wide = testdata::fromUtf8(path).wstring();
+    PACL acl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    Dacl dacl;
+    if (::GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &acl, nullptr,
+                                &descriptor) != ERROR_SUCCESS)
+        return dacl;
+    dacl.read = true;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+    dacl.isProtected = (control & SE_DACL_PROTECTED) != 0;
+    for (DWORD i = 0; acl && i < acl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (::GetAce(acl, i, &ace) && static_cast<ACE_HEADER*>(ace)->AceType == ACCESS_ALLOWED_ACE_TYPE)
+            dacl.allowed.push_back(sidText(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart));
+    }
+    ::LocalFree(descriptor);
+    std::sort(dacl.allowed.begin(), dacl.allowed.end());
+    return dacl;
+}
+
+// The user, the system and the Administrators group, sorted: who may use a
+// file that is the user's alone.
+std::vector<std::string> usersAlone()
+{
+    HANDLE token = nullptr;
+    ::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token);
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> user(size);
+    ::GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    ::CloseHandle(token);
+    std::vector<std::string> sids = {sidText(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid), "S-1-5-18",
+                                     "S-1-5-32-544"};
+    std::sort(sids.begin(), sids.end());
+    return sids;
+}
+
+// Every temporary file, and a new file of plaintext, is the user's alone
+// from its creation, whatever its folder hands down; a new file written as
+// usual has, once in place, what any new file there has. (Wine keeps no
+// Administrators and no protection, but no one else is let in there either,
+// where a new file would let everyone read it.)
+TEST(AtomicFile, TemporaryAndPlaintextFilesAreTheUsersAlone)
+{
+    TempDir dir;
+    writeFile(dir.path("reference"), toBytes("made as usual"));
+    const Dacl usual = daclOf(dir.path("reference"));
+    ASSERT_TRUE(usual.read);
+    const std::vector<std::string> users = usersAlone();
+    const auto expectUsersAlone = [&](const Dacl& dacl) {
+        ASSERT_TRUE(dacl.read);
+        if (underWine()) {
+            EXPECT_FALSE(dacl.allowed.empty());
+            for (const std::string& sid : dacl.allowed)
+                EXPECT_NE(std::find(users.begin(), users.end(), sid), users.end()) << sid << " let in";
+        } else {
+            EXPECT_TRUE(dacl.isProtected);
+            EXPECT_EQ(dacl.allowed, users);
+        }
+    };
+    for (const auto newFile : {vorlet::stx::AtomicFile::NewFile::OwnerOnly, vorlet::stx::AtomicFile::NewFile::Usual}) {
+        const bool plaintext = newFile == vorlet::stx::AtomicFile::NewFile::OwnerOnly;
+        SCOPED_TRACE(plaintext ? "plaintext" : "usual");
+        const std::string path = dir.path(plaintext ? "plain.txt" : "doc.stx");
+        vorlet::stx::AtomicFile file;
+        ASSERT_EQ(file.open(path, false, newFile), 0);
+        expectUsersAlone(daclOf(file.temporaryPath()));
+        file.write(reinterpret_cast<const uint8_t*>("text"), 4);
+        file.commit();
+        if (plaintext) {
+            expectUsersAlone(daclOf(path));
+        } else {
+            const Dacl made = daclOf(path);
+            EXPECT_FALSE(made.isProtected);
+            EXPECT_EQ(made.allowed, usual.allowed);
+        }
+        EXPECT_EQ(readFile(path), toBytes("text"));
+    }
+}
+
+// Leftovers are removed only when they are the user's own: a file of the
+// writer's name that another account owns stays.
+TEST(AtomicFile, LeftoversOfOtherOwnersStay)
+{
+    TempDir dir;
+    const std::string mine = dir.path(".out.vorlet-4d2a1b2c0.tmp");
+    const std::string theirs = dir.path(".out.vorlet-1f00e3.tmp");
+    writeFile(mine, toBytes("left"));
+    writeFile(theirs, toBytes("left"));
+    alignas(void*) unsigned char system[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof system;
+    ASSERT_TRUE(::CreateWellKnownSid(WinLocalSystemSid, nullptr, system, &size));
+    std::wstring wide = testdata::fromUtf8(theirs).wstring();
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, system, nullptr, nullptr,
+                                nullptr) != ERROR_SUCCESS ||
+        ::GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                                nullptr, &descriptor) != ERROR_SUCCESS)
+        GTEST_SKIP() << "cannot give a file to the system account";
+    const bool given = ::EqualSid(owner, system);
+    ::LocalFree(descriptor);
+    if (!given)
+        GTEST_SKIP() << "the file system keeps no owner but the user (Wine)";
+    vorlet::stx::AtomicFile file;
+    ASSERT_EQ(file.open(dir.path("out"), false), 0);
+    EXPECT_EQ(file.removedLeftovers(), std::vector<std::string>{mine});
+    file.discard();
+    EXPECT_EQ(dir.names(), std::vector<std::string>{".out.vorlet-1f00e3.tmp"});
 }
 #endif
 
