@@ -64,7 +64,7 @@ int runDecrypt(const Options& options)
 
     // Only now, with the password known to be right, is the output touched.
     Output output(options.output);
-    output.open(input, true);
+    output.open(input, true, options.inPlace);
     // Text that goes to the terminal shows how far it is by itself, and the
     // line would land in the middle of it.
     Progress progress(options.quiet || (!output.isFile() && standardOutputIsTerminal()));

@@ -28,7 +28,7 @@ int runEncrypt(const Options& options)
                       "the password is empty: anyone could open the file, so nothing was written "
                       "(give --allow-empty-password to encrypt under it all the same)");
     Output output(options.output);
-    output.open(input, false);
+    output.open(input, false, options.inPlace);
 
     Progress progress(options.quiet);
     input.countInto(progress);

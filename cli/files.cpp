@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/files.h"
 
+#include <cstdio>
+
 #include "cli/cleanup.h"
 #include "cli/console.h"
 #include "cli/options.h"
@@ -91,16 +93,21 @@ Output::~Output()
     forgetTemporaryFile();
 }
 
-void Output::open(const Input& input, bool plaintext)
+void Output::open(const Input& input, bool plaintext, bool inPlace)
 {
     if (m_toStdout)
         return;
-    const auto newFile = plaintext ? vorlet::stx::AtomicFile::NewFile::OwnerOnly
-                                   : vorlet::stx::AtomicFile::NewFile::Usual;
-    const int err = m_file.open(m_path, true, newFile);
+    using vorlet::stx::AtomicFile;
+    const auto newFile = plaintext ? AtomicFile::NewFile::OwnerOnly : AtomicFile::NewFile::Usual;
+    const int err = m_file.open(m_path, true, newFile,
+                                inPlace ? AtomicFile::InPlace::Allowed : AtomicFile::InPlace::Refused);
     for (const std::string& leftover : m_file.removedLeftovers())
         printError("vorlet-cli: removed " + quoted(leftover) + ", left behind by an earlier run to " + m_name +
                    " that was interrupted\n");
+    if (err == vorlet::stx::kOnlyInPlaceError)
+        throw Failure(kFailure,
+                      "cannot create " + m_name + ": " + vorlet::stx::systemErrorText(err) +
+                          " (give --in-place to write it so all the same)");
     if (err != 0)
         throw Failure(kFailure, "cannot create " + m_name + ": " + vorlet::stx::systemErrorText(err));
     // A new file beside the old one may be written while the old one is
@@ -141,6 +148,13 @@ void Output::commit(const vorlet::stx::AtomicFile::Verifier& verify)
         throw Failure(kFailure, "cannot write " + m_name + ": " + reasonOf(e));
     } catch (const vorlet::stx::VerificationError& e) {
         throw Failure(kFailure, "cannot write " + m_name + ": " + e.what() + "; the old file was kept");
+    }
+    if (const auto& change = m_file.modeChange()) {
+        char modes[64];
+        std::snprintf(modes, sizeof modes, "%04o (it was %04o)", static_cast<unsigned>(change->to),
+                      static_cast<unsigned>(change->from));
+        printError("vorlet-cli: " + m_name + " holds decrypted text, so it is now for its owner alone: mode " + modes +
+                   "\n");
     }
 }
 

@@ -77,16 +77,19 @@ public:
     Output& operator=(const Output&) = delete;
 
     /**
-     * Creates the file (or its temporary); refuses to write over input. A new
-     * file of plaintext is readable by its owner only. Says on standard error
-     * which leftovers of interrupted runs to the same file it removed.
-     * Throws Failure.
+     * Creates the file (or its temporary); refuses to write over input. A
+     * file of plaintext is readable by its owner only, also one it replaces.
+     * Where the folder takes no new file, the file is written in place only
+     * with inPlace. Says on standard error which leftovers of interrupted
+     * runs to the same file it removed. Throws Failure.
      */
-    void open(const Input& input, bool plaintext);
+    void open(const Input& input, bool plaintext, bool inPlace);
     void write(const uint8_t* data, size_t size) override;
     /**
      * Puts the file in place; with verify, a file (not a stream) only after
-     * verify has read it back (see vorlet::stx::AtomicFile::commit). Throws Failure.
+     * verify has read it back (see vorlet::stx::AtomicFile::commit). Says on
+     * standard error when a replaced file's permission bits were narrowed to
+     * its owner's. Throws Failure.
      */
     void commit(const vorlet::stx::AtomicFile::Verifier& verify = {});
     /** Whether it writes a file (or a device), not standard output. */

@@ -16,6 +16,9 @@
 
 #ifdef _WIN32
 #include "cli/utf16.h"
+
+// After everything else: its macros clash with the core's names.
+#include <windows.h>
 #endif
 
 namespace {
@@ -89,6 +92,11 @@ int runCommandLine(const std::vector<std::string>& args)
 // UTF-16 again only where they are opened, so no code page ever touches them.
 int wmain(int argc, wchar_t** argv)
 {
+    // Before any DLL is loaded on demand: DLLs come from the system's folder
+    // alone, never from the program's folder or the current one, where
+    // anyone who can write there could put a DLL of the same name. The
+    // program imports only DLLs that Windows always takes from there.
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         auto arg = vorlet::cli::toUtf8(argv[i]);

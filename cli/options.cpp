@@ -38,7 +38,8 @@ open with: encrypt refuses it unless --allow-empty-password is given.
 IN and OUT are standard input and output when left out or given as "-".
 Bytes pass through unchanged. encrypt does not write its binary output to a
 terminal: give -o OUT or redirect standard output. A file written with -o
-appears whole or not at all; a wrong password writes nothing. encrypt reads
+appears whole or not at all; a wrong password writes nothing. With
+--in-place, OUT is overwritten where its folder takes no new file. encrypt reads
 a file written with -o back from the disk and decrypts it before it replaces
 the old one, and fails when it does not give the input again; --no-verify
 skips that.
@@ -136,6 +137,10 @@ Options parseOptions(const std::vector<std::string>& args)
         }
         if (arg == "--allow-empty-password" && options.command == Command::Encrypt) {
             options.allowEmptyPassword = true;
+            continue;
+        }
+        if (arg == "--in-place" && takesOutput) {
+            options.inPlace = true;
             continue;
         }
 

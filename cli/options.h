@@ -32,6 +32,7 @@ struct Options {
     bool allowEmptyPassword = false;         // --allow-empty-password (encrypt)
     bool verify = true;                      // encrypt: read the file back; off with --no-verify
     bool quiet = false;                      // -q, --quiet: no progress line, and check prints no verdict
+    bool inPlace = false;                    // --in-place: OUT may be overwritten where no new file can be made
     std::vector<std::string> operands;       // IN, FILE or FILE...
 };
 

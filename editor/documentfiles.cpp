@@ -112,12 +112,22 @@ bool DocumentFiles::saveDocument(DocumentState& state)
         m_toolkit.processEvents();
     };
     std::string reason;
-    const vorlet::stx::SaveStatus status = vorlet::stx::saveDocument(state.FilePath, state.Password, plaintext,
-                                                                     m_ciphers, processEvents, &reason);
+    vorlet::stx::SaveStatus status = vorlet::stx::saveDocument(state.FilePath, state.Password, plaintext, m_ciphers,
+                                                               processEvents, &reason);
+    // Where the folder takes no new file, the old one can only be
+    // overwritten where it is, and an interruption would leave it damaged:
+    // only when the user says so.
+    if (status == vorlet::stx::SaveStatus::OnlyInPlace) {
+        if (m_toolkit.confirm(messages::kWriteInPlaceQuestion) != Answer::Yes)
+            return false;
+        status = vorlet::stx::saveDocument(state.FilePath, state.Password, plaintext, m_ciphers, processEvents, &reason,
+                                           true, true);
+    }
     switch (status) {
     case vorlet::stx::SaveStatus::Saved:
         return true;
     case vorlet::stx::SaveStatus::CannotCreate:
+    case vorlet::stx::SaveStatus::OnlyInPlace: // not after the question, which allows writing in place
         m_toolkit.showError(messages::cannotSave(state.FilePath));
         return false;
     case vorlet::stx::SaveStatus::Refused:

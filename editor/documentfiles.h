@@ -56,9 +56,12 @@ public:
      * Writes the editor's text to state.FilePath under state.Password, in the
      * document's encoding. A Windows-1252 document holding a character that
      * code page cannot store is saved as UTF-8 only if the user agrees;
-     * otherwise nothing is written. Lets the windows process events after
-     * each chunk. Reports a file that cannot be created; throws the core's
-     * I/O error for a failure once it exists. True when written.
+     * otherwise nothing is written. Where the folder takes no new file, the
+     * old file is overwritten in place only if the user agrees (an
+     * interrupted save would damage it); otherwise nothing is written. Lets
+     * the windows process events after each chunk. Reports a file that
+     * cannot be created; throws the core's I/O error for a failure once it
+     * exists. True when written.
      */
     bool saveDocument(DocumentState& state) override;
 

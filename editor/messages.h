@@ -17,6 +17,11 @@ inline constexpr char kSaveAsUtf8Question[] =
     "This document was read as Windows-1252 text, and that code page cannot store some of the characters "
     "it now holds. Do you want to save it as UTF-8?";
 
+/** Asked by a save where the folder takes no new file, so the file could only be overwritten where it is. */
+inline constexpr char kWriteInPlaceQuestion[] =
+    "This folder does not allow a safe save. Write the file in place? If the save is interrupted, the file will be "
+    "damaged.";
+
 /** Asked when Save As chose an existing file other than the document's own. */
 inline std::string replaceQuestion(const std::string& fileName)
 {

@@ -416,9 +416,6 @@ public:
         return total > 0 && m_sizes[(total - 1) % m_slots] % kPieceGranularity != 0;
     }
 
-    /** How much of the ring was filled, to be wiped. */
-    size_t used() const { return m_used; }
-
 private:
     uint8_t* slot(size_t j) { return m_ring + (j % m_slots) * PIPELINE_STEP; }
 
@@ -567,7 +564,6 @@ private:
             m_sizes[(j + filled++) % m_slots] = n % PIPELINE_STEP;
         for (size_t i = 0; i < filled; ++i)
             keepBoundary(j + i);
-        m_used = std::max(m_used, (j % m_slots) * PIPELINE_STEP + n);
         if (n < count * PIPELINE_STEP)
             m_total.store(j + filled, std::memory_order_release);
         if (filled > 0)
@@ -606,7 +602,6 @@ private:
     std::mutex m_mutex; // the first failure; the decryption's finished segments
     std::exception_ptr m_failure;
     uint64_t m_length = 0; // moved by the writing stage only
-    size_t m_used = 0;     // moved by the reading stage only
     // Decryption only.
     LayerChains m_startChains{};       // the components' chaining values at the start
     std::vector<uint8_t> m_boundaries; // segment j's last 64 bytes at j % m_slots
@@ -640,14 +635,7 @@ uint64_t Cascade::stream(bool encrypting, ByteSource& in, const std::function<vo
     if (pipeline) {
         Flow flow(*this, encrypting, buffer.data(), capacity / PIPELINE_STEP);
         flow.setStream(in, out);
-        uint64_t length = 0;
-        try {
-            length = flow.run();
-        } catch (...) {
-            buffer.used(flow.used());
-            throw;
-        }
-        buffer.used(flow.used());
+        const uint64_t length = flow.run();
         m_ended = flow.endsInPartialBlock();
         return length;
     }
@@ -656,7 +644,6 @@ uint64_t Cascade::stream(bool encrypting, ByteSource& in, const std::function<vo
     uint64_t length = 0;
     for (;;) {
         const size_t n = readFull(in, buffer.data(), capacity);
-        buffer.used(n);
         transform(encrypting, {buffer.data(), n});
         if (n > 0)
             out(buffer.data(), n);

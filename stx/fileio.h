@@ -32,6 +32,10 @@ namespace vorlet::stx {
 inline constexpr int kLinkNotFollowedError = -1001;
 /** A file that could only be written in place (its folder takes no new file), but belongs to another user. */
 inline constexpr int kNotOwnedError = -1002;
+/** A FIFO, device or socket in a shared folder that belongs neither to the user nor to the folder's owner. */
+inline constexpr int kStreamNotOwnedError = -1003;
+/** A file that could only be written in place (its folder takes no new file), where the caller did not allow that. */
+inline constexpr int kOnlyInPlaceError = -1004;
 
 /**
  * The I/O error code of a system error number. POSIX: 2 (no such file), 3
@@ -165,20 +169,42 @@ int openForReadingAndWait(const std::string& utf8Path);
  * NewFile::OwnerOnly; a replaced file keeps its permission bits, owner and
  * group where allowed, and where its owner or group cannot be kept, the bits
  * that would let others in than before are dropped (set-id bits, and the
- * group's bits for a different group); with NewFile::OwnerOnly, another
- * user's file keeps at most its owner's read and write bits.
- * Where the folder allows no new file but the target may be written and is
- * the user's own, the target is written in place (and cut to the new length
- * at commit); a failure then leaves it damaged, as nothing else can be done
- * there. Another user's file is never written in place (kNotOwnedError).
+ * group's bits for a different group); with NewFile::OwnerOnly, a replaced
+ * file keeps at most its owner's read and write bits (modeChange() tells).
+ * Where the folder allows no new file, the target can only be written in
+ * place (and cut to the new length at commit), and a failure then leaves it
+ * damaged: that is done only when the caller allows it (InPlace::Allowed,
+ * else kOnlyInPlaceError), and only to a target that may be written and is
+ * the user's own (another user's: kNotOwnedError).
  * A target that exists but is no regular file (a device, a FIFO) is written
- * as a stream when the caller allows it, and refused otherwise.
+ * as a stream when the caller allows it, and refused otherwise; in a shared
+ * folder, only one of the user or of the folder's owner
+ * (kStreamNotOwnedError), by the rule of links.
+ *
+ * Windows: every temporary file, and so a new file with NewFile::OwnerOnly,
+ * is created with a security descriptor of its own that lets the user alone
+ * in (and the system and administrators, as the user's private folders do),
+ * not the folder's. A new file written as usual takes the folder's
+ * inherited permissions before it is put in place; a replaced one takes the
+ * old file's, except with NewFile::OwnerOnly, where it stays the user's
+ * alone.
  */
 class AtomicFile final : public ByteSink {
 public:
     enum class Mode { Closed, Replace, InPlace, Stream };
-    /** Who may read a file that did not exist before: as usual, or its owner only (for plaintext). */
+    /**
+     * Who may read the file: as usual, or its owner only (for plaintext): a
+     * new file then is the owner's alone, and a replaced one keeps no more
+     * than its owner's read and write bits.
+     */
     enum class NewFile { Usual, OwnerOnly };
+    /** Whether a target whose folder takes no new file may be written in place, at the risk of damage. */
+    enum class InPlace { Refused, Allowed };
+    /** Permission bits (POSIX) that a replaced file had, and those it has now. */
+    struct ModeChange {
+        uint32_t from = 0;
+        uint32_t to = 0;
+    };
 
     AtomicFile();
     ~AtomicFile() override;
@@ -190,7 +216,8 @@ public:
      * the file cannot be created (the target's folder is missing, the target
      * is a folder or may not be written, ...); then nothing was created.
      */
-    int open(const std::string& path, bool allowStream, NewFile newFile = NewFile::Usual);
+    int open(const std::string& path, bool allowStream, NewFile newFile = NewFile::Usual,
+             InPlace inPlace = InPlace::Refused);
 
     void write(const uint8_t* data, size_t size) override;
     /**
@@ -227,6 +254,15 @@ public:
     {
         return m_removedLeftovers;
     }
+    /**
+     * POSIX: the permission bits that NewFile::OwnerOnly took from the target,
+     * once the file is committed (or opened, in place); none when they
+     * stayed.
+     */
+    const std::optional<ModeChange>& modeChange() const
+    {
+        return m_modeChange;
+    }
 
 private:
     Mode m_mode = Mode::Closed;
@@ -234,6 +270,7 @@ private:
     std::string m_target;
     std::string m_tempPath;
     std::vector<std::string> m_removedLeftovers;
+    std::optional<ModeChange> m_modeChange;
     NewFile m_newFile = NewFile::Usual;
     bool m_targetExists = false;
     // The old file's permission bits and owner (POSIX) or attributes
@@ -248,6 +285,8 @@ private:
 
     void stopFlusher();
 #ifndef _WIN32
+    int openStream(const struct stat& named);
+    int openInPlace(const struct stat& targetStat, InPlace inPlace);
     uint32_t replacementMode();
 #endif
 };

@@ -107,6 +107,20 @@ unsigned detail::processId()
     return static_cast<unsigned>(::getpid());
 }
 
+namespace {
+
+size_t nameLimitOf(long limit)
+{
+    return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+
+} // namespace
+
+size_t detail::nameLimit(const std::string& folder)
+{
+    return nameLimitOf(::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX));
+}
+
 std::vector<std::string> detail::removeLeftovers(const std::string& target)
 {
     std::vector<std::string> removed;
@@ -116,9 +130,10 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
     if (!folder)
         return removed;
     const int folderFd = ::dirfd(folder);
+    const size_t limit = nameLimitOf(::fpathconf(folderFd, _PC_NAME_MAX));
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        if (!isTemporaryNameOf(name, targetName))
+        if (!isTemporaryNameOf(name, targetName, limit))
             continue;
         // Not a link, not a FIFO that would block the open, not a file of
         // another user, not one that was ever readable by others, and not
@@ -186,6 +201,8 @@ int ioErrorCode(int systemError)
     case EROFS:
     case kLinkNotFollowedError:
     case kNotOwnedError:
+    case kStreamNotOwnedError:
+    case kOnlyInPlaceError:
         return 5;
     case ENOSPC:
     case EDQUOT:
@@ -351,10 +368,11 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
+int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile, InPlace inPlace)
 {
     discard();
     m_removedLeftovers.clear();
+    m_modeChange.reset();
     m_newFile = newFile;
     if (path.empty())
         return ENOENT;
@@ -373,17 +391,7 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
         if (!S_ISREG(targetStat.st_mode)) {
             if (!allowStream)
                 return EINVAL;
-            // A device or FIFO is written as it is. Not blocking on the open:
-            // a FIFO without a reader fails (ENXIO) instead of waiting.
-            const int fd = ::open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0)
-                return errno;
-            const int flags = ::fcntl(fd, F_GETFL);
-            if (flags >= 0)
-                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-            m_fd = fd;
-            m_mode = Mode::Stream;
-            return 0;
+            return openStream(targetStat);
         }
         // A file that may not be written is not replaced behind its back.
         if (::access(m_target.c_str(), W_OK) != 0)
@@ -395,8 +403,9 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
     m_removedLeftovers = detail::removeLeftovers(m_target);
 
     int err = 0;
+    const size_t nameLimit = detail::nameLimit(directoryOf(m_target));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_tempPath = detail::temporarySibling(m_target);
+        m_tempPath = detail::temporarySibling(m_target, nameLimit);
         // Only the owner may read it while it is written: it may hold a
         // decrypted text. commit() gives it its final permission bits.
         m_fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
@@ -415,28 +424,85 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
             break;
     }
     m_tempPath.clear();
-    if ((err == EACCES || err == EPERM) && m_targetExists) {
-        // The folder takes no new file, but the file itself may be written:
-        // only the user's own file, never one that another user left there
-        // writable (or linked to a file of theirs).
-        if (targetStat.st_uid != ::geteuid())
-            return kNotOwnedError;
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-        if (m_fd < 0)
-            return errno;
-        // The name may have been given to another file since it was looked at.
-        struct stat opened { };
-        if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+    if ((err == EACCES || err == EPERM) && m_targetExists)
+        return openInPlace(targetStat, inPlace);
+    return err;
+}
+
+// Opens an existing FIFO, device or socket to be written as it is. Not
+// blocking on the open: a FIFO without a reader fails (ENXIO) instead of
+// waiting. In a shared folder only one of the user's or of the folder's
+// owner's, judged by the descriptor itself, so that nothing put in place of
+// the name in between is written to; refused before the open too, where the
+// name shows it already, so that such a FIFO's reader does not even see a
+// writer come.
+int AtomicFile::openStream(const struct stat& named)
+{
+    struct stat folder { };
+    if (::stat(directoryOf(m_target).c_str(), &folder) != 0)
+        return errno;
+    const auto allowed = [&](const struct stat& file) {
+        return detail::streamMayBeWritten(folder.st_mode, folder.st_uid, file.st_mode, file.st_uid, ::geteuid());
+    };
+    if (!allowed(named))
+        return kStreamNotOwnedError;
+    const int fd = ::open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno;
+    struct stat opened { };
+    int err = ::fstat(fd, &opened) != 0 ? errno : 0;
+    if (err == 0 && (S_ISREG(opened.st_mode) || S_ISDIR(opened.st_mode)))
+        err = EAGAIN; // no longer the file looked at: a regular file is never written as a stream
+    else if (err == 0 && !allowed(opened))
+        err = kStreamNotOwnedError;
+    if (err != 0) {
+        ::close(fd);
+        return err;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_fd = fd;
+    m_mode = Mode::Stream;
+    return 0;
+}
+
+// The folder takes no new file, but the file itself may be written: only
+// when the caller allows it, and only the user's own file, never one that
+// another user left there writable (or linked to a file of theirs).
+int AtomicFile::openInPlace(const struct stat& targetStat, InPlace inPlace)
+{
+    if (targetStat.st_uid != ::geteuid())
+        return kNotOwnedError;
+    if (inPlace != InPlace::Allowed)
+        return kOnlyInPlaceError;
+    m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (m_fd < 0)
+        return errno;
+    // The name may have been given to another file since it was looked at.
+    struct stat opened { };
+    if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+        ::close(m_fd);
+        m_fd = -1;
+        return kNotOwnedError;
+    }
+    // Plaintext goes into a file that only its owner may read, before its
+    // first byte.
+    const auto mode = static_cast<uint32_t>(opened.st_mode & 07777);
+    if (m_newFile == NewFile::OwnerOnly && (mode & ~static_cast<uint32_t>(S_IRUSR | S_IWUSR)) != 0) {
+        const uint32_t narrowed = mode & (S_IRUSR | S_IWUSR);
+        if (::fchmod(m_fd, narrowed) != 0) {
+            const int err = errno;
             ::close(m_fd);
             m_fd = -1;
-            return kNotOwnedError;
+            return err;
         }
-        m_mode = Mode::InPlace;
-        m_written = 0;
-        m_flushRequested = 0;
-        return 0;
+        m_modeChange = ModeChange{mode, narrowed};
     }
-    return err;
+    m_mode = Mode::InPlace;
+    m_written = 0;
+    m_flushRequested = 0;
+    return 0;
 }
 
 void AtomicFile::write(const uint8_t* data, size_t size)
@@ -507,8 +573,12 @@ void AtomicFile::commit(const Verifier& verify)
             if (verify)
                 readBackFile(m_tempPath, verify);
             if (m_targetExists) {
-                if (::fchmod(m_fd, replacementMode()) != 0)
+                const uint32_t mode = replacementMode();
+                if (::fchmod(m_fd, mode) != 0)
                     throwIoError(errno);
+                const uint32_t old = m_targetMode & 07777;
+                if (m_newFile == NewFile::OwnerOnly && mode != old)
+                    m_modeChange = ModeChange{old, mode};
             } else if (m_newFile == NewFile::Usual && ::fchmod(m_fd, newFileMode()) != 0) {
                 throwIoError(errno);
             }
@@ -539,11 +609,10 @@ void AtomicFile::commit(const Verifier& verify)
 // Gives the new file the old one's owner and group where it can, and returns
 // the old one's permission bits less what would widen who may use it: with
 // another owner no set-id bits, with another group no set-id bits and no
-// bits for the group. Plaintext in place of another user's file is for that
-// user alone, at most: the old bits as far as an owner-only file has them.
+// bits for the group. Plaintext is for the file's owner alone: the old bits
+// as far as an owner-only file has them.
 uint32_t AtomicFile::replacementMode()
 {
-    const bool othersFile = m_targetOwner != ::geteuid();
     struct stat now { };
     if (::fstat(m_fd, &now) != 0)
         throwIoError(errno);
@@ -561,7 +630,7 @@ uint32_t AtomicFile::replacementMode()
         mode &= ~static_cast<uint32_t>(S_ISUID | S_ISGID);
     if (now.st_gid != m_targetGroup)
         mode &= ~static_cast<uint32_t>(S_IRWXG);
-    if (othersFile && m_newFile == NewFile::OwnerOnly)
+    if (m_newFile == NewFile::OwnerOnly)
         mode &= S_IRUSR | S_IWUSR;
     return mode;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "stx/fileio_internal.h"
 #include "stx/securetextfile.h"
@@ -21,6 +22,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <aclapi.h>
 
 namespace vorlet::stx {
 
@@ -56,6 +58,99 @@ HANDLE handleOf(int fd)
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
+// What the process's token tells of its user (TokenUser) or of the owner it
+// gives new objects (TokenOwner); empty when it cannot be read.
+std::vector<unsigned char> tokenInformation(TOKEN_INFORMATION_CLASS kind)
+{
+    std::vector<unsigned char> data;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return data;
+    DWORD size = 0;
+    ::GetTokenInformation(token, kind, nullptr, 0, &size);
+    data.resize(size);
+    if (size == 0 || !::GetTokenInformation(token, kind, data.data(), size, &size))
+        data.clear();
+    ::CloseHandle(token);
+    return data;
+}
+
+// Whether sid is the user's: the token's user, or the owner the token gives
+// what the user creates (the Administrators group, for an elevated one).
+bool isUsersSid(PSID sid)
+{
+    const auto user = tokenInformation(TokenUser);
+    if (!user.empty() && ::EqualSid(sid, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid))
+        return true;
+    const auto owner = tokenInformation(TokenOwner);
+    return !owner.empty() && ::EqualSid(sid, reinterpret_cast<const TOKEN_OWNER*>(owner.data())->Owner);
+}
+
+// The security of a file for its user alone: a protected DACL (nothing
+// inherited from the folder) that grants everything to the user, to the
+// system and to the Administrators group, and to no one else, as the
+// user's own private folders do. attributes() is null when it cannot be
+// made, with the last error set.
+class OwnerOnlySecurity {
+public:
+    OwnerOnlySecurity()
+    {
+        const auto user = tokenInformation(TokenUser);
+        if (user.empty())
+            return;
+        m_user = user;
+        DWORD systemSize = sizeof m_system, adminsSize = sizeof m_admins;
+        if (!::CreateWellKnownSid(WinLocalSystemSid, nullptr, m_system, &systemSize) ||
+            !::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, m_admins, &adminsSize))
+            return;
+        const PSID sids[] = {reinterpret_cast<const TOKEN_USER*>(m_user.data())->User.Sid, m_system, m_admins};
+        DWORD aclSize = sizeof(ACL);
+        for (const PSID sid : sids)
+            aclSize += sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + ::GetLengthSid(sid);
+        m_acl.resize(aclSize);
+        const auto acl = reinterpret_cast<ACL*>(m_acl.data());
+        if (!::InitializeAcl(acl, aclSize, ACL_REVISION))
+            return;
+        for (const PSID sid : sids) {
+            if (!::AddAccessAllowedAce(acl, ACL_REVISION, FILE_ALL_ACCESS, sid))
+                return;
+        }
+        if (!::InitializeSecurityDescriptor(&m_descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+            !::SetSecurityDescriptorDacl(&m_descriptor, TRUE, acl, FALSE) ||
+            !::SetSecurityDescriptorControl(&m_descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+            return;
+        m_attributes.nLength = sizeof m_attributes;
+        m_attributes.lpSecurityDescriptor = &m_descriptor;
+        m_attributes.bInheritHandle = FALSE;
+        m_ready = true;
+    }
+    OwnerOnlySecurity(const OwnerOnlySecurity&) = delete;
+    OwnerOnlySecurity& operator=(const OwnerOnlySecurity&) = delete;
+
+    SECURITY_ATTRIBUTES* attributes() { return m_ready ? &m_attributes : nullptr; }
+
+private:
+    std::vector<unsigned char> m_user;
+    alignas(void*) unsigned char m_system[SECURITY_MAX_SID_SIZE];
+    alignas(void*) unsigned char m_admins[SECURITY_MAX_SID_SIZE];
+    std::vector<unsigned char> m_acl;
+    SECURITY_DESCRIPTOR m_descriptor{};
+    SECURITY_ATTRIBUTES m_attributes{};
+    bool m_ready = false;
+};
+
+// Gives the file at path the permissions its folder hands down, as any new
+// file there gets, in place of a DACL of its own: an empty DACL that is no
+// longer protected takes the folder's inherited entries.
+void inheritFolderSecurity(std::wstring& path)
+{
+    ACL empty{};
+    if (::InitializeAcl(&empty, sizeof empty, ACL_REVISION))
+        ::SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                &empty, nullptr);
+}
+
 // A C runtime descriptor that owns handle, or -1 (the handle then closed)
 // with the last error set.
 int descriptorFor(HANDLE handle, int flags)
@@ -75,6 +170,24 @@ unsigned detail::processId()
     return static_cast<unsigned>(::GetCurrentProcessId());
 }
 
+size_t detail::nameLimit(const std::string& folder)
+{
+    // The file system the folder is on says how long a name it takes.
+    std::wstring wide;
+    if (!widePath(folder.empty() ? std::string(".") : folder, wide))
+        return 255;
+    const HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 255;
+    DWORD limit = 0;
+    const bool known = ::GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &limit, nullptr, nullptr, 0) &&
+        limit > 0;
+    ::CloseHandle(handle);
+    return known ? limit : 255;
+}
+
 std::vector<std::string> detail::removeLeftovers(const std::string& target)
 {
     std::vector<std::string> removed;
@@ -88,6 +201,7 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
     const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return removed;
+    const size_t limit = nameLimit(folder);
     do {
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
@@ -98,18 +212,30 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
         std::string name(static_cast<size_t>(n), '\0');
         ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), n, nullptr, nullptr);
         name.resize(static_cast<size_t>(n - 1));
-        if (!isTemporaryNameOf(name, targetName))
+        if (!isTemporaryNameOf(name, targetName, limit))
             continue;
         // Opened without sharing, which fails while its writer still has it
-        // open; closing it then deletes it.
+        // open; it goes only when it is the user's own (another program of
+        // another user may have made a file of that name).
         std::wstring path;
         widePath(folder + name, path);
-        const HANDLE file = ::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                          FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(file);
-            removed.push_back(folder + name);
+        const HANDLE file = ::CreateFileW(path.c_str(), DELETE | READ_CONTROL, 0, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            continue;
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        bool usersOwn = false;
+        if (::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                              &descriptor) == ERROR_SUCCESS) {
+            usersOwn = owner && isUsersSid(owner);
+            ::LocalFree(descriptor);
         }
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        if (usersOwn && ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition))
+            removed.push_back(folder + name);
+        ::CloseHandle(file);
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
     return removed;
@@ -186,6 +312,8 @@ int ioErrorCode(int systemError)
         return 101;
     case kLinkNotFollowedError:
     case kNotOwnedError:
+    case kStreamNotOwnedError:
+    case kOnlyInPlaceError:
         return ERROR_ACCESS_DENIED;
     default:
         // 2, 3, 4 and 5 are the codes of their texts already.
@@ -281,11 +409,11 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
+int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile, InPlace)
 {
     discard();
     m_removedLeftovers.clear();
-    // A new file takes the security of its folder, which decides who may read it.
+    m_modeChange.reset();
     m_newFile = newFile;
     std::wstring wide;
     if (!widePath(path, wide))
@@ -333,15 +461,21 @@ int AtomicFile::open(const std::string& path, bool allowStream, NewFile newFile)
     // now: it may be a decrypted text.
     m_removedLeftovers = detail::removeLeftovers(m_target);
 
+    // The file is the user's alone from its creation on, whatever the folder
+    // would hand down: it may hold a decrypted text.
+    OwnerOnlySecurity security;
+    if (!security.attributes())
+        return static_cast<int>(::GetLastError());
     DWORD err = 0;
+    const size_t nameLimit = detail::nameLimit(m_target.substr(0, detail::folderPartLength(m_target)));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_tempPath = detail::temporarySibling(m_target);
+        m_tempPath = detail::temporarySibling(m_target, nameLimit);
         std::wstring wideTemp;
         widePath(m_tempPath, wideTemp);
         // Shared for deletion, so that an interrupted program (vorlet-cli's
         // Ctrl+C handler) can remove it while it is still open.
         const HANDLE handle = ::CreateFileW(wideTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                            security.attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             m_fd = descriptorFor(handle, _O_WRONLY);
             if (m_fd < 0) {
@@ -402,20 +536,25 @@ void AtomicFile::commit(const Verifier& verify)
             // ReplaceFileW gives the new file the old one's attributes and
             // security. Where it cannot (a file system without it), or where it
             // failed after removing the old file, the new file is moved into
-            // place, as a new file always is.
+            // place, as a new file always is. Plaintext keeps the security it
+            // was made with, the user's alone, in place of the old file's: it
+            // is always moved.
             // The old file's attributes go to the new one first: not every
             // ReplaceFileW carries them over (Wine's does not).
             constexpr DWORD KEPT = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
             if (m_targetExists && (m_targetMode & KEPT) != 0)
                 ::SetFileAttributesW(temp.c_str(), m_targetMode & KEPT);
+            const bool usual = m_newFile == NewFile::Usual;
+            if (!m_targetExists && usual)
+                inheritFolderSecurity(temp);
             DWORD err = 0;
-            if (m_targetExists &&
+            if (m_targetExists && usual &&
                 ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
                 err = 0;
             } else {
-                err = m_targetExists ? ::GetLastError() : 0;
+                err = m_targetExists && usual ? ::GetLastError() : 0;
                 if (::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                     err = 0;
                 else if (err == 0)

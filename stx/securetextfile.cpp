@@ -125,10 +125,14 @@ std::vector<SecretString> secretPasswordCandidates(std::string_view utf8Password
 }
 
 SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
-                        Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason, bool verify)
+                        Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason, bool verify,
+                        bool inPlace)
 {
     AtomicFile file;
-    if (const int err = file.open(path, false)) {
+    if (const int err = file.open(path, false, AtomicFile::NewFile::Usual,
+                                  inPlace ? AtomicFile::InPlace::Allowed : AtomicFile::InPlace::Refused)) {
+        if (err == kOnlyInPlaceError)
+            return SaveStatus::OnlyInPlace;
         if (err != kLinkNotFollowedError && err != kNotOwnedError)
             return SaveStatus::CannotCreate;
         if (reason)

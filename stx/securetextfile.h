@@ -107,6 +107,7 @@ enum class SaveStatus {
     CannotCreate, // the file could not be created: show cannotSaveMessage(path)
     Refused,      // the path may not be written safely (see AtomicFile): show refusedSaveMessage(path, reason)
     NotVerified,  // the new file did not read back as plaintext: show notVerifiedMessage(path)
+    OnlyInPlace,  // the folder takes no new file: the file could only be written in place, which was not allowed
 };
 
 /** "Cannot save to \"<path>\": <reason>." for a path the writer refuses (a link it does not follow, ...). */
@@ -118,12 +119,14 @@ std::string refusedSaveMessage(const std::string& path, const std::string& reaso
  * (with verify) read back from the disk, decrypted under the password and
  * found to hold exactly plaintext; after any failure the old file is left
  * exactly as it was. A path the writer refuses gives Refused, and reason
- * (when given) says why. Processes pending events after each chunk written.
- * Throws IoError for failures once the file is created.
+ * (when given) says why. Where the folder takes no new file, the old file is
+ * written in place only with inPlace (a failure then leaves it damaged), and
+ * OnlyInPlace is returned otherwise. Processes pending events after each
+ * chunk written. Throws IoError for failures once the file is created.
  */
 SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
                         Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason = nullptr,
-                        bool verify = true);
+                        bool verify = true, bool inPlace = false);
 
 enum class LoadStatus {
     Loaded,

@@ -51,7 +51,6 @@ uint64_t writeSecureText(std::string_view password, ByteSource& plaintext, ByteS
     uint64_t total = 0;
     for (;;) {
         const size_t n = readFull(plaintext, buffer.data(), buffer.size());
-        buffer.used(n);
         cascade.encrypt({buffer.data(), n});
         for (size_t offset = 0; offset < n; offset += kChunkSize) {
             const size_t chunk = std::min<size_t>(kChunkSize, n - offset);

@@ -1,34 +1,33 @@
-// Vorlet — a buffer for text on its way through the cascade, wiped when it
-// goes. Internal to stx/.
+// Vorlet — a buffer for text on its way through the cascade: secret memory,
+// wiped when it goes. Internal to stx/.
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
-#include "crypto/bitops.h"
+#include "stx/securememory.h"
 
 namespace vorlet::stx {
 
-/** A buffer that is wiped, as far as it was used, when it goes: it holds plaintext at times. */
+/**
+ * A buffer that holds plaintext at times: on pages of its own, locked in RAM
+ * where the system's limit allows (so the text never reaches a swap file)
+ * and left out of core images, and wiped when it goes (see allocateSecret()).
+ */
 class WipedBuffer {
 public:
-    explicit WipedBuffer(size_t size) : m_data(std::make_unique_for_overwrite<uint8_t[]>(size)), m_size(size) { }
-    ~WipedBuffer() { vorlet::secureFill(m_data.get(), 0xFF, std::min(m_used, m_size)); }
+    explicit WipedBuffer(size_t size) : m_data(static_cast<uint8_t*>(allocateSecret(size))), m_size(size) { }
+    ~WipedBuffer() { freeSecret(m_data, m_size); }
     WipedBuffer(const WipedBuffer&) = delete;
     WipedBuffer& operator=(const WipedBuffer&) = delete;
 
-    uint8_t* data() { return m_data.get(); }
+    uint8_t* data() { return m_data; }
     size_t size() const { return m_size; }
-    /** Records that the first n bytes were written to. */
-    void used(size_t n) { m_used = std::max(m_used, n); }
 
 private:
-    std::unique_ptr<uint8_t[]> m_data;
+    uint8_t* m_data;
     size_t m_size;
-    size_t m_used = 0;
 };
 
 } // namespace vorlet::stx

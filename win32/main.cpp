@@ -50,6 +50,17 @@ void tell(const std::string& text, bool isError)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
+    // Before any DLL is loaded: DLLs come from the system's folder alone,
+    // never from the program's folder or the current one, where anyone who
+    // can write there could put a DLL of the same name. The windowing DLLs
+    // are delay-loaded (see CMakeLists.txt), so they and everything they
+    // import load only now, under this rule.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Wine's own windowing libraries load msimg32 on first use by the search
+    // order the process started with, which the call above does not narrow
+    // there; loaded from the system's folder now, it is found loaded then.
+    // (Windows takes it from there anyway.) Kept for the process's life.
+    LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     // Before any password or text is in memory: no crash dump of it, no
     // other process of the user reading it.
     vorlet::stx::hardenProcess();

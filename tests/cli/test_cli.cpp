@@ -121,6 +121,7 @@ struct RunOptions {
     Bytes input = {};                         // standard input
     std::optional<std::string> fd5 = {};      // bytes readable on descriptor 5, then its end
     std::optional<rlim_t> fileSizeLimit = {}; // RLIMIT_FSIZE of the child
+    std::optional<uid_t> user = {};           // run as this user (and group of the same number): root only
     int timeoutSeconds = 60;
     int holdInputMs = 0; // standard input stays open this long after its bytes, so the run lasts
 };
@@ -188,6 +189,8 @@ Result run(const std::vector<std::string>& args, const RunOptions& options = {})
             rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.user && (::setgid(*options.user) != 0 || ::setuid(*options.user) != 0))
+            ::_exit(126);
         ::signal(SIGPIPE, SIG_DFL);
         execCli(args);
     }
@@ -1164,9 +1167,10 @@ TEST_F(Cli, InterruptLeavesNoTemporaryFile)
     EXPECT_EQ(readFile(dir.path("doc.stx")), toBytes("previous"));
 }
 
-// Decrypted text is its owner's alone in a new file, whatever the umask; a
-// replaced file keeps its permission bits; encrypted files are made as usual.
-TEST_F(Cli, NewPlaintextOutputIsOwnerOnly)
+// Decrypted text is its owner's alone, in a new file whatever the umask, and
+// in a replaced one too, which says so; encrypted files are made as usual,
+// and a replaced one keeps its bits.
+TEST_F(Cli, PlaintextOutputIsOwnerOnly)
 {
     if (underWine())
         GTEST_SKIP() << "POSIX permission bits";
@@ -1174,6 +1178,8 @@ TEST_F(Cli, NewPlaintextOutputIsOwnerOnly)
     writeFile(dir.path("plain"), toBytes("secret"));
     writeFile(dir.path("shared"), toBytes("old"));
     ::chmod(dir.path("shared").c_str(), 0644);
+    writeFile(dir.path("shared.stx"), toBytes("old"));
+    ::chmod(dir.path("shared.stx").c_str(), 0664);
     const std::string pw = pwFile("pw\n");
     const mode_t oldMask = ::umask(022);
     const auto modeOf = [&](const std::string& name) {
@@ -1182,15 +1188,94 @@ TEST_F(Cli, NewPlaintextOutputIsOwnerOnly)
     };
     Result r = run({"decrypt", "--password-file", pw, "-o", dir.path("new"), dir.path("doc.stx")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(modeOf("new"), 0600u);
     r = run({"decrypt", "--password-file", pw, "-o", dir.path("shared"), dir.path("doc.stx")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(modeOf("shared"), 0644u);
+    EXPECT_EQ(modeOf("shared"), 0600u);
+    EXPECT_EQ(r.err,
+              "vorlet-cli: \"" + dir.path("shared") +
+                  "\" holds decrypted text, so it is now for its owner alone: mode 0600 (it was 0644)\n");
     EXPECT_EQ(readFile(dir.path("shared")), toBytes("secret"));
+    r = run({"decrypt", "--password-file", pw, "-o", dir.path("shared"), dir.path("doc.stx")});
+    EXPECT_EQ(r.err, "") << "nothing to tell the second time";
     r = run({"encrypt", "--password-file", pw, "-o", dir.path("new.stx"), dir.path("plain")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(modeOf("new.stx"), 0644u);
+    r = run({"encrypt", "--password-file", pw, "-o", dir.path("shared.stx"), dir.path("plain")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(modeOf("shared.stx"), 0664u);
     ::umask(oldMask);
+}
+
+// Where OUT's folder takes no new file, OUT could only be overwritten in
+// place, and an interruption would damage it: refused, saying why, unless
+// --in-place is given. Permission bits do not bind root, so the tool runs as
+// another user here.
+TEST_F(Cli, WritesInPlaceOnlyWhenTold)
+{
+    if (underWine() || ::geteuid() != 0)
+        GTEST_SKIP() << "needs POSIX permission bits and root";
+    const uid_t user = 65534;
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_EQ(::mkdir(dir.path("locked").c_str(), 0755), 0);
+    writeFile(dir.path("doc.stx"), reference::encryptFile("pw", toBytes("secret")));
+    writeFile(dir.path("plain"), toBytes("secret"));
+    const std::string pw = pwFile("pw\n");
+    for (const char* name : {"doc.stx", "plain", "pw"})
+        ::chmod(dir.path(name).c_str(), 0644);
+    const std::string out = dir.path("locked/out");
+    const Bytes before(50000, 'o'); // longer than what is written: cut at the end
+    writeFile(out, before);
+    ASSERT_EQ(::chown(out.c_str(), user, user), 0);
+    ASSERT_EQ(::chmod(out.c_str(), 0644), 0);
+
+    for (const char* command : {"decrypt", "encrypt"}) {
+        SCOPED_TRACE(command);
+        const std::string in = dir.path(std::string(command) == "decrypt" ? "doc.stx" : "plain");
+        Result r = run({command, "--password-file", pw, "-o", out, in}, {.user = user});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err,
+                  "vorlet-cli: cannot create \"" + out +
+                      "\": its folder takes no new file, so it could only be written in place, and an "
+                      "interrupted write would leave it damaged (give --in-place to write it so all the same)\n");
+        EXPECT_EQ(readFile(out), before);
+    }
+    Result r = run({"decrypt", "--in-place", "--password-file", pw, "-o", out, dir.path("doc.stx")}, {.user = user});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(out), toBytes("secret"));
+    struct stat st { };
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_NE(r.err.find("mode 0600 (it was 0644)"), std::string::npos) << r.err;
+    r = run({"encrypt", "--password-file", pw, "--in-place", "-o", out, dir.path("plain")}, {.user = user});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(out), reference::encryptFile("pw", toBytes("secret")));
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path("locked"))->path().filename(), "out");
+    EXPECT_EQ(run({"digest", "--in-place", out}).exitCode, 2) << "only encrypt and decrypt write a file";
+}
+
+// An output whose name is as long as the file system takes, in any script:
+// the temporary file's name beside it stays within the limit too. (Wine's
+// renaming cuts some names of many two-byte characters short, depending on
+// the folder's length, whatever program renames them: not under Wine.)
+TEST_F(Cli, WritesNamesUpToTheLimit)
+{
+    writeFile(dir.path("doc.stx"), reference::encryptFile("pw", toBytes("long")));
+    const std::string pw = pwFile("pw\n");
+    std::vector<std::string> names{std::string(255, 'n')};
+    if (!underWine()) {
+        names.emplace_back();
+        for (int i = 0; i < 127; ++i)
+            names.back() += "\xD0\x96"; // Ж: two bytes
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const Result r = run({"decrypt", "--password-file", pw, "-o", dir.path(name), dir.path("doc.stx")});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readFile(dir.path(name)), toBytes("long"));
+    }
+    EXPECT_EQ(dir.names().size(), 2 + names.size());
 }
 
 // A decrypt killed outright leaves its temporary file (plaintext); the next
@@ -1270,6 +1355,31 @@ TEST_F(Cli, LinksOfOthersInSharedFoldersAreNotFollowed)
         EXPECT_EQ(std::filesystem::directory_iterator(dir.path("sticky"))->path().filename(), "notes.txt");
         EXPECT_TRUE(std::filesystem::is_symlink(link));
     }
+}
+
+// Another user's FIFO in a shared folder is not written to, though its
+// reader waits: that user would get the decrypted text.
+TEST_F(Cli, FifosOfOthersInSharedFoldersAreNotWritten)
+{
+    if (underWine() || ::geteuid() != 0)
+        GTEST_SKIP() << "needs POSIX FIFOs and root";
+    ASSERT_EQ(::mkdir(dir.path("sticky").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path("sticky").c_str(), 01777), 0);
+    const std::string fifo = dir.path("sticky/plain.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(fifo.c_str(), 65534, 65534), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    writeFile(dir.path("secret.stx"), reference::encryptFile("pw", toBytes("plaintext")));
+    const Result r = run({"decrypt", "--password-file", pwFile("pw\n"), "-o", fifo, dir.path("secret.stx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "vorlet-cli: cannot create \"" + fifo +
+                  "\": it is a FIFO, device or socket in a shared folder (sticky and writable by everyone) "
+                  "that belongs neither to you nor to the folder's owner, and such a file is not written to\n");
+    char got[16];
+    EXPECT_LE(::read(reader, got, sizeof got), 0) << "the FIFO's reader got text";
+    ::close(reader);
 }
 
 // While it runs, no core image of it can be written and (Linux) it is not

@@ -8,11 +8,13 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ namespace {
 const std::string UTF8_QUESTION =
     "This document was read as Windows-1252 text, and that code page cannot store some of the characters "
     "it now holds. Do you want to save it as UTF-8?";
+const std::string IN_PLACE_QUESTION = "This folder does not allow a safe save. Write the file in place? If the save "
+                                      "is interrupted, the file will be damaged.";
 using Texts = std::vector<std::string>;
 
 // The bytes of a literal, zero bytes included.
@@ -261,6 +265,78 @@ TEST_F(DocumentFilesTest, RefusedSaveSaysWhy)
                     "\": " + vorlet::stx::systemErrorText(vorlet::stx::kLinkNotFollowedError) + "."});
     EXPECT_EQ(testdata::readFile(dir.path("theirs")), (std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
     expectIdle();
+}
+#endif
+
+#ifndef _WIN32
+// The user "nobody" runs what the permission bits must bind (they do not bind root).
+constexpr uid_t OTHER_USER = 65534;
+
+// Runs check in a child process as OTHER_USER; check returns "" on success,
+// else what went wrong, and so does this.
+std::string runAsOtherUser(const std::function<std::string()>& check)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string result = ::setgid(OTHER_USER) == 0 && ::setuid(OTHER_USER) == 0 ? check() : "setuid failed";
+        [[maybe_unused]] auto n = ::write(fds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? result : "the check did not end normally";
+}
+
+// Where the folder takes no new file, the file can only be overwritten where
+// it is, and an interrupted save would damage it: asked first; No (or a
+// closed box) writes nothing, Yes writes it. Permission bits do not bind
+// root, so the save runs as another user here.
+TEST_F(DocumentFilesTest, AsksBeforeWritingInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a folder the user may not write to";
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_EQ(::mkdir(dir.path("locked").c_str(), 0755), 0);
+    const std::string path = dir.path("locked/doc.stx");
+    writeStx(path, "pw", "the old text");
+    ASSERT_EQ(::chown(path.c_str(), OTHER_USER, OTHER_USER), 0);
+    ui.text = "the new text";
+    state.FilePath = path;
+    state.Password = "pw";
+    EXPECT_EQ(runAsOtherUser([&]() -> std::string {
+                  for (const Answer no : {Answer::No, Answer::None}) {
+                      ui.answers = {no};
+                      ui.questions.clear();
+                      if (files.saveDocument(state))
+                          return "saved without a Yes";
+                      if (ui.questions != Texts{IN_PLACE_QUESTION})
+                          return "not asked";
+                      if (plaintextOf(path, "pw") != "the old text")
+                          return "written without a Yes";
+                  }
+                  ui.answers = {Answer::Yes};
+                  if (!files.saveDocument(state))
+                      return "not saved after Yes";
+                  if (plaintextOf(path, "pw") != "the new text")
+                      return "not the new text after Yes";
+                  if (!ui.errors.empty())
+                      return "an error: " + ui.errors[0];
+                  if (ui.readOnly || ui.progressRunning)
+                      return "the editor was left busy";
+                  return "";
+              }),
+              "");
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path("locked"))->path().filename(), "doc.stx");
 }
 #endif
 

@@ -15,10 +15,13 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -37,6 +40,16 @@
 namespace {
 
 using namespace testsupport;
+
+#ifdef _WIN32
+// Wine: it keeps of a file's security only what Unix permission bits say,
+// and its renaming cuts some long names of many-byte characters short.
+bool underWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+#endif
 
 // A pipe's two descriptors: [0] reads, [1] writes.
 void makePipe(int fds[2])
@@ -197,35 +210,88 @@ TEST(OpenForReading, AFifoWithoutWriterEndsAtOnce)
 }
 #endif
 
-// Only names the writer itself makes are ever taken for its leftovers.
+// Only names the writer itself makes are ever taken for its leftovers: they
+// carry the program's tag, so no other program's file matches.
 TEST(AtomicFile, KnowsItsOwnTemporaryNames)
 {
     const std::string made = vorlet::stx::detail::temporarySibling("folder/notes.txt");
-    ASSERT_TRUE(made.starts_with("folder/")) << made;
+    ASSERT_TRUE(made.starts_with("folder/.notes.txt.vorlet-")) << made;
     EXPECT_TRUE(vorlet::stx::detail::isTemporaryNameOf(made.substr(7), "notes.txt")) << made;
-    const std::string longName(250, 'n');
-    const std::string madeLong = vorlet::stx::detail::temporarySibling(longName);
-    EXPECT_TRUE(vorlet::stx::detail::isTemporaryNameOf(madeLong, longName)) << "a long name is cut in both";
     struct Case {
         const char* name;
         bool ours;
     };
     const Case cases[] = {
-        {".notes.txt.1a2b3c4.tmp", true},
-        {".notes.txt.abc.tmp", true},
-        {".notes.txt.0123456789abcdef012345.tmp", true},   // 22 digits: the most there can be
-        {".notes.txt.0123456789abcdef0123456.tmp", false}, // 23
-        {".notes.txt.ab.tmp", false},                      // fewer than one digit per part
-        {".notes.txt.1A2B3C.tmp", false},                  // upper case: not made here
+        {".notes.txt.vorlet-1a2b3c4.tmp", true},
+        {".notes.txt.vorlet-abc.tmp", true},
+        {".notes.txt.vorlet-0123456789abcdef012345.tmp", true},   // 22 digits: the most there can be
+        {".notes.txt.vorlet-0123456789abcdef0123456.tmp", false}, // 23
+        {".notes.txt.vorlet-ab.tmp", false},                      // fewer than one digit per part
+        {".notes.txt.vorlet-1A2B3C.tmp", false},                  // upper case: not made here
+        {".notes.txt.1a2b3c4.tmp", false},                        // another program's, without the tag
+        {".notes.txt.other-1a2b3c4.tmp", false},
         {".notes.txt.swp", false},
-        {".notes.txt.draft.tmp", false},
-        {".notes.txt.1a2b3c.tmp~", false},
-        {"notes.txt.1a2b3c.tmp", false},
-        {".other.txt.1a2b3c.tmp", false},
-        {".notes.txt.1a2b3c.tmp.1a2b3c.tmp", false},
+        {".notes.txt.vorlet-draft.tmp", false},
+        {".notes.txt.vorlet-1a2b3c.tmp~", false},
+        {"notes.txt.vorlet-1a2b3c.tmp", false},
+        {".other.txt.vorlet-1a2b3c.tmp", false},
+        {".notes.txt.vorlet-1a2b3c.tmp.vorlet-1a2b3c.tmp", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vorlet::stx::detail::isTemporaryNameOf(c.name, "notes.txt"), c.ours) << c.name;
+}
+
+// A temporary name stays within the file system's limit, however long the
+// target's name: the copy of the name is cut, between characters.
+TEST(AtomicFile, TemporaryNamesStayWithinTheNameLimit)
+{
+    std::string twoByteName;
+    while (twoByteName.size() < 300)
+        twoByteName += "\xC3\xA9"; // é
+    for (const size_t limit : {size_t(255), size_t(143)}) {
+        for (const std::string& name : {std::string(limit, 'n'), std::string(limit - 1, 'n'),
+                                        twoByteName.substr(0, limit - limit % 2), std::string("short")}) {
+            SCOPED_TRACE("limit " + std::to_string(limit) + ", name of " + std::to_string(name.size()) + " bytes");
+            const std::string made = vorlet::stx::detail::temporarySibling("folder/" + name, limit);
+            const std::string leaf = made.substr(7);
+            EXPECT_LE(leaf.size(), limit);
+            EXPECT_TRUE(vorlet::stx::detail::isTemporaryNameOf(leaf, name, limit)) << leaf;
+            const size_t copied = leaf.find(".vorlet-") - 1;
+            EXPECT_EQ(leaf.compare(1, copied, name, 0, copied), 0) << "the copy is the name's start";
+            if (name[0] != 'n' && name != "short") {
+                EXPECT_EQ(copied % 2, 0u) << "cut inside a character";
+            }
+        }
+    }
+}
+
+// Names up to the file system's limit are written, in any script (where
+// the system renames them whole: not Wine, whatever program renames them).
+TEST(AtomicFile, WritesNamesUpToTheLimit)
+{
+    TempDir dir;
+    const size_t limit = vorlet::stx::detail::nameLimit(dir.path());
+    std::vector<std::string> names{std::string(limit, 'n')};
+#ifdef _WIN32
+    const bool manyByteNames = !underWine();
+#else
+    const bool manyByteNames = true;
+#endif
+    if (manyByteNames) {
+        // é: two bytes, one UTF-16 unit; as many as fit in the limit in bytes.
+        names.emplace_back();
+        for (size_t i = 0; i < limit / 2; ++i)
+            names.back() += "\xC3\xA9";
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        vorlet::stx::AtomicFile file;
+        ASSERT_EQ(file.open(dir.path(name), false), 0);
+        file.write(reinterpret_cast<const uint8_t*>("long"), 4);
+        file.commit();
+        EXPECT_EQ(readFile(dir.path(name)), toBytes("long"));
+    }
+    EXPECT_EQ(dir.names().size(), names.size());
 }
 
 // The next write to a target removes what killed writes to it left, and
@@ -235,8 +301,11 @@ TEST(AtomicFile, RemovesLeftoversOfInterruptedWritesToTheSameTarget)
 {
     TempDir dir;
     const std::string target = dir.path("out");
-    const std::vector<std::string> leftovers = {".out.4d2a1b2c0.tmp", ".out.1f00e3.tmp"};
-    const std::vector<std::string> others = {".out.draft.tmp", ".outer.4d2a1b2c0.tmp", ".out.swp", "out.4d2a1b2c0.tmp"};
+    const std::vector<std::string> leftovers = {".out.vorlet-4d2a1b2c0.tmp", ".out.vorlet-1f00e3.tmp"};
+    // Among them another program's file of the user's own, owner-only, named
+    // as the writer's names were before they carried its tag.
+    const std::vector<std::string> others = {".out.draft.tmp", ".outer.vorlet-4d2a1b2c0.tmp", ".out.swp",
+                                             "out.4d2a1b2c0.tmp", ".out.4d2a1b2c0.tmp"};
     for (const auto& name : leftovers)
         writeFile(dir.path(name), toBytes("plaintext of a killed run"));
     for (const auto& name : others)
@@ -244,11 +313,12 @@ TEST(AtomicFile, RemovesLeftoversOfInterruptedWritesToTheSameTarget)
 #ifndef _WIN32
     for (const auto& name : leftovers)
         ::chmod(dir.path(name).c_str(), 0600);
+    ::chmod(dir.path(".out.4d2a1b2c0.tmp").c_str(), 0600);
     // Readable by others once: never a temporary file of the writer.
-    writeFile(dir.path(".out.5e6f70.tmp"), toBytes("shared"));
-    ::chmod(dir.path(".out.5e6f70.tmp").c_str(), 0644);
+    writeFile(dir.path(".out.vorlet-5e6f70.tmp"), toBytes("shared"));
+    ::chmod(dir.path(".out.vorlet-5e6f70.tmp").c_str(), 0644);
     // A link with a writer's name is not followed, nor removed.
-    ASSERT_EQ(::symlink("out.keep", dir.path(".out.777777.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink("out.keep", dir.path(".out.vorlet-777777.tmp").c_str()), 0);
     writeFile(dir.path("out.keep"), toBytes("kept"));
 #endif
     const auto before = dir.names();
@@ -309,6 +379,40 @@ TEST(AtomicFile, LinkRuleOfSharedFolders)
 }
 
 #ifndef _WIN32
+// The same rule for what is written as a stream rather than replaced: a
+// FIFO, a device or a socket in a shared folder is another user's trap
+// unless it is the user's or the folder owner's.
+TEST(AtomicFile, StreamRuleOfSharedFolders)
+{
+    constexpr uint32_t FIFO = 0010644, DEVICE = 0020666, BLOCK = 0060660, SOCKET = 0140777, REGULAR = 0100644,
+                       FOLDER = 0040755;
+    struct Case {
+        uint32_t folderMode, folderOwner, fileMode, fileOwner, user;
+        bool write;
+    };
+    const Case cases[] = {
+        {041777, 0, FIFO, 1001, 1000, false},     // another user's FIFO in /tmp
+        {041777, 0, DEVICE, 1001, 1000, false},   // ... a device
+        {041777, 0, BLOCK, 1001, 1000, false},    // ... a block device
+        {041777, 0, SOCKET, 1001, 1000, false},   // ... a socket
+        {041777, 0, FIFO, 1001, 0, false},        // ... not written by root either
+        {041777, 0, FIFO, 1000, 1000, true},      // the user's own FIFO
+        {041777, 0, FIFO, 0, 1000, true},         // the folder owner's
+        {041777, 1001, DEVICE, 1001, 1000, true}, // the folder is that user's
+        {040777, 0, FIFO, 1001, 1000, true},      // writable by everyone, not sticky
+        {041775, 0, FIFO, 1001, 1000, true},      // sticky, writable by a group only
+        {040755, 0, DEVICE, 1001, 1000, true},
+        {041777, 0, REGULAR, 1001, 1000, true}, // replaced, never opened: not this rule's
+        {041777, 0, FOLDER, 1001, 1000, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vorlet::stx::detail::streamMayBeWritten(c.folderMode, c.folderOwner, c.fileMode, c.fileOwner, c.user),
+                  c.write)
+            << std::oct << c.folderMode << " folder of " << std::dec << c.folderOwner << ", " << std::oct << c.fileMode
+            << " of " << std::dec << c.fileOwner << ", user " << c.user;
+    }
+}
+
 // A link another user made in a sticky folder that everyone may write to is
 // not followed, where the system would not follow it either; its target
 // stays as it was, and nothing is left in the folder. Links need root here:
@@ -348,9 +452,53 @@ TEST(AtomicFile, LinkOfAnotherUserInASharedFolderIsNotFollowed)
     file.discard();
 }
 
-// Where the folder takes no new file, only the user's own file is written in
-// place; another user's, even writable by all, is refused.
-TEST(AtomicFile, AnotherUsersFileIsNeverWrittenInPlace)
+// Another user's FIFO in a sticky folder that everyone may write to is not
+// written to, though its reader waits: whoever made it would read the text.
+// The user's own there is written as a stream. Only root can give a FIFO to
+// another user.
+TEST(AtomicFile, FifoOfAnotherUserInASharedFolderIsNotWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's FIFO";
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.path("shared").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path("shared").c_str(), 01777), 0);
+    const std::string fifo = dir.path("shared/out.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(fifo.c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+    // Its reader is there, so an open for writing would succeed at once.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    vorlet::stx::AtomicFile file;
+    EXPECT_EQ(file.open(fifo, true), vorlet::stx::kStreamNotOwnedError);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Closed);
+    EXPECT_EQ(vorlet::stx::ioErrorCode(vorlet::stx::kStreamNotOwnedError), 5);
+    EXPECT_NE(vorlet::stx::systemErrorText(vorlet::stx::kStreamNotOwnedError).find("FIFO, device or socket"),
+              std::string::npos);
+    // A device of another user there is refused the same way.
+    const std::string device = dir.path("shared/null");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        ASSERT_EQ(::chown(device.c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+        EXPECT_EQ(file.open(device, true), vorlet::stx::kStreamNotOwnedError);
+    }
+
+    ASSERT_EQ(::chown(fifo.c_str(), 0, 0), 0);
+    ASSERT_EQ(file.open(fifo, true), 0);
+    EXPECT_EQ(file.mode(), vorlet::stx::AtomicFile::Mode::Stream);
+    file.write(reinterpret_cast<const uint8_t*>("mine"), 4);
+    file.commit();
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 4) << "only the user's own FIFO was written to, once";
+    EXPECT_STREQ(got, "mine");
+    ::close(reader);
+}
+
+// Where the folder takes no new file, a file can only be written in place,
+// and a failure then damages it: only when the caller allows it, and only
+// the user's own file; another user's, even writable by all, is refused.
+// Plaintext makes the file its owner's alone before its first byte.
+TEST(AtomicFile, WritesInPlaceOnlyWhenAllowedAndOnlyTheUsersOwnFile)
 {
     TempDir dir;
     ::chmod(dir.path().c_str(), 0755);
@@ -362,15 +510,31 @@ TEST(AtomicFile, AnotherUsersFileIsNeverWrittenInPlace)
         GTEST_SKIP() << "needs root to give a file to another user";
     writeFile(dir.path("locked/mine"), toBytes("yours"));
     ASSERT_EQ(::chown(dir.path("locked/mine").c_str(), unprivilegedUid(), unprivilegedUid()), 0);
+    ::chmod(dir.path("locked/mine").c_str(), 0644);
+    using vorlet::stx::AtomicFile;
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  vorlet::stx::AtomicFile file;
-                  if (const int err = file.open(dir.path("locked/theirs"), true); err != vorlet::stx::kNotOwnedError)
+                  AtomicFile file;
+                  if (const int err = file.open(dir.path("locked/theirs"), true, AtomicFile::NewFile::Usual,
+                                                AtomicFile::InPlace::Allowed);
+                      err != vorlet::stx::kNotOwnedError)
                       return "another user's file: open gave " + std::to_string(err);
-                  if (file.open(dir.path("locked/mine"), true) != 0 ||
-                      file.mode() != vorlet::stx::AtomicFile::Mode::InPlace)
+                  if (const int err = file.open(dir.path("locked/mine"), true, AtomicFile::NewFile::OwnerOnly);
+                      err != vorlet::stx::kOnlyInPlaceError)
+                      return "in place unasked: open gave " + std::to_string(err);
+                  if (file.mode() != AtomicFile::Mode::Closed || readFile(dir.path("locked/mine")) != toBytes("yours"))
+                      return "the refused file was touched";
+                  if (file.open(dir.path("locked/mine"), true, AtomicFile::NewFile::OwnerOnly,
+                                AtomicFile::InPlace::Allowed) != 0 ||
+                      file.mode() != AtomicFile::Mode::InPlace)
                       return "the user's own file was not written in place";
+                  struct stat st { };
+                  if (::stat(dir.path("locked/mine").c_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
+                      return "readable by others while plaintext is written";
                   file.write(reinterpret_cast<const uint8_t*>("new"), 3);
                   file.commit();
+                  const auto change = file.modeChange();
+                  if (!change || change->from != 0644 || change->to != 0600)
+                      return "the change of mode is not told";
                   return "";
               }),
               "");
@@ -403,10 +567,24 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
     EXPECT_EQ(modeOf(dir.path("usual")), 0644u);
     EXPECT_TRUE(write(dir.path("private"), vorlet::stx::AtomicFile::NewFile::OwnerOnly));
     EXPECT_EQ(modeOf(dir.path("private")), 0600u);
+    // A replaced file keeps its bits, but plaintext only its owner's.
     writeFile(dir.path("kept"), toBytes("old"));
     ::chmod(dir.path("kept").c_str(), 0664);
-    EXPECT_TRUE(write(dir.path("kept"), vorlet::stx::AtomicFile::NewFile::OwnerOnly));
+    vorlet::stx::AtomicFile replaced;
+    ASSERT_EQ(replaced.open(dir.path("kept"), false), 0);
+    replaced.commit();
     EXPECT_EQ(modeOf(dir.path("kept")), 0664u);
+    EXPECT_FALSE(replaced.modeChange());
+    ASSERT_EQ(replaced.open(dir.path("kept"), false, vorlet::stx::AtomicFile::NewFile::OwnerOnly), 0);
+    replaced.commit();
+    EXPECT_EQ(modeOf(dir.path("kept")), 0600u);
+    ASSERT_TRUE(replaced.modeChange());
+    EXPECT_EQ(replaced.modeChange()->from, 0664u);
+    EXPECT_EQ(replaced.modeChange()->to, 0600u);
+    ::chmod(dir.path("kept").c_str(), 0600);
+    ASSERT_EQ(replaced.open(dir.path("kept"), false, vorlet::stx::AtomicFile::NewFile::OwnerOnly), 0);
+    replaced.commit();
+    EXPECT_FALSE(replaced.modeChange()) << "an owner-only file keeps its bits";
     ::umask(oldMask);
 
     if (::geteuid() != 0)
@@ -436,6 +614,144 @@ TEST(AtomicFile, PermissionBitsOfNewAndReplacedFiles)
     ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, unprivilegedUid());
     EXPECT_EQ(st.st_mode & 07777, 0606u) << std::oct << (st.st_mode & 07777);
+}
+#endif
+
+#ifdef _WIN32
+// The string form of a SID ("S-1-5-18").
+std::string sidText(PSID sid)
+{
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(sid, &text))
+        return "?";
+    std::string out;
+    for (const wchar_t* c = text; *c; ++c)
+        out += static_cast<char>(*c);
+    ::LocalFree(text);
+    return out;
+}
+
+// The DACL of the file at path: whether it is protected (takes nothing from
+// its folder), and whom its entries let in, sorted.
+struct Dacl {
+    bool read = false;
+    bool isProtected = false;
+    std::vector<std::string> allowed;
+};
+
+Dacl daclOf(const std::string& path)
+{
+    std::wstring wide = testdata::fromUtf8(path).wstring();
+    PACL acl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    Dacl dacl;
+    if (::GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &acl, nullptr,
+                                &descriptor) != ERROR_SUCCESS)
+        return dacl;
+    dacl.read = true;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+    dacl.isProtected = (control & SE_DACL_PROTECTED) != 0;
+    for (DWORD i = 0; acl && i < acl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (::GetAce(acl, i, &ace) && static_cast<ACE_HEADER*>(ace)->AceType == ACCESS_ALLOWED_ACE_TYPE)
+            dacl.allowed.push_back(sidText(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart));
+    }
+    ::LocalFree(descriptor);
+    std::sort(dacl.allowed.begin(), dacl.allowed.end());
+    return dacl;
+}
+
+// The user, the system and the Administrators group, sorted: who may use a
+// file that is the user's alone.
+std::vector<std::string> usersAlone()
+{
+    HANDLE token = nullptr;
+    ::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token);
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> user(size);
+    ::GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    ::CloseHandle(token);
+    std::vector<std::string> sids = {sidText(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid), "S-1-5-18",
+                                     "S-1-5-32-544"};
+    std::sort(sids.begin(), sids.end());
+    return sids;
+}
+
+// Every temporary file, and a new file of plaintext, is the user's alone
+// from its creation, whatever its folder hands down; a new file written as
+// usual has, once in place, what any new file there has. (Wine keeps no
+// Administrators and no protection, but no one else is let in there either,
+// where a new file would let everyone read it.)
+TEST(AtomicFile, TemporaryAndPlaintextFilesAreTheUsersAlone)
+{
+    TempDir dir;
+    writeFile(dir.path("reference"), toBytes("made as usual"));
+    const Dacl usual = daclOf(dir.path("reference"));
+    ASSERT_TRUE(usual.read);
+    const std::vector<std::string> users = usersAlone();
+    const auto expectUsersAlone = [&](const Dacl& dacl) {
+        ASSERT_TRUE(dacl.read);
+        if (underWine()) {
+            EXPECT_FALSE(dacl.allowed.empty());
+            for (const std::string& sid : dacl.allowed)
+                EXPECT_NE(std::find(users.begin(), users.end(), sid), users.end()) << sid << " let in";
+        } else {
+            EXPECT_TRUE(dacl.isProtected);
+            EXPECT_EQ(dacl.allowed, users);
+        }
+    };
+    for (const auto newFile : {vorlet::stx::AtomicFile::NewFile::OwnerOnly, vorlet::stx::AtomicFile::NewFile::Usual}) {
+        const bool plaintext = newFile == vorlet::stx::AtomicFile::NewFile::OwnerOnly;
+        SCOPED_TRACE(plaintext ? "plaintext" : "usual");
+        const std::string path = dir.path(plaintext ? "plain.txt" : "doc.stx");
+        vorlet::stx::AtomicFile file;
+        ASSERT_EQ(file.open(path, false, newFile), 0);
+        expectUsersAlone(daclOf(file.temporaryPath()));
+        file.write(reinterpret_cast<const uint8_t*>("text"), 4);
+        file.commit();
+        if (plaintext) {
+            expectUsersAlone(daclOf(path));
+        } else {
+            const Dacl made = daclOf(path);
+            EXPECT_FALSE(made.isProtected);
+            EXPECT_EQ(made.allowed, usual.allowed);
+        }
+        EXPECT_EQ(readFile(path), toBytes("text"));
+    }
+}
+
+// Leftovers are removed only when they are the user's own: a file of the
+// writer's name that another account owns stays.
+TEST(AtomicFile, LeftoversOfOtherOwnersStay)
+{
+    TempDir dir;
+    const std::string mine = dir.path(".out.vorlet-4d2a1b2c0.tmp");
+    const std::string theirs = dir.path(".out.vorlet-1f00e3.tmp");
+    writeFile(mine, toBytes("left"));
+    writeFile(theirs, toBytes("left"));
+    alignas(void*) unsigned char system[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof system;
+    ASSERT_TRUE(::CreateWellKnownSid(WinLocalSystemSid, nullptr, system, &size));
+    std::wstring wide = testdata::fromUtf8(theirs).wstring();
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, system, nullptr, nullptr,
+                                nullptr) != ERROR_SUCCESS ||
+        ::GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                                nullptr, &descriptor) != ERROR_SUCCESS)
+        GTEST_SKIP() << "cannot give a file to the system account";
+    const bool given = ::EqualSid(owner, system);
+    ::LocalFree(descriptor);
+    if (!given)
+        GTEST_SKIP() << "the file system keeps no owner but the user (Wine)";
+    vorlet::stx::AtomicFile file;
+    ASSERT_EQ(file.open(dir.path("out"), false), 0);
+    EXPECT_EQ(file.removedLeftovers(), std::vector<std::string>{mine});
+    file.discard();
+    EXPECT_EQ(dir.names(), std::vector<std::string>{".out.vorlet-1f00e3.tmp"});
 }
 #endif
 

@@ -17,16 +17,19 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "stx/cascade.h"
 #include "stx/securememory.h"
 #include "stx/securetextfile.h"
+#include "stx/securetextstream.h"
 #include "test_support.h"
 
 namespace {
@@ -128,6 +131,60 @@ TEST(SecretMemory, TheComponentsAndPasswordBytesAreInIt)
     EXPECT_EQ(std::string_view(candidates[1]),
               "Gr\xFC\xDF"
               "e");
+}
+
+// The text on its way through the cascade, in the buffers that vorlet-cli
+// streams through and that the editor saves through, is in secret memory
+// too: what the source is asked to fill and what the sink is given.
+TEST(SecretMemory, TextInFlightIsInIt)
+{
+    class Watched final : public vorlet::stx::ByteSource {
+    public:
+        explicit Watched(size_t size) : m_left(size) { }
+        size_t read(uint8_t* buffer, size_t max) override
+        {
+            if (max > 0)
+                facts.push_back(mappingOf(buffer));
+            const size_t n = std::min(max, m_left);
+            std::memset(buffer, 'p', n);
+            m_left -= n;
+            return n;
+        }
+        std::vector<MappingFacts> facts;
+
+    private:
+        size_t m_left;
+    };
+    const auto expectSecret = [](const std::vector<MappingFacts>& facts) {
+        ASSERT_FALSE(facts.empty());
+        for (const MappingFacts& f : facts) {
+            EXPECT_TRUE(hasFlag(f.flags, "dd")) << f.flags;
+            if (LOCKS_FOR_REAL) {
+                EXPECT_TRUE(hasFlag(f.flags, "lo")) << f.flags;
+            }
+        }
+    };
+    for (const size_t size : {size_t(100), size_t(1) << 20}) { // one thread, and the pipeline of two
+        SCOPED_TRACE(size);
+        testsupport::VectorSink encrypted;
+        vorlet::stx::CipherSet k;
+        Watched streamed(size);
+        vorlet::stx::writeSecureText("pw", streamed, encrypted, k.ciphers, k.sha);
+        expectSecret(streamed.facts);
+        Watched chunked(size);
+        testsupport::VectorSink ignored;
+        vorlet::stx::writeSecureText("pw", chunked, ignored, k.ciphers, k.sha, [] {});
+        expectSecret(chunked.facts);
+
+        vorlet::stx::MemorySource source(
+            std::string_view(reinterpret_cast<const char*>(encrypted.bytes.data()), encrypted.bytes.size()));
+        vorlet::stx::SecureTextReader reader(source, k.ciphers, k.sha);
+        const std::vector<std::string> passwords{"pw"};
+        ASSERT_EQ(reader.open(passwords), 0);
+        std::vector<MappingFacts> decrypted;
+        reader.readBody([&](std::span<const uint8_t> piece) { decrypted.push_back(mappingOf(piece.data())); });
+        expectSecret(decrypted);
+    }
 }
 
 // Without the right to lock a single page, secret memory is ordinary

@@ -173,15 +173,19 @@ TEST(SaveDocument, NextSaveRemovesTheLeftoversOfKilledSaves)
     TempDir dir;
     const std::string path = dir.path("doc.stx");
     writeFile(path, toBytes("old"));
-    for (const char* name :
-         {".doc.stx.2f1c0a3b1.tmp", ".doc.stx.2f1c0a3b2.tmp", ".other.stx.2f1c0a3b1.tmp", "notes.tmp"})
+    // Another program's file of a name like the writer's, without its tag, stays.
+    for (const char* name : {".doc.stx.vorlet-2f1c0a3b1.tmp", ".doc.stx.vorlet-2f1c0a3b2.tmp",
+                             ".other.stx.vorlet-2f1c0a3b1.tmp", ".doc.stx.2f1c0a3b1.tmp", "notes.tmp"})
         writeFile(dir.path(name), toBytes("left"));
 #ifndef _WIN32
-    ::chmod(dir.path(".doc.stx.2f1c0a3b1.tmp").c_str(), 0600);
-    ::chmod(dir.path(".doc.stx.2f1c0a3b2.tmp").c_str(), 0600);
+    for (const char* name :
+         {".doc.stx.vorlet-2f1c0a3b1.tmp", ".doc.stx.vorlet-2f1c0a3b2.tmp", ".doc.stx.2f1c0a3b1.tmp"})
+        ::chmod(dir.path(name).c_str(), 0600);
 #endif
     ASSERT_EQ(save(path, "pw", TEXT), vorlet::stx::SaveStatus::Saved);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{".other.stx.2f1c0a3b1.tmp", "doc.stx", "notes.tmp"}));
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{".doc.stx.2f1c0a3b1.tmp", ".other.stx.vorlet-2f1c0a3b1.tmp", "doc.stx",
+                                        "notes.tmp"}));
     EXPECT_EQ(readFile(path), reference::encryptFile("pw", TEXT));
 }
 
@@ -351,8 +355,21 @@ TEST(SaveDocument, WritesInPlaceWhereTheFolderTakesNoNewFile)
     }
     ::chmod(dir.path().c_str(), 0755);
     const Bytes expected = reference::encryptFile("pw", TEXT);
+    const auto saveInPlace = [&](bool inPlace) {
+        Components k;
+        return vorlet::stx::saveDocument(path, "pw",
+                                         std::string_view(reinterpret_cast<const char*>(TEXT.data()), TEXT.size()),
+                                         k.ciphers, {}, nullptr, true, inPlace);
+    };
     EXPECT_EQ(runUnprivileged([&]() -> std::string {
-                  if (save(path, "pw", TEXT) != vorlet::stx::SaveStatus::Saved)
+                  // Only when the caller allows it: a failure would leave the file damaged.
+                  if (::access(dir.path("locked").c_str(), W_OK) != 0) {
+                      if (saveInPlace(false) != vorlet::stx::SaveStatus::OnlyInPlace)
+                          return "written in place unasked";
+                      if (readFile(path) != Bytes(5000, 'o'))
+                          return "the file changed unasked";
+                  }
+                  if (saveInPlace(true) != vorlet::stx::SaveStatus::Saved)
                       return "not saved";
                   return readFile(path) == expected ? "" : "wrong content";
               }),
