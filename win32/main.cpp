@@ -56,11 +56,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     // are delay-loaded (see CMakeLists.txt), so they and everything they
     // import load only now, under this rule.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    // Wine's own windowing libraries load msimg32 on first use by the search
-    // order the process started with, which the call above does not narrow
-    // there; loaded from the system's folder now, it is found loaded then.
-    // (Windows takes it from there anyway.) Kept for the process's life.
-    LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Wine's own windowing libraries load msimg32 and imm32 on first use by
+    // the search order the process started with, which the call above does
+    // not narrow there; loaded from the system's folder now, they are found
+    // loaded then. (Windows takes them from there anyway.) Kept for the
+    // process's life.
+    for (const wchar_t* dll : {L"msimg32.dll", L"imm32.dll"})
+        LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     // Before any password or text is in memory: no crash dump of it, no
     // other process of the user reading it.
     vorlet::stx::hardenProcess();
