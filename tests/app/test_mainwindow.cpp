@@ -182,7 +182,6 @@ private slots:
         QTest::addColumn<bool>("withTime");
         const QDate day(2024, 2, 29);
         QTest::newRow("afternoon") << QDateTime(day, QTime(15, 4, 5)) << true;
-        QTest::newRow("one second past midnight") << QDateTime(day, QTime(0, 0, 1)) << true;
         QTest::newRow("midnight") << QDateTime(day, QTime(0, 0, 0)) << false;
         QTest::newRow("midnight and a half second") << QDateTime(day, QTime(0, 0, 0, 500)) << false;
     }

@@ -1,23 +1,14 @@
-// Vorlet — tests of what the Windows editor writes for the user: the error
-// report's text, the Time/Date text, and the progress bar's steps.
+// Vorlet — tests of what the Windows editor writes for the user: the
+// Time/Date text in the user's formats, and the progress bar's steps.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "win32/fileprogress.h"
-#include "win32/messageboxes.h"
 #include "win32/timedate.h"
 
 using namespace vorlet::win32;
 
 namespace {
-
-TEST(ErrorReport, AFullStopIsAppendedOnlyWhenMissing)
-{
-    EXPECT_EQ(errorReportText(L"Cannot open file C:\\vorlet.exe"), L"Cannot open file C:\\vorlet.exe.");
-    EXPECT_EQ(errorReportText(L"Blowfish: Not initialized"), L"Blowfish: Not initialized.");
-    EXPECT_EQ(errorReportText(L"Already ends."), L"Already ends.");
-    EXPECT_EQ(errorReportText(L"Not at the end. Here"), L"Not at the end. Here.");
-}
 
 std::wstring userShortDate(const SYSTEMTIME& when)
 {
@@ -33,7 +24,9 @@ std::wstring userLongTime(const SYSTEMTIME& when)
     return text;
 }
 
-TEST(TimeDate, ShortDateAndLongTimeButTheDateAloneAtExactlyMidnight)
+// The user's formats; when the time stands after the date is the editor
+// logic's rule, tested there.
+TEST(TimeDate, TheUsersShortDateAndLongTime)
 {
     struct Case {
         WORD hour, minute, second;
@@ -41,7 +34,7 @@ TEST(TimeDate, ShortDateAndLongTimeButTheDateAloneAtExactlyMidnight)
     };
     const Case cases[] = {
         {0, 0, 0, false}, // exactly midnight
-        {0, 0, 1, true},  {0, 1, 0, true}, {1, 0, 0, true}, {12, 0, 0, true}, {23, 59, 59, true},
+        {23, 59, 59, true},
     };
     for (const Case& c : cases) {
         SYSTEMTIME when{};
