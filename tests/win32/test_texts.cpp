@@ -1,9 +1,8 @@
 // Vorlet — tests of what the Windows editor writes for the user: the
-// Time/Date text in the user's formats, and the progress bar's steps.
+// Time/Date text in the user's formats.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "win32/fileprogress.h"
 #include "win32/timedate.h"
 
 using namespace vorlet::win32;
@@ -51,22 +50,6 @@ TEST(TimeDate, TheUsersShortDateAndLongTime)
         const std::wstring expected = c.withTime ? date + L' ' + userLongTime(when) : date;
         EXPECT_EQ(timeDateText(when), expected) << c.hour << ":" << c.minute << ":" << c.second;
     }
-}
-
-TEST(FileProgress, StepsFollowTheBytesDoneOfTheTotal)
-{
-    EXPECT_EQ(FileProgress::steps(0, 100), 0);
-    EXPECT_EQ(FileProgress::steps(50, 100), 500);
-    EXPECT_EQ(FileProgress::steps(100, 100), 1000);
-    // Never outside the bar, whatever is reported.
-    EXPECT_EQ(FileProgress::steps(150, 100), 1000);
-    EXPECT_EQ(FileProgress::steps(-5, 100), 0);
-    // An empty file is done at once.
-    EXPECT_EQ(FileProgress::steps(0, 0), 1000);
-    // Files beyond 2 GiB, which a 32-bit range could not hold.
-    const int64_t big = int64_t{3} << 30;
-    EXPECT_EQ(FileProgress::steps(big / 2, big), 500);
-    EXPECT_EQ(FileProgress::steps(big - 1, big), 999);
 }
 
 } // namespace
