@@ -24,6 +24,7 @@
 #include "win32/mainwindowtoolkit.h"
 #include "win32/messageboxes.h"
 #include "win32/messageloop.h"
+#include "win32/pageprinter.h"
 #include "win32/pwopen.h"
 #include "win32/pwsave.h"
 #include "win32/resource.h"
@@ -164,12 +165,9 @@ TfrmMain::~TfrmMain()
 {
     m_goTo.reset();
     m_findReplace.reset();
+    m_printer.reset();
     // The pane first, while its control is there to overwrite its text.
     mTxt.reset();
-    if (m_devMode)
-        GlobalFree(m_devMode);
-    if (m_devNames)
-        GlobalFree(m_devNames);
     if (m_window)
         DestroyWindow(m_window);
     if (m_accelerators)
@@ -472,6 +470,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (changed)
                 mTxtChange();
         });
+        m_printer = std::make_unique<PagePrinter>(m_window, *mTxt);
         m_toolkit = std::make_unique<MainWindowToolkit>(*this);
         m_files = std::make_unique<vorlet::editor::DocumentFiles>(*m_toolkit, vorlet::stx::Ciphers{bf, tf, c1, c2},
                                                                   sha);
@@ -1035,4 +1034,14 @@ void TfrmMain::goToLine(int line)
 void TfrmMain::Delete1Click()
 {
     mTxt->deleteSelection();
+}
+
+void TfrmMain::PageSetup1Click()
+{
+    m_printer->pageSetup();
+}
+
+void TfrmMain::Print1Click()
+{
+    m_printer->print();
 }

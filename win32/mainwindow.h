@@ -38,6 +38,7 @@ class EditPane;
 class FileProgress;
 class FindReplace;
 class MainWindowToolkit;
+class PagePrinter;
 } // namespace vorlet::win32
 
 /**
@@ -195,9 +196,6 @@ private:
 
     void goToLine(int line);
 
-    // Printing (mainwindowprint.cpp).
-    void printPane(HDC printer, bool selectionOnly, const std::wstring& output);
-
     HWND m_window = nullptr;
     HACCEL m_accelerators = nullptr;
     // The pane's font as the system gives it, at the window's DPI; empty
@@ -221,15 +219,11 @@ private:
     std::unique_ptr<vorlet::editor::DocumentFiles> m_files;
     std::unique_ptr<vorlet::editor::DocumentCommands> m_commands;
 
-    // Find and Replace with their dialogs.
+    // Find and Replace with their dialogs; Print and Page Setup with the page
+    // kept between them.
     std::unique_ptr<vorlet::win32::FindReplace> m_findReplace;
+    std::unique_ptr<vorlet::win32::PagePrinter> m_printer;
     std::unique_ptr<TfrmGoTo> m_goTo;
-
-    // The page kept from Page Setup for Print: paper and printer (global
-    // memory of the print dialogs) and margins in hundredths of millimetres.
-    HGLOBAL m_devMode = nullptr;
-    HGLOBAL m_devNames = nullptr;
-    RECT m_margins{2000, 2000, 2000, 2000};
 
     TfrmAbout* m_about = nullptr;
     TfrmPwOpen* m_pwOpen = nullptr;
