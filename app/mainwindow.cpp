@@ -36,6 +36,7 @@
 #include "app/editpane.h"
 #include "app/fileprogress.h"
 #include "app/finddialog.h"
+#include "app/findreplace.h"
 #include "app/mainwindowtoolkit.h"
 #include "app/messageboxes.h"
 #include "app/timedate.h"
@@ -49,8 +50,7 @@ using vorlet::editor::DocumentFiles;
 using vorlet::ui::EditPane;
 using vorlet::ui::FileProgress;
 using vorlet::ui::FindDialog;
-using vorlet::ui::SearchOutcome;
-using vorlet::ui::SearchRequest;
+using vorlet::ui::FindReplace;
 namespace messages = vorlet::editor::messages;
 using vorlet::ui::MainWindowToolkit;
 
@@ -356,9 +356,7 @@ void TfrmMain::createDialogs()
     // F3 and Shift+F3 search on while the dialog has the keyboard too.
     dlgFind->addActions(
         {findChild<QAction*>(QStringLiteral("FindNext1")), findChild<QAction*>(QStringLiteral("FindPrevious1"))});
-    connect(dlgFind, &FindDialog::findRequested, this, &TfrmMain::search);
-    connect(dlgFind, &FindDialog::replaceRequested, this, &TfrmMain::replaceOne);
-    connect(dlgFind, &FindDialog::replaceAllRequested, this, &TfrmMain::replaceAll);
+    m_findReplace = std::make_unique<FindReplace>(*mTxt, *dlgFind, *sbar);
 
     fd = new QFontDialog(this);
     fd->setObjectName(QStringLiteral("fd"));
@@ -513,79 +511,24 @@ void TfrmMain::Delete1Click()
     mTxt->setTextCursor(cursor);
 }
 
-// The selection, when it lies within one line, is what Find starts with.
-static QString searchStart(const EditPane& pane)
-{
-    const QString selected = pane.textCursor().selectedText();
-    return selected.contains(QChar::ParagraphSeparator) ? QString() : selected;
-}
-
 void TfrmMain::Find1Click()
 {
-    dlgFind->showFor(false, searchStart(*mTxt));
+    m_findReplace->conversation().find();
 }
 
 void TfrmMain::Replace1Click()
 {
-    dlgFind->showFor(true, searchStart(*mTxt));
+    m_findReplace->conversation().replace();
 }
 
 void TfrmMain::FindNext1Click()
 {
-    if (dlgFind->request().text.isEmpty())
-        Find1Click();
-    else
-        search(false);
+    m_findReplace->conversation().findNext();
 }
 
 void TfrmMain::FindPrevious1Click()
 {
-    if (dlgFind->request().text.isEmpty())
-        Find1Click();
-    else
-        search(true);
-}
-
-void TfrmMain::search(bool backward)
-{
-    SearchRequest request = dlgFind->request();
-    request.backward = backward;
-    showSearchOutcome(request, findInPane(*mTxt, request));
-}
-
-void TfrmMain::replaceOne()
-{
-    const SearchRequest request = dlgFind->request();
-    showSearchOutcome(request, replaceInPane(*mTxt, request, dlgFind->replacement()));
-}
-
-void TfrmMain::replaceAll()
-{
-    const SearchRequest request = dlgFind->request();
-    if (mTxt->isReadOnly())
-        return;
-    const qsizetype count = replaceAllInPane(*mTxt, request, dlgFind->replacement());
-    if (count == 0)
-        showSearchOutcome(request, SearchOutcome::NotFound);
-    else
-        sbar->showMessage(QString::fromStdString(messages::replacedAll(count)));
-}
-
-void TfrmMain::showSearchOutcome(const SearchRequest& request, SearchOutcome outcome)
-{
-    switch (outcome) {
-    case SearchOutcome::Found:
-        sbar->clearMessage();
-        break;
-    case SearchOutcome::FoundWrapped:
-        sbar->showMessage(
-            QLatin1String(request.backward ? messages::kSearchWrappedToEnd : messages::kSearchWrappedToStart));
-        break;
-    case SearchOutcome::NotFound:
-        sbar->showMessage(QString::fromStdString(messages::cannotFind(request.text.toStdString())));
-        QApplication::beep();
-        break;
-    }
+    m_findReplace->conversation().findPrevious();
 }
 
 void TfrmMain::GoTo1Click()

@@ -10,8 +10,6 @@
 #include <QDateTime>
 #include <QMainWindow>
 
-#include "app/panesearch.h"
-
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
 #include "crypto/cast256.h"
@@ -39,6 +37,7 @@ class DocumentFiles;
 namespace vorlet::ui {
 class EditPane;
 class FindDialog;
+class FindReplace;
 class FileProgress;
 class MainWindowToolkit;
 class NextAnswers;
@@ -147,10 +146,6 @@ private:
     QAction* newAction(const char* name, const QString& text, int image, const QKeySequence& shortcut = {});
     void refreshPaste();
     void fitOnceFramed();
-    void search(bool backward);
-    void replaceOne();
-    void replaceAll();
-    void showSearchOutcome(const vorlet::ui::SearchRequest& request, vorlet::ui::SearchOutcome outcome);
 
     QAction* Cut2;
     QAction* Copy2;
@@ -170,6 +165,7 @@ private:
 
     // The printer and page chosen last, for the next Print; made when first needed.
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<vorlet::ui::FindReplace> m_findReplace;
     std::unique_ptr<vorlet::ui::FileProgress> m_progress;
     std::unique_ptr<vorlet::ui::MainWindowToolkit> m_toolkit;
     std::unique_ptr<vorlet::editor::DocumentFiles> m_files;

@@ -10,6 +10,7 @@
 #include <QShowEvent>
 
 #include "app/windowplacement.h"
+#include "editor/errorreport.h"
 
 namespace vorlet::ui {
 namespace {
@@ -113,7 +114,7 @@ void showInformation(QWidget* parent, const QString& text)
 
 void showErrorReport(const QString& text)
 {
-    const QString shown = text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+    const QString shown = QString::fromStdString(vorlet::editor::errorReportText<char>(text.toStdString()));
     showOkBox(BoxKind::ErrorReport, nullptr, QMessageBox::Critical, QApplication::applicationDisplayName(), shown);
 }
 

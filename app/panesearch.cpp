@@ -1,4 +1,5 @@
-// Vorlet — Find, Replace and Replace All over the editing pane.
+// Vorlet — Find and Replace All over the editing pane, with its document's
+// own search.
 // SPDX-License-Identifier: MIT
 #include "app/panesearch.h"
 
@@ -21,9 +22,10 @@ QTextDocument::FindFlags flagsOf(const SearchRequest& request, bool backward)
     return flags;
 }
 
-// The selection holds exactly one occurrence: a search from its start finds
-// just it.
-bool selectionIsOccurrence(const QPlainTextEdit& pane, const SearchRequest& request)
+} // namespace
+
+// A search from the selection's start finds just the selection.
+bool selectionIsOccurrenceInPane(const QPlainTextEdit& pane, const SearchRequest& request)
 {
     const QTextCursor selection = pane.textCursor();
     if (!selection.hasSelection())
@@ -34,8 +36,6 @@ bool selectionIsOccurrence(const QPlainTextEdit& pane, const SearchRequest& requ
     return !found.isNull() && found.selectionStart() == selection.selectionStart() &&
         found.selectionEnd() == selection.selectionEnd();
 }
-
-} // namespace
 
 SearchOutcome findInPane(QPlainTextEdit& pane, const SearchRequest& request)
 {
@@ -60,20 +60,6 @@ SearchOutcome findInPane(QPlainTextEdit& pane, const SearchRequest& request)
     pane.setTextCursor(found);
     pane.ensureCursorVisible();
     return outcome;
-}
-
-SearchOutcome replaceInPane(QPlainTextEdit& pane, const SearchRequest& request, const QString& replacement)
-{
-    if (pane.isReadOnly() || request.text.isEmpty())
-        return SearchOutcome::NotFound;
-    if (selectionIsOccurrence(pane, request)) {
-        QTextCursor selection = pane.textCursor();
-        selection.insertText(replacement);
-        pane.setTextCursor(selection);
-    }
-    SearchRequest forward = request;
-    forward.backward = false;
-    return findInPane(pane, forward);
 }
 
 qsizetype replaceAllInPane(QPlainTextEdit& pane, const SearchRequest& request, const QString& replacement)

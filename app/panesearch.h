@@ -1,8 +1,11 @@
-// Vorlet — Find, Replace and Replace All over the editing pane.
+// Vorlet — Find and Replace All over the editing pane, with its document's
+// own search.
 // SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QString>
+
+#include "editor/searchconversation.h"
 
 class QPlainTextEdit;
 
@@ -16,12 +19,7 @@ struct SearchRequest {
     bool backward = false;
 };
 
-/** How a search ended. */
-enum class SearchOutcome {
-    Found,        ///< selected, between the caret and the end (the start, backward)
-    FoundWrapped, ///< selected after going on from the other end of the document
-    NotFound,     ///< nowhere: the selection is left as it was
-};
+using vorlet::editor::SearchOutcome;
 
 /**
  * Selects the next occurrence of the request's text after the selection
@@ -30,12 +28,8 @@ enum class SearchOutcome {
  */
 SearchOutcome findInPane(QPlainTextEdit& pane, const SearchRequest& request);
 
-/**
- * Replace: when the selection is an occurrence of the request's text, puts
- * replacement in its place (one step for Undo); then finds the next
- * occurrence. Nothing when the pane is read-only or the text is empty.
- */
-SearchOutcome replaceInPane(QPlainTextEdit& pane, const SearchRequest& request, const QString& replacement);
+/** The selection holds exactly one occurrence of the request's text. */
+bool selectionIsOccurrenceInPane(const QPlainTextEdit& pane, const SearchRequest& request);
 
 /**
  * Replace All: puts replacement in place of every occurrence in the whole

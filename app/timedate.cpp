@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/timedate.h"
 
+#include "editor/timedate.h"
+
 namespace vorlet::ui {
 
 QString timeDateText(const QDateTime& when, const QLocale& locale)
 {
     const QString date = locale.toString(when.date(), QLocale::ShortFormat);
     const QTime time = when.time();
-    if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
+    if (!vorlet::editor::timeDateWritesTime(time.hour(), time.minute(), time.second()))
         return date;
     return date + QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat);
 }

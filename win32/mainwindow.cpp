@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -18,10 +19,12 @@
 #include "win32/dpi.h"
 #include "win32/editpane.h"
 #include "win32/fileprogress.h"
+#include "win32/findreplace.h"
 #include "win32/gotoline.h"
 #include "win32/mainwindowtoolkit.h"
 #include "win32/messageboxes.h"
 #include "win32/messageloop.h"
+#include "win32/pageprinter.h"
 #include "win32/pwopen.h"
 #include "win32/pwsave.h"
 #include "win32/resource.h"
@@ -161,12 +164,10 @@ TfrmMain::TfrmMain()
 TfrmMain::~TfrmMain()
 {
     m_goTo.reset();
+    m_findReplace.reset();
+    m_printer.reset();
     // The pane first, while its control is there to overwrite its text.
     mTxt.reset();
-    if (m_devMode)
-        GlobalFree(m_devMode);
-    if (m_devNames)
-        GlobalFree(m_devNames);
     if (m_window)
         DestroyWindow(m_window);
     if (m_accelerators)
@@ -451,10 +452,8 @@ LRESULT CALLBACK TfrmMain::windowProc(HWND window, UINT message, WPARAM wParam, 
 
 LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (m_findMessage && message == m_findMessage) {
-        onFindMessage(*reinterpret_cast<const FINDREPLACEW*>(lParam));
+    if (m_findReplace && m_findReplace->handleMessage(message, lParam))
         return 0;
-    }
     switch (message) {
     case WM_CREATE:
         createPane();
@@ -463,6 +462,15 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         createStatusBar();
         createAccelerators();
         m_progress = std::make_unique<FileProgress>(m_window, sbar);
+        m_findReplace = std::make_unique<FindReplace>(m_window, *mTxt, sbar, [this](const std::function<bool()>& edit) {
+            // The pane reports each of the changes; the handler runs once.
+            m_settingText = true;
+            const bool changed = edit();
+            m_settingText = false;
+            if (changed)
+                mTxtChange();
+        });
+        m_printer = std::make_unique<PagePrinter>(m_window, *mTxt);
         m_toolkit = std::make_unique<MainWindowToolkit>(*this);
         m_files = std::make_unique<vorlet::editor::DocumentFiles>(*m_toolkit, vorlet::stx::Ciphers{bf, tf, c1, c2},
                                                                   sha);
@@ -988,4 +996,52 @@ void TfrmMain::About1Click()
 void TfrmMain::tmrUndoTimer()
 {
     refreshCommandStates();
+}
+
+void TfrmMain::Find1Click()
+{
+    m_findReplace->conversation().find();
+}
+
+void TfrmMain::Replace1Click()
+{
+    m_findReplace->conversation().replace();
+}
+
+void TfrmMain::FindNext1Click()
+{
+    m_findReplace->conversation().findNext();
+}
+
+void TfrmMain::FindPrevious1Click()
+{
+    m_findReplace->conversation().findPrevious();
+}
+
+void TfrmMain::GoTo1Click()
+{
+    if (!m_goTo)
+        m_goTo = std::make_unique<TfrmGoTo>(m_window);
+    if (const auto line = m_goTo->ask(mTxt->selectionLine(), mTxt->lineCount()))
+        goToLine(*line);
+}
+
+void TfrmMain::goToLine(int line)
+{
+    mTxt->goToLine(line);
+}
+
+void TfrmMain::Delete1Click()
+{
+    mTxt->deleteSelection();
+}
+
+void TfrmMain::PageSetup1Click()
+{
+    m_printer->pageSetup();
+}
+
+void TfrmMain::Print1Click()
+{
+    m_printer->print();
 }

@@ -21,7 +21,6 @@
 #include "crypto/cast256.h"
 #include "crypto/sha1.h"
 #include "crypto/twofish.h"
-#include "editor/textsearch.h"
 #include "stx/securetextfile.h"
 
 class TfrmAbout;
@@ -37,7 +36,9 @@ class DocumentFiles;
 namespace vorlet::win32 {
 class EditPane;
 class FileProgress;
+class FindReplace;
 class MainWindowToolkit;
+class PagePrinter;
 } // namespace vorlet::win32
 
 /**
@@ -122,16 +123,6 @@ public:
      */
     void appendToPane(std::string_view text);
 
-    /**
-     * Replace All in the pane: every occurrence of search (UTF-8) replaced,
-     * as one step for the pane's undo; the change handler runs once.
-     * Returns the number replaced; nothing changes when it is zero or the
-     * pane is read-only.
-     */
-    size_t replaceAllInPane(const vorlet::editor::TextSearch<char>& search, std::string_view replacement);
-    /** The outcome of the last search, as the status bar shows it ("" when found without wrapping). */
-    std::wstring statusNote() const;
-
     vorlet::editor::DocumentCommands& commands() { return *m_commands; }
     vorlet::win32::FileProgress& progress() { return *m_progress; }
 
@@ -203,19 +194,7 @@ private:
     void drawMenuImage(const DRAWITEMSTRUCT& item);
     void fitToWorkArea();
 
-    // Find and Replace (mainwindowsearch.cpp).
-    void showFindDialog(bool replace);
-    void closeFindDialog();
-    void onFindMessage(const FINDREPLACEW& request);
-    vorlet::editor::TextSearch<char> currentSearch(bool backward) const;
-    void searchPane(bool backward);
-    void replaceSelection();
-    void replaceAll();
-    void showSearchNote(const std::wstring& note);
     void goToLine(int line);
-
-    // Printing (mainwindowprint.cpp).
-    void printPane(HDC printer, bool selectionOnly, const std::wstring& output);
 
     HWND m_window = nullptr;
     HACCEL m_accelerators = nullptr;
@@ -240,26 +219,11 @@ private:
     std::unique_ptr<vorlet::editor::DocumentFiles> m_files;
     std::unique_ptr<vorlet::editor::DocumentCommands> m_commands;
 
-    // The system's find or replace dialog while one is open (modeless), the
-    // request it fills in, and the message it sends.
-    HWND m_findDialog = nullptr;
-    FINDREPLACEW m_findRequest{};
-    std::wstring m_findWhat = std::wstring(256, L'\0');
-    std::wstring m_replaceWith = std::wstring(256, L'\0');
-    UINT m_findMessage = 0;
-    bool m_findIsReplace = false;
-    // What the user last chose in the dialogs: match case, whole word and
-    // the direction (FR_DOWN unless Up was chosen in the find dialog). Kept
-    // here, as a dialog may change its flags when it closes.
-    DWORD m_findChoices = FR_DOWN;
-    std::wstring m_statusNote;
+    // Find and Replace with their dialogs; Print and Page Setup with the page
+    // kept between them.
+    std::unique_ptr<vorlet::win32::FindReplace> m_findReplace;
+    std::unique_ptr<vorlet::win32::PagePrinter> m_printer;
     std::unique_ptr<TfrmGoTo> m_goTo;
-
-    // The page kept from Page Setup for Print: paper and printer (global
-    // memory of the print dialogs) and margins in hundredths of millimetres.
-    HGLOBAL m_devMode = nullptr;
-    HGLOBAL m_devNames = nullptr;
-    RECT m_margins{2000, 2000, 2000, 2000};
 
     TfrmAbout* m_about = nullptr;
     TfrmPwOpen* m_pwOpen = nullptr;

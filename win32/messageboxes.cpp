@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "editor/errorreport.h"
 #include "win32/widetext.h"
 
 namespace vorlet::win32 {
@@ -146,19 +147,12 @@ void showInformation(HWND owner, std::wstring_view text)
     runBox(boxOwner(owner), text, L"Information", MB_OK | MB_ICONINFORMATION, session);
 }
 
-std::wstring errorReportText(std::wstring_view text)
-{
-    std::wstring shown(text);
-    if (shown.empty() || shown.back() != L'.')
-        shown.push_back(L'.');
-    return shown;
-}
-
 void showErrorReport(std::wstring_view text) noexcept
 {
     try {
         BoxSession session;
-        runBox(boxOwner(nullptr), errorReportText(text), kApplicationTitle, MB_OK | MB_ICONERROR, session);
+        runBox(boxOwner(nullptr), vorlet::editor::errorReportText(text), kApplicationTitle, MB_OK | MB_ICONERROR,
+               session);
     } catch (...) {
         // Out of memory for the text: the report itself cannot be made.
         MessageBoxW(nullptr, L"Out of memory.", kApplicationTitle, MB_OK | MB_ICONERROR);

@@ -37,12 +37,10 @@ Answer askToSave(HWND owner, std::wstring_view text);
 /** Information box: caption "Information", information icon, one "OK" button. */
 void showInformation(HWND owner, std::wstring_view text);
 
-/** The text of the top-level error report: the failure's text with a full stop appended when it lacks one. */
-std::wstring errorReportText(std::wstring_view text);
-
 /**
  * The top-level error report for a failure that no handler caught: captioned
- * with the application's title, error icon, "OK". The program goes on.
+ * with the application's title, error icon, "OK", and the text with a full
+ * stop appended when it does not end in one. The program goes on.
  */
 void showErrorReport(std::wstring_view text) noexcept;
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "win32/timedate.h"
 
+#include "editor/timedate.h"
+
 namespace vorlet::win32 {
 namespace {
 
@@ -31,7 +33,7 @@ std::wstring longTime(const SYSTEMTIME& when)
 std::wstring timeDateText(const SYSTEMTIME& when)
 {
     std::wstring text = shortDate(when);
-    if (when.wHour == 0 && when.wMinute == 0 && when.wSecond == 0)
+    if (!vorlet::editor::timeDateWritesTime(when.wHour, when.wMinute, when.wSecond))
         return text;
     return text + L' ' + longTime(when);
 }

@@ -542,8 +542,6 @@ void TestDialogs::errorReportText_data()
                                   << "Cannot open file /opt/vorlet/bin/vorlet.";
     QTest::newRow("full stop already") << "Disk full."
                                        << "Disk full.";
-    QTest::newRow("dot inside, not at the end") << "Cannot open file a.stx "
-                                                << "Cannot open file a.stx .";
 }
 
 void TestDialogs::errorReportText()

@@ -173,7 +173,10 @@ private slots:
         QVERIFY(control<QLineEdit>("edReplace")->isVisible());
     }
 
-    void replaceReplacesOnlyAnOccurrenceThenFinds()
+    // When Replace replaces is the editor logic's rule, tested there; here
+    // the button reaches it, and the pane's own search tells an occurrence
+    // (in any case, as a whole word) from other text.
+    void replaceButtonReplacesAnOccurrenceThenFinds()
     {
         action("Replace1")->trigger();
         setSearch(QStringLiteral("alpha"), false, true);
@@ -186,12 +189,14 @@ private slots:
         replace->click();
         QCOMPARE(pane().toPlainText(), QStringLiteral("omega beta Alpha\nbeta alphabet alpha"));
         QCOMPARE(selection(), std::make_pair(11, 16));
+        // "alpha" inside "alphabet" is no whole word.
+        caretAt(22);
+        QTextCursor c = pane().textCursor();
+        c.setPosition(27, QTextCursor::KeepAnchor);
+        pane().setTextCursor(c);
         replace->click();
-        replace->click();
-        QCOMPARE(pane().toPlainText(), QStringLiteral("omega beta omega\nbeta alphabet omega"));
-        // Nothing left: the note says so.
-        replace->click();
-        QCOMPARE(status(), QStringLiteral("Cannot find \"alpha\""));
+        QCOMPARE(pane().toPlainText(), QStringLiteral("omega beta Alpha\nbeta alphabet alpha"));
+        QCOMPARE(selection(), std::make_pair(31, 36));
     }
 
     void replaceAllIsOneUndoStep()
@@ -212,10 +217,7 @@ private slots:
         action("Undo1")->trigger();
         QCOMPARE(pane().toPlainText(), replaced);
 
-        // Nothing to replace, and a read-only pane, change nothing.
-        setSearch(QStringLiteral("gamma"), false, false);
-        control<QPushButton>("btnReplaceAll")->click();
-        QCOMPARE(status(), QStringLiteral("Cannot find \"gamma\""));
+        // A read-only pane changes nothing.
         setSearch(QStringLiteral("beta"), false, false);
         pane().setReadOnly(true);
         control<QPushButton>("btnReplaceAll")->click();

@@ -1,23 +1,13 @@
-// Vorlet — tests of what the Windows editor writes for the user: the error
-// report's text, the Time/Date text, and the progress bar's steps.
+// Vorlet — tests of what the Windows editor writes for the user: the
+// Time/Date text in the user's formats.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "win32/fileprogress.h"
-#include "win32/messageboxes.h"
 #include "win32/timedate.h"
 
 using namespace vorlet::win32;
 
 namespace {
-
-TEST(ErrorReport, AFullStopIsAppendedOnlyWhenMissing)
-{
-    EXPECT_EQ(errorReportText(L"Cannot open file C:\\vorlet.exe"), L"Cannot open file C:\\vorlet.exe.");
-    EXPECT_EQ(errorReportText(L"Blowfish: Not initialized"), L"Blowfish: Not initialized.");
-    EXPECT_EQ(errorReportText(L"Already ends."), L"Already ends.");
-    EXPECT_EQ(errorReportText(L"Not at the end. Here"), L"Not at the end. Here.");
-}
 
 std::wstring userShortDate(const SYSTEMTIME& when)
 {
@@ -33,7 +23,9 @@ std::wstring userLongTime(const SYSTEMTIME& when)
     return text;
 }
 
-TEST(TimeDate, ShortDateAndLongTimeButTheDateAloneAtExactlyMidnight)
+// The user's formats; when the time stands after the date is the editor
+// logic's rule, tested there.
+TEST(TimeDate, TheUsersShortDateAndLongTime)
 {
     struct Case {
         WORD hour, minute, second;
@@ -41,7 +33,7 @@ TEST(TimeDate, ShortDateAndLongTimeButTheDateAloneAtExactlyMidnight)
     };
     const Case cases[] = {
         {0, 0, 0, false}, // exactly midnight
-        {0, 0, 1, true},  {0, 1, 0, true}, {1, 0, 0, true}, {12, 0, 0, true}, {23, 59, 59, true},
+        {23, 59, 59, true},
     };
     for (const Case& c : cases) {
         SYSTEMTIME when{};
@@ -58,22 +50,6 @@ TEST(TimeDate, ShortDateAndLongTimeButTheDateAloneAtExactlyMidnight)
         const std::wstring expected = c.withTime ? date + L' ' + userLongTime(when) : date;
         EXPECT_EQ(timeDateText(when), expected) << c.hour << ":" << c.minute << ":" << c.second;
     }
-}
-
-TEST(FileProgress, StepsFollowTheBytesDoneOfTheTotal)
-{
-    EXPECT_EQ(FileProgress::steps(0, 100), 0);
-    EXPECT_EQ(FileProgress::steps(50, 100), 500);
-    EXPECT_EQ(FileProgress::steps(100, 100), 1000);
-    // Never outside the bar, whatever is reported.
-    EXPECT_EQ(FileProgress::steps(150, 100), 1000);
-    EXPECT_EQ(FileProgress::steps(-5, 100), 0);
-    // An empty file is done at once.
-    EXPECT_EQ(FileProgress::steps(0, 0), 1000);
-    // Files beyond 2 GiB, which a 32-bit range could not hold.
-    const int64_t big = int64_t{3} << 30;
-    EXPECT_EQ(FileProgress::steps(big / 2, big), 500);
-    EXPECT_EQ(FileProgress::steps(big - 1, big), 999);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// Vorlet — Print and Page Setup in the Windows editor's main window: the
-// system's print and page setup dialogs, and the pane's text printed by the
-// pane in its font at its size, word-wrapped to the printable width. The
-// text goes only to the printer (or its file) that the user chose in the
-// print dialog.
+// Vorlet — Print and Page Setup in the Windows editor: the system's print
+// and page setup dialogs, and the pane's text printed by the pane in its
+// font at its size, word-wrapped to the printable width. The text goes only
+// to the printer (or its file) that the user chose in the print dialog.
 // SPDX-License-Identifier: MIT
-#include "win32/mainwindow.h"
+#include "win32/pageprinter.h"
+
+#include <commdlg.h>
 
 #include <algorithm>
 #include <climits>
@@ -15,7 +16,7 @@
 #include "win32/editpane.h"
 #include "win32/widetext.h"
 
-using namespace vorlet::win32;
+namespace vorlet::win32 {
 
 namespace {
 
@@ -67,11 +68,23 @@ std::wstring askPrintFile(HWND owner)
 
 } // namespace
 
-void TfrmMain::PageSetup1Click()
+PagePrinter::PagePrinter(HWND owner, EditPane& pane) : m_owner(owner), m_pane(pane)
+{
+}
+
+PagePrinter::~PagePrinter()
+{
+    if (m_devMode)
+        GlobalFree(m_devMode);
+    if (m_devNames)
+        GlobalFree(m_devNames);
+}
+
+void PagePrinter::pageSetup()
 {
     PAGESETUPDLGW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = m_window;
+    dialog.hwndOwner = m_owner;
     dialog.hDevMode = m_devMode;
     dialog.hDevNames = m_devNames;
     dialog.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
@@ -84,12 +97,12 @@ void TfrmMain::PageSetup1Click()
         m_margins = dialog.rtMargin;
 }
 
-void TfrmMain::Print1Click()
+void PagePrinter::print()
 {
-    const auto [start, end] = mTxt->selection();
+    const auto [start, end] = m_pane.selection();
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = m_window;
+    dialog.hwndOwner = m_owner;
     dialog.hDevMode = m_devMode;
     dialog.hDevNames = m_devNames;
     // No page ranges; the selection alone may be printed when there is one.
@@ -103,7 +116,7 @@ void TfrmMain::Print1Click()
     // Print to File, or a printer whose port is a file: the file's name first.
     std::wstring output;
     if ((dialog.Flags & PD_PRINTTOFILE) != 0 || printerPort(m_devNames) == L"FILE:") {
-        output = askPrintFile(m_window);
+        output = askPrintFile(m_owner);
         if (output.empty()) {
             DeleteDC(dialog.hDC);
             return;
@@ -113,11 +126,11 @@ void TfrmMain::Print1Click()
     DeleteDC(dialog.hDC);
 }
 
-void TfrmMain::printPane(HDC printer, bool selectionOnly, const std::wstring& output)
+void PagePrinter::printPane(HDC printer, bool selectionOnly, const std::wstring& output)
 {
-    EditPane::Range range{0, mTxt->length()};
+    EditPane::Range range{0, m_pane.length()};
     if (selectionOnly)
-        range = mTxt->selection();
+        range = m_pane.selection();
 
     // The printable rectangle: the page less its margins, within what the
     // printer can reach, in the device's coordinates (which start at its
@@ -139,13 +152,13 @@ void TfrmMain::printPane(HDC printer, bool selectionOnly, const std::wstring& ou
 
     // The document's name in the print queue: the window's title.
     wchar_t title[MAX_PATH] = {};
-    GetWindowTextW(m_window, title, MAX_PATH);
+    GetWindowTextW(m_owner, title, MAX_PATH);
     DOCINFOW document{};
     document.cbSize = sizeof(document);
     document.lpszDocName = title;
     // The file chosen for Print to File, or the printer's own port.
     document.lpszOutput = output.empty() ? nullptr : output.c_str();
-    if (!mTxt->beginPrinting(printer, range))
+    if (!m_pane.beginPrinting(printer, range))
         return;
     bool printed = StartDocW(printer, &document) > 0;
     // An empty text is one empty page.
@@ -154,12 +167,14 @@ void TfrmMain::printPane(HDC printer, bool selectionOnly, const std::wstring& ou
         printed = StartPage(printer) > 0;
         if (!printed)
             break;
-        more = mTxt->printPage(area, paper);
+        more = m_pane.printPage(area, paper);
         printed = EndPage(printer) > 0;
     }
     if (printed)
         EndDoc(printer);
     else
         AbortDoc(printer);
-    mTxt->endPrinting();
+    m_pane.endPrinting();
 }
+
+} // namespace vorlet::win32
