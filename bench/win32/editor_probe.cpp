@@ -252,7 +252,7 @@ int measureReplaceAll(int iterations)
                 main.appendToPane(text);
                 pumpMessages();
                 const auto t0 = Clock::now();
-                const size_t count = main.replaceAllInPane(search, replacement);
+                const size_t count = main.mTxt->replaceAll(search, replacement);
                 pumpMessages();
                 editor += seconds(Clock::now() - t0);
                 if (count != 10000)
