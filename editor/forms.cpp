@@ -102,13 +102,13 @@ Placement placeForm(const Form& form, const Measure& measure, const Scale& scale
             case Kind::Separator:
                 break;
             case Kind::WrappedLabel:
+            case Kind::Field:
                 size.height = std::max(size.height, measure(control, given.width).height);
                 break;
             case Kind::FieldLabel:
                 size = measure(control, given.width);
                 break;
             case Kind::Label:
-            case Kind::Field:
             case Kind::Button:
             case Kind::CheckBox:
                 size = atLeast(measure(control, given.width), size);

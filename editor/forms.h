@@ -39,7 +39,7 @@ struct Rect {
 enum class Kind {
     /** One line of text: at least its given size, wider or taller when its text needs it. */
     Label,
-    /** Text wrapped at the given width: taller when its text needs it. */
+    /** Text wrapped at its given width: taller when its text needs it. */
     WrappedLabel,
     /**
      * The label in front of an entry field: its text's own size, level with
@@ -47,7 +47,7 @@ enum class Kind {
      * where it was given.
      */
     FieldLabel,
-    /** An entry field: its row is as tall as the field's text needs. */
+    /** An entry field, which scrolls its text sideways: it grows only in height, when its text needs it. */
     Field,
     Button,
     CheckBox,

@@ -79,9 +79,10 @@ TEST(FormPlacement, GrowsAndMovesWhatItMust)
           {"tail", {4, 130, 150, 4}}},
          {200, 138}},
         // A label wider than its place grows left, and the label beside a
-        // field sits level with the middle of the taller field.
-        {"a field label grows left and is centred on a taller field",
-         {{"label", {60, 13}}, {"field", {0, 27}}},
+        // field sits level with the middle of the taller field, which
+        // scrolls its text and so never widens.
+        {"a field grows down only; its label grows left, centred on it",
+         {{"label", {60, 13}}, {"field", {300, 27}}},
          {{"label", {20, 37, 60, 13}}, {"field", {84, 30, 100, 27}}, {"line", {4, 66, 180, 2}}},
          {200, 126}},
         // Buttons share the row's height; one grows left from its right edge,
