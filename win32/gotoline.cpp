@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <string>
 
+#include "editor/messages.h"
+#include "win32/messageboxes.h"
 #include "win32/widetext.h"
 
 using namespace vorlet::win32;
@@ -72,7 +74,12 @@ void TfrmGoTo::onCommand(int id, int code, HWND)
         const long line = std::wcstol(text, &end, 10);
         if (end == text || *end != L'\0' || line < 1 || line > m_lineCount) {
             // Not a line of the document: the number stays for correcting.
-            MessageBeep(MB_ICONWARNING);
+            // One past the last line is told in a box over the dialog; no
+            // number at all, or none from 1, only beeps.
+            if (end != text && *end == L'\0' && line > m_lineCount)
+                showInformation(handle(), toWide(vorlet::editor::messages::kLineBeyondEnd));
+            else
+                MessageBeep(MB_ICONWARNING);
             SetFocus(edLine);
             SendMessageW(edLine, EM_SETSEL, 0, -1);
             return;
