@@ -97,7 +97,7 @@ protected:
     static void place(HWND control, int left, int top, int width, int height);
 
     /**
-     * Adds the note "Caps Lock is on.", shown while the window has the
+     * Adds the note that Caps Lock is on, shown while the window has the
      * keyboard and Caps Lock is on: looked at when the window gains the
      * keyboard and at every key pressed or released in it. Hidden, its text
      * empty, otherwise; placeControls runs again when it comes or goes.
