@@ -255,12 +255,11 @@ void DialogWindow::addCapsLockNote()
     ShowWindow(m_capsLockNote, SW_HIDE);
 }
 
-int DialogWindow::placeCapsLockNote(int left, int bottom)
+int DialogWindow::placeCapsLockNote(int left, int bottom, int gap)
 {
     if (!m_capsLockShown)
         return 0;
     const SIZE size = textExtent(toWide(vorlet::editor::messages::kCapsLockNote));
-    const int gap = px(4);
     place(m_capsLockNote, left, bottom + gap, size.cx, size.cy);
     return gap + size.cy;
 }

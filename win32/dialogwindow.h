@@ -105,10 +105,10 @@ protected:
     void addCapsLockNote();
     /**
      * Places the Caps Lock note, while it is shown, on a line of its own at
-     * left, a gap below bottom (pixels of the window's DPI); returns the
+     * left, gap below bottom (pixels of the window's DPI); returns the
      * height the window grows by for it, 0 while it is hidden.
      */
-    int placeCapsLockNote(int left, int bottom);
+    int placeCapsLockNote(int left, int bottom, int gap);
 
 private:
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

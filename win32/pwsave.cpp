@@ -58,7 +58,8 @@ void Tfrmpwsave::placeControls()
     const forms::Placement placement = placeForm(form());
     // The prompt grows by the Caps Lock note's line while the note is shown.
     setClientSize(placement.client.width,
-                  placement.client.height + placeCapsLockNote(px(form().noteLeft), placement.at("Button1").bottom()));
+                  placement.client.height +
+                      placeCapsLockNote(px(form().noteLeft), placement.at("Button1").bottom(), px(form().noteGap)));
 }
 
 void Tfrmpwsave::aboutToShow()
