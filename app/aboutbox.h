@@ -18,7 +18,7 @@ class QPushButton;
 
 /**
  * The About box (frmAbout), created once and shown modally with exec() any
- * number of times. "Integrity Check" digests the executable afresh on every
+ * number of times. Integrity Check (btI) digests the executable afresh on every
  * click; when the file cannot be opened, the error is not caught here but
  * reaches the application's top-level error report.
  */
@@ -37,7 +37,7 @@ public:
     /** Integrity Check: shows the integrity check value in an information box. */
     void btIClick();
 
-    /** MD5 digest of the executable; throws "Cannot open file <path>". */
+    /** MD5 digest of the executable; throws the file layer's error when the file cannot be opened. */
     std::array<uint8_t, 16> GetOwnDigest();
     /** The digest as four groups of eight hexadecimal digits (35 characters). */
     QString GetIntegrityValue();

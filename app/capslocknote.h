@@ -23,7 +23,7 @@ bool capsLockIsOn();
 void setCapsLockProbe(std::function<bool()> probe);
 
 /**
- * A label on a prompt that says "Caps Lock is on." while the prompt has the
+ * A label on a prompt that says Caps Lock is on while the prompt has the
  * keyboard and Caps Lock is on: looked at when the prompt gains the keyboard
  * and at every key pressed or released in one of its controls. The label is
  * hidden, and its text empty, otherwise. changed runs when the label comes

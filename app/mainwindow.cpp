@@ -43,6 +43,7 @@
 #include "app/windowplacement.h"
 #include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
+#include "editor/forms.h"
 #include "editor/messages.h"
 
 using vorlet::editor::DocumentCommands;
@@ -536,8 +537,9 @@ void TfrmMain::GoTo1Click()
     const int lines = mTxt->document()->blockCount();
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("dlgGoTo"));
-    dialog.setWindowTitle(QStringLiteral("Go To Line"));
-    dialog.setLabelText(QStringLiteral("&Line number (1 to %1):").arg(lines));
+    const vorlet::editor::forms::Form form = vorlet::editor::forms::goToLine(lines);
+    dialog.setWindowTitle(QString::fromStdString(form.caption));
+    dialog.setLabelText(QString::fromStdString(form.control("lblLine").text));
     dialog.setInputMode(QInputDialog::IntInput);
     // Any number may be typed; one past the last line is refused with a
     // word, and the dialog comes back with it for correcting.

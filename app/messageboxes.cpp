@@ -11,9 +11,17 @@
 
 #include "app/windowplacement.h"
 #include "editor/errorreport.h"
+#include "editor/forms.h"
 
 namespace vorlet::ui {
 namespace {
+
+namespace box = vorlet::editor::forms::box;
+
+QString boxText(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 BoxObserver& boxObserver()
 {
@@ -57,7 +65,7 @@ void showOkBox(BoxKind kind, QWidget* parent, QMessageBox::Icon icon, const QStr
         return;
     }
     CentredMessageBox box(icon, caption, text, activeParent(parent));
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(boxText(box::kOk), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
@@ -69,16 +77,16 @@ void showOkBox(BoxKind kind, QWidget* parent, QMessageBox::Icon icon, const QStr
 // Cancel where there is one, else neither.
 Answer ask(BoxKind kind, QWidget* parent, const QString& text)
 {
-    const QString caption = QStringLiteral("Confirm");
+    const QString caption = boxText(box::kConfirmCaption);
     if (const BoxObserver observer = boxObserver())
         return observer(kind, caption, text);
 
     const bool cancellable = kind == BoxKind::SaveQuestion;
     CentredMessageBox box(QMessageBox::Question, caption, text, activeParent(parent));
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(boxText(box::kYes), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(boxText(box::kNo), QMessageBox::NoRole);
     box.setDefaultButton(yes);
-    box.setEscapeButton(cancellable ? box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole) : no);
+    box.setEscapeButton(cancellable ? box.addButton(boxText(box::kCancel), QMessageBox::RejectRole) : no);
     QAbstractButton* pressed = nullptr;
     QObject::connect(&box, &QMessageBox::buttonClicked, &box,
                      [&pressed](QAbstractButton* button) { pressed = button; });
@@ -94,7 +102,7 @@ Answer ask(BoxKind kind, QWidget* parent, const QString& text)
 
 void showError(QWidget* parent, const QString& text)
 {
-    showOkBox(BoxKind::Error, parent, QMessageBox::Critical, QStringLiteral("Error"), text);
+    showOkBox(BoxKind::Error, parent, QMessageBox::Critical, boxText(box::kErrorCaption), text);
 }
 
 Answer confirm(QWidget* parent, const QString& text)
@@ -109,7 +117,7 @@ Answer askToSave(QWidget* parent, const QString& text)
 
 void showInformation(QWidget* parent, const QString& text)
 {
-    showOkBox(BoxKind::Information, parent, QMessageBox::Information, QStringLiteral("Information"), text);
+    showOkBox(BoxKind::Information, parent, QMessageBox::Information, boxText(box::kInformationCaption), text);
 }
 
 void showErrorReport(const QString& text)

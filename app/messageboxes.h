@@ -18,25 +18,25 @@ enum class BoxKind { Error, Confirmation, SaveQuestion, Information, ErrorReport
 /** What a confirmation box returned: Yes, No, or neither (closed by its title-bar button). */
 using Answer = vorlet::editor::Answer;
 
-/** Error box: caption "Error", error icon, one "OK" button. */
+/** Error box: the error caption and icon, one OK button (texts in editor/forms.h). */
 void showError(QWidget* parent, const QString& text);
 
-/** Confirmation box: caption "Confirm", question icon, "&Yes" (default) and "&No"; Escape answers No. */
+/** Confirmation box: the confirmation caption, question icon, Yes (default) and No; Escape answers No. */
 Answer confirm(QWidget* parent, const QString& text);
 
 /**
- * The question asked before text would be lost: caption "Confirm", question
- * icon, "&Yes" (default), "&No" and "Cancel"; Escape, the title-bar button
+ * The question asked before text would be lost: the confirmation caption,
+ * question icon, Yes (default), No and Cancel; Escape, the title-bar button
  * and Alt+F4 answer Cancel.
  */
 Answer askToSave(QWidget* parent, const QString& text);
 
-/** Information box: caption "Information", information icon, one "OK" button. */
+/** Information box: the information caption and icon, one OK button. */
 void showInformation(QWidget* parent, const QString& text);
 
 /**
  * The top-level error report for a failure no handler caught: captioned with
- * the application's title, error icon, "OK", and the text with a full stop
+ * the application's title, error icon, OK, and the text with a full stop
  * appended when it does not end in one.
  */
 void showErrorReport(const QString& text);

@@ -14,16 +14,11 @@
 
 namespace {
 
-// The client area and the places of the controls when the platform's fonts
-// let them keep their size; a control whose text needs more room grows, and
-// what stands below or beside it moves on.
-constexpr int kClientWidth = 387;
-constexpr int kClientHeight = 173;
-constexpr QRect kMessage{4, 4, 359, 26};
-constexpr QPoint kPasswordLabel{81, 68};
-constexpr QRect kPasswordField{137, 64, 169, 21};
-constexpr QRect kOkButton{156, 132, 75, 25};
-constexpr int kGap = 4;
+const vorlet::editor::forms::Form& form()
+{
+    static const vorlet::editor::forms::Form openPrompt = vorlet::editor::forms::openPrompt();
+    return openPrompt;
+}
 
 } // namespace
 
@@ -36,21 +31,12 @@ TfrmPwOpen::TfrmPwOpen(QWidget* parent)
                   Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmPwOpen"));
-    setWindowTitle(QStringLiteral("Enter Password"));
+    setWindowTitle(QString::fromStdString(form().caption));
 
-    Label1 = makeLabel(QStringLiteral("Label1"),
-                       QStringLiteral("This file is protected by a password! Please enter your password "
-                                      "to open this file. If it is incorrect, you must open this file "
-                                      "again. "),
-                       this);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("Password:"), this);
-
-    edPw = makePasswordField(QStringLiteral("edPw"), this);
-
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Label1 = makeLabel(form(), "Label1", this);
+    Label2 = makeLabel(form(), "Label2", this);
+    edPw = makePasswordField(form(), "edPw", this);
+    Button1 = vorlet::ui::makeButton(form(), "Button1", this);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TfrmPwOpen::Button1Click);
 
@@ -97,26 +83,12 @@ void TfrmPwOpen::changeEvent(QEvent* event)
 
 void TfrmPwOpen::placeControls()
 {
-    ensurePolished();
-
-    const int messageHeight = qMax(kMessage.height(), Label1->heightForWidth(kMessage.width()));
-    Label1->setGeometry(kMessage.x(), kMessage.y(), kMessage.width(), messageHeight);
-
-    const int fieldTop = qMax(kPasswordField.y(), Label1->geometry().bottom() + 1 + kGap);
-    vorlet::ui::placeFieldRow(*edPw, *Label2, kPasswordField, kPasswordLabel, fieldTop, kGap);
-
-    const int below = edPw->geometry().bottom() - kPasswordField.bottom();
-    const QSize buttonSize = Button1->sizeHint().expandedTo(kOkButton.size());
-    Button1->setGeometry(kOkButton.x() - (buttonSize.width() - kOkButton.width()) / 2, kOkButton.y() + below,
-                         buttonSize.width(), buttonSize.height());
-
-    const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
-    const int height = qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
+    const vorlet::editor::forms::Placement placement = vorlet::ui::placeForm(*this, form());
     // The window starts at its given size and may grow, but never so small
     // that it cuts into its own controls; it grows by the note's line while
     // the note is shown.
-    const int withNote = height +
-        (m_capsLock ? m_capsLock->place(kPasswordField.x(), Button1->geometry().bottom() + 1, kGap) : 0);
-    setMinimumSize(width, withNote);
-    resize(width, withNote);
+    const int withNote = placement.client.height +
+        (m_capsLock ? m_capsLock->place(form().noteLeft, placement.at("Button1").bottom(), form().noteGap) : 0);
+    setMinimumSize(placement.client.width, withNote);
+    resize(placement.client.width, withNote);
 }

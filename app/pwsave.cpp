@@ -15,19 +15,11 @@
 
 namespace {
 
-// The client area and the places of the controls when the platform's fonts
-// let them keep their size; a control whose text needs more room grows, and
-// what stands below or beside it moves on.
-constexpr int kClientWidth = 387;
-constexpr int kClientHeight = 173;
-constexpr QPoint kScreenPosition{317, 268};
-constexpr QRect kMessage{4, 4, 360, 39};
-constexpr QPoint kPasswordLabel{81, 68};
-constexpr QPoint kAgainLabel{81, 92};
-constexpr QRect kPasswordField{137, 64, 169, 21};
-constexpr QRect kAgainField{137, 88, 169, 21};
-constexpr QRect kOkButton{156, 132, 75, 25};
-constexpr int kGap = 4;
+const vorlet::editor::forms::Form& form()
+{
+    static const vorlet::editor::forms::Form savePrompt = vorlet::editor::forms::savePrompt();
+    return savePrompt;
+}
 
 } // namespace
 
@@ -42,28 +34,17 @@ Tfrmpwsave::Tfrmpwsave(QWidget* parent)
                   Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmpwsave"));
-    setWindowTitle(QStringLiteral("Enter Password"));
+    setWindowTitle(QString::fromStdString(form().caption));
 
-    Label1 = makeLabel(QStringLiteral("Label1"),
-                       QStringLiteral("Please enter the password you wish to encrypt this file with. If "
-                                      "you forget this password, you will lose access to this file! We "
-                                      "suggest that you make the password a minimum of six characters "
-                                      "long, although this is not enforced."),
-                       this);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("Password:"), this);
-    Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("Again:"), this);
-
-    edPw = makePasswordField(QStringLiteral("edPw"), this);
-    edPw->setText(QStringLiteral("edPw"));
-
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Label1 = makeLabel(form(), "Label1", this);
+    Label2 = makeLabel(form(), "Label2", this);
+    Label3 = makeLabel(form(), "Label3", this);
+    edPw = makePasswordField(form(), "edPw", this);
+    Button1 = vorlet::ui::makeButton(form(), "Button1", this);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &Tfrmpwsave::Button1Click);
 
-    edPw2 = makePasswordField(QStringLiteral("edPw2"), this);
+    edPw2 = makePasswordField(form(), "edPw2", this);
 
     // The button comes between the two entries: Tab leads from the first
     // entry to OK and only then to the second.
@@ -72,7 +53,7 @@ Tfrmpwsave::Tfrmpwsave(QWidget* parent)
 
     m_capsLock = new vorlet::ui::CapsLockNote(*this, {edPw, Button1, edPw2}, [this] { placeControls(); });
     placeControls();
-    move(kScreenPosition);
+    move(form().screenPosition->x, form().screenPosition->y);
 }
 
 void Tfrmpwsave::clear()
@@ -98,7 +79,7 @@ void Tfrmpwsave::FormCloseQuery(bool& canClose)
     // QString equality compares UTF-16 code units: exact and case-sensitive,
     // so it is equality of the bytes the password becomes.
     if (edPw->text() != edPw2->text()) {
-        vorlet::ui::showError(this, QStringLiteral("Passwords do not match!"));
+        vorlet::ui::showError(this, QLatin1String(vorlet::editor::forms::kPasswordsDiffer));
         canClose = false;
         return;
     }
@@ -138,26 +119,11 @@ void Tfrmpwsave::changeEvent(QEvent* event)
 
 void Tfrmpwsave::placeControls()
 {
-    ensurePolished();
-
-    const int messageHeight = qMax(kMessage.height(), Label1->heightForWidth(kMessage.width()));
-    Label1->setGeometry(kMessage.x(), kMessage.y(), kMessage.width(), messageHeight);
-
-    const int firstTop = qMax(kPasswordField.y(), Label1->geometry().bottom() + 1 + kGap);
-    vorlet::ui::placeFieldRow(*edPw, *Label2, kPasswordField, kPasswordLabel, firstTop, kGap);
-    const int secondTop = edPw->geometry().bottom() + kAgainField.y() - kPasswordField.bottom();
-    vorlet::ui::placeFieldRow(*edPw2, *Label3, kAgainField, kAgainLabel, secondTop, kGap);
-
-    const int below = edPw2->geometry().bottom() - kAgainField.bottom();
-    const QSize buttonSize = Button1->sizeHint().expandedTo(kOkButton.size());
-    Button1->setGeometry(kOkButton.x() - (buttonSize.width() - kOkButton.width()) / 2, kOkButton.y() + below,
-                         buttonSize.width(), buttonSize.height());
-
-    const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
-    const int height = qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
+    const vorlet::editor::forms::Placement placement = vorlet::ui::placeForm(*this, form());
     // A fixed frame: the prompt cannot be resized, but grows by the note's
     // line while the note is shown.
-    setFixedSize(width,
-                 height +
-                     (m_capsLock ? m_capsLock->place(kPasswordField.x(), Button1->geometry().bottom() + 1, kGap) : 0));
+    setFixedSize(
+        placement.client.width,
+        placement.client.height +
+            (m_capsLock ? m_capsLock->place(form().noteLeft, placement.at("Button1").bottom(), form().noteGap) : 0));
 }

@@ -35,7 +35,7 @@ public:
     void Button1Click();
     /**
      * Decides an accept: refuses it with the error box
-     * "Passwords do not match!" unless both entries are equal.
+     * that says the passwords differ unless both entries are equal.
      */
     void FormCloseQuery(bool& canClose);
 

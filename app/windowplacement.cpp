@@ -1,5 +1,5 @@
 // Vorlet — where the editor's dialogs and boxes appear, how they take the
-// keyboard, and the labelled password rows of the two password prompts.
+// keyboard, and their controls made and placed from the forms' descriptions.
 // SPDX-License-Identifier: MIT
 #include "app/windowplacement.h"
 
@@ -7,11 +7,14 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
 
 namespace vorlet::ui {
+
+namespace forms = vorlet::editor::forms;
 
 void activateOnShow(QWidget& window, const QShowEvent& event)
 {
@@ -56,31 +59,61 @@ void fitToScreen(QWidget& window)
     window.move(fitted.topLeft());
 }
 
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
+QString formText(const forms::Form& form, std::string_view name)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    return QString::fromStdString(form.control(name).text);
+}
+
+QLabel* makeLabel(const forms::Form& form, std::string_view name, QWidget* parent)
+{
+    const forms::Control& control = form.control(name);
+    auto* label = new QLabel(QString::fromStdString(control.text), parent);
+    label->setObjectName(QString::fromStdString(control.name));
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(control.kind == forms::Kind::WrappedLabel);
+    if (control.kind != forms::Kind::FieldLabel)
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
-QLineEdit* makePasswordField(const QString& name, QWidget* parent)
+QPushButton* makeButton(const forms::Form& form, std::string_view name, QWidget* parent)
 {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
+    const forms::Control& control = form.control(name);
+    auto* button = new QPushButton(QString::fromStdString(control.text), parent);
+    button->setObjectName(QString::fromStdString(control.name));
+    return button;
+}
+
+QLineEdit* makePasswordField(const forms::Form& form, std::string_view name, QWidget* parent)
+{
+    const forms::Control& control = form.control(name);
+    auto* field = new QLineEdit(QString::fromStdString(control.text), parent);
+    field->setObjectName(QString::fromStdString(control.name));
     field->setEchoMode(QLineEdit::Password);
     // Each hidden character shows as "*", not the style's dot.
     field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     return field;
 }
 
-void placeFieldRow(QLineEdit& field, QLabel& label, const QRect& place, QPoint labelPlace, int top, int gap)
+forms::Placement placeForm(QWidget& window, const forms::Form& form)
 {
-    const QSize labelSize = label.sizeHint();
-    const int height = std::max({place.height(), field.sizeHint().height(), labelSize.height()});
-    field.setGeometry(place.x(), top, place.width(), height);
-    label.setGeometry(qMin(labelPlace.x(), place.x() - gap - labelSize.width()),
-                      top + (height - labelSize.height()) / 2, labelSize.width(), labelSize.height());
+    window.ensurePolished();
+    const auto widget = [&window](const std::string& name) {
+        return window.findChild<QWidget*>(QString::fromStdString(name), Qt::FindDirectChildrenOnly);
+    };
+    const forms::Placement placement = forms::placeForm(form, [&widget](const forms::Control& control, int width) {
+        const QWidget* shown = widget(control.name);
+        if (!shown)
+            return forms::Size{};
+        if (const auto* label = qobject_cast<const QLabel*>(shown); label && label->wordWrap())
+            return forms::Size{width, label->heightForWidth(width)};
+        const QSize hint = shown->sizeHint();
+        return forms::Size{hint.width(), hint.height()};
+    });
+    for (const auto& [name, rect] : placement.controls)
+        if (QWidget* control = widget(name))
+            control->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    return placement;
 }
 
 } // namespace vorlet::ui

@@ -1,13 +1,18 @@
 // Vorlet — where the editor's dialogs and boxes appear, how they take the
-// keyboard, and the labelled password rows of the two password prompts.
+// keyboard, and their controls made and placed from the forms' descriptions.
 // SPDX-License-Identifier: MIT
 #pragma once
+
+#include <string_view>
 
 #include <QPoint>
 #include <QRect>
 
+#include "editor/forms.h"
+
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QShowEvent;
 class QString;
 class QWidget;
@@ -41,18 +46,30 @@ QRect fittedFrame(const QRect& frame, const QRect& available);
  */
 void fitToScreen(QWidget& window);
 
-/** A label of plain text, named name. */
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent);
-
-/** An entry field named name that shows each character typed as "*". */
-QLineEdit* makePasswordField(const QString& name, QWidget* parent);
+/** The text of the form's control named name. */
+QString formText(const vorlet::editor::forms::Form& form, std::string_view name);
 
 /**
- * Puts an entry field at place, but with its top at top (lower, when what
- * stands above needs the room) and as tall as its text or its label needs,
- * and its label before it, level with it: at labelPlace's x, or further left
- * to end gap pixels short of the field.
+ * A label of plain text named as the form's control name, with its text;
+ * wrapped where the form wraps it, and, unless it stands beside a field, at
+ * the top left of its place.
  */
-void placeFieldRow(QLineEdit& field, QLabel& label, const QRect& place, QPoint labelPlace, int top, int gap);
+QLabel* makeLabel(const vorlet::editor::forms::Form& form, std::string_view name, QWidget* parent);
+
+/** A push button named as the form's control name, with its text. */
+QPushButton* makeButton(const vorlet::editor::forms::Form& form, std::string_view name, QWidget* parent);
+
+/**
+ * An entry field named as the form's control name, holding its text, that
+ * shows each character typed as "*".
+ */
+QLineEdit* makePasswordField(const vorlet::editor::forms::Form& form, std::string_view name, QWidget* parent);
+
+/**
+ * Places the window's own controls, each found by its form's name, where
+ * the form puts them over their size hints (a wrapped label: its height at
+ * its width); returns the placement, whose client area the window takes.
+ */
+vorlet::editor::forms::Placement placeForm(QWidget& window, const vorlet::editor::forms::Form& form);
 
 } // namespace vorlet::ui

@@ -12,7 +12,7 @@
 
 /**
  * The About box (frmAbout), created once and shown modally any number of
- * times. "Integrity Check" digests the executable afresh on every click;
+ * times. Integrity Check (btI) digests the executable afresh on every click;
  * when the file cannot be opened, the error is not caught here but reaches
  * the top-level error report, and the box stays open.
  */
@@ -30,7 +30,7 @@ public:
     /** Integrity Check: shows the integrity check value in an information box. */
     void btIClick();
 
-    /** MD5 digest of the executable; throws "Cannot open file <path>". */
+    /** MD5 digest of the executable; throws the file layer's error when the file cannot be opened. */
     std::array<uint8_t, 16> GetOwnDigest();
     /** The digest as four groups of eight hexadecimal digits (35 characters). */
     std::wstring GetIntegrityValue();

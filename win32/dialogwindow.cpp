@@ -17,6 +17,8 @@
 namespace vorlet::win32 {
 namespace {
 
+namespace forms = vorlet::editor::forms;
+
 // The dialog font: "MS Sans Serif" at 8 points.
 HFONT createDialogFont(int dpi)
 {
@@ -40,8 +42,8 @@ struct alignas(4) EmptyTemplate {
 
 } // namespace
 
-DialogWindow::DialogWindow(HWND owner, DWORD style, const wchar_t* caption)
-    : m_owner(owner), m_style(style), m_caption(caption)
+DialogWindow::DialogWindow(HWND owner, DWORD style, std::string_view caption)
+    : m_owner(owner), m_style(style), m_caption(toWide(caption))
 {
 }
 
@@ -59,7 +61,7 @@ void DialogWindow::create()
     }
     if (!m_window)
         throw std::runtime_error("Cannot create a window");
-    SetWindowTextW(m_window, m_caption);
+    SetWindowTextW(m_window, m_caption.c_str());
 }
 
 DialogWindow::~DialogWindow()
@@ -135,6 +137,53 @@ HWND DialogWindow::addControl(const wchar_t* windowClass, std::wstring_view text
     return control;
 }
 
+HWND DialogWindow::addFormControl(const forms::Form& form, std::string_view name, const wchar_t* windowClass,
+                                  DWORD style, int id, DWORD exStyle)
+{
+    const forms::Control& control = form.control(name);
+    HWND made = addControl(windowClass, toWide(control.text), style, id, exStyle);
+    m_formControls.emplace_back(control.name, made);
+    return made;
+}
+
+forms::Placement DialogWindow::placeForm(const forms::Form& form)
+{
+    const forms::Placement placement = forms::placeForm(
+        form,
+        [this](const forms::Control& control, int width) {
+            const std::wstring text = toWide(control.text);
+            switch (control.kind) {
+            case forms::Kind::WrappedLabel:
+                return forms::Size{width, wrappedHeight(text, width)};
+            case forms::Kind::Field: {
+                // An entry field shows its text with a border of some 3
+                // pixels above and below.
+                const SIZE line = textExtent(L"0123456789");
+                return forms::Size{0, static_cast<int>(line.cy) + px(8)};
+            }
+            case forms::Kind::Button: {
+                const SIZE needed = textExtent(text);
+                return forms::Size{static_cast<int>(needed.cx) + px(16), static_cast<int>(needed.cy) + px(10)};
+            }
+            case forms::Kind::CheckBox: {
+                const SIZE needed = textExtent(text);
+                const int mark = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(m_dpi));
+                return forms::Size{mark + px(6) + static_cast<int>(needed.cx), static_cast<int>(needed.cy) + px(4)};
+            }
+            default: {
+                const SIZE needed = textExtent(text);
+                return forms::Size{static_cast<int>(needed.cx), static_cast<int>(needed.cy)};
+            }
+            }
+        },
+        [this](int pixels) { return px(pixels); });
+    for (const auto& [name, rect] : placement.controls)
+        for (const auto& [controlName, control] : m_formControls)
+            if (controlName == name)
+                place(control, rect.x, rect.y, rect.width, rect.height);
+    return placement;
+}
+
 int DialogWindow::px(int pixels) const
 {
     return scalePixels(pixels, m_dpi);
@@ -195,25 +244,6 @@ void DialogWindow::centreOnScreen()
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int DialogWindow::placeFieldRow(HWND field, HWND label, std::wstring_view labelText, RECT fieldPlace, POINT labelPlace,
-                                int top)
-{
-    // An entry field shows its text with a border of some 3 pixels above and below.
-    const SIZE labelSize = textExtent(labelText);
-    const int fieldLeft = px(fieldPlace.left);
-    const int fieldWidth = px(fieldPlace.right - fieldPlace.left);
-    const int fieldHeight = std::max<int>(px(fieldPlace.bottom - fieldPlace.top),
-                                          static_cast<int>(labelSize.cy) + px(8));
-    place(field, fieldLeft, top, fieldWidth, fieldHeight);
-
-    const int gap = px(4);
-    const int labelLeft = std::min<int>(px(labelPlace.x), fieldLeft - gap - static_cast<int>(labelSize.cx));
-    // The label's text sits where it did relative to the field: 4 pixels lower at 96 DPI.
-    const int labelTop = top + px(labelPlace.y - fieldPlace.top);
-    place(label, labelLeft, labelTop, labelSize.cx, labelSize.cy);
-    return top + fieldHeight;
-}
-
 void DialogWindow::place(HWND control, int left, int top, int width, int height)
 {
     SetWindowPos(control, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -225,12 +255,11 @@ void DialogWindow::addCapsLockNote()
     ShowWindow(m_capsLockNote, SW_HIDE);
 }
 
-int DialogWindow::placeCapsLockNote(int left, int bottom)
+int DialogWindow::placeCapsLockNote(int left, int bottom, int gap)
 {
     if (!m_capsLockShown)
         return 0;
     const SIZE size = textExtent(toWide(vorlet::editor::messages::kCapsLockNote));
-    const int gap = px(4);
     place(m_capsLockNote, left, bottom + gap, size.cx, size.cy);
     return gap + size.cy;
 }

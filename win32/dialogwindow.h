@@ -10,6 +10,10 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "editor/forms.h"
 
 namespace vorlet::win32 {
 
@@ -35,7 +39,7 @@ public:
 
 protected:
     /** A window with the given frame style, owned by owner; create() makes it. */
-    DialogWindow(HWND owner, DWORD style, const wchar_t* caption);
+    DialogWindow(HWND owner, DWORD style, std::string_view caption);
 
     /**
      * Creates the hidden window and its controls. Called by the subclass's
@@ -61,6 +65,18 @@ protected:
 
     /** A child control with the dialog font. */
     HWND addControl(const wchar_t* windowClass, std::wstring_view text, DWORD style, int id, DWORD exStyle = 0);
+    /**
+     * The form's control named name, as a child control of windowClass with
+     * the dialog font and the form's text; placeForm places it.
+     */
+    HWND addFormControl(const vorlet::editor::forms::Form& form, std::string_view name, const wchar_t* windowClass,
+                        DWORD style, int id, DWORD exStyle = 0);
+    /**
+     * Places the controls made by addFormControl where the form puts them
+     * over the sizes their texts need in the dialog font, scaled to dpi(),
+     * and returns the placement, whose client area the caller sets.
+     */
+    vorlet::editor::forms::Placement placeForm(const vorlet::editor::forms::Form& form);
 
     /** Scales 96-DPI pixels to the window's DPI. */
     int px(int pixels) const;
@@ -77,20 +93,11 @@ protected:
     /** Puts the window's frame in the middle of its monitor's work area. */
     void centreOnScreen();
 
-    /**
-     * A label and an entry field on one row: the field at its 96-DPI place
-     * but with its top at top (pixels of the window's DPI, lower when what
-     * stands above needs the room) and tall enough for its text; the label
-     * level with it, at its given left or further left so it ends a gap short
-     * of the field. Returns the field's bottom.
-     */
-    int placeFieldRow(HWND field, HWND label, std::wstring_view labelText, RECT fieldPlace, POINT labelPlace, int top);
-
     /** Places a control at a rectangle in pixels of the window's DPI. */
     static void place(HWND control, int left, int top, int width, int height);
 
     /**
-     * Adds the note "Caps Lock is on.", shown while the window has the
+     * Adds the note that Caps Lock is on, shown while the window has the
      * keyboard and Caps Lock is on: looked at when the window gains the
      * keyboard and at every key pressed or released in it. Hidden, its text
      * empty, otherwise; placeControls runs again when it comes or goes.
@@ -98,10 +105,10 @@ protected:
     void addCapsLockNote();
     /**
      * Places the Caps Lock note, while it is shown, on a line of its own at
-     * left, a gap below bottom (pixels of the window's DPI); returns the
+     * left, gap below bottom (pixels of the window's DPI); returns the
      * height the window grows by for it, 0 while it is hidden.
      */
-    int placeCapsLockNote(int left, int bottom);
+    int placeCapsLockNote(int left, int bottom, int gap);
 
 private:
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -112,7 +119,8 @@ private:
     std::exception_ptr m_createFailure;
     HWND m_owner = nullptr;
     DWORD m_style = 0;
-    const wchar_t* m_caption = nullptr;
+    std::wstring m_caption;
+    std::vector<std::pair<std::string, HWND>> m_formControls;
     HWND m_window = nullptr;
     HFONT m_font = nullptr;
     int m_dpi = 96;

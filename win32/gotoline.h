@@ -8,9 +8,10 @@
 
 /**
  * Go To Line (dlgGoTo): asks for a line number between 1 and the number of
- * lines. OK and Enter take a number in that range (another one beeps and
- * stays, selected, for correcting); Cancel, Escape, the title-bar button and
- * Alt+F4 leave it without going anywhere.
+ * lines. OK and Enter take a number in that range; a number past the last
+ * line is told so in a box over the dialog, and no number at all beeps,
+ * and either stays, selected, for correcting. Cancel, Escape, the title-bar
+ * button and Alt+F4 leave it without going anywhere.
  */
 class TfrmGoTo final : public vorlet::win32::DialogWindow {
 public:

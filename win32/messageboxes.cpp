@@ -5,10 +5,18 @@
 #include <exception>
 
 #include "editor/errorreport.h"
+#include "editor/forms.h"
 #include "win32/widetext.h"
 
 namespace vorlet::win32 {
 namespace {
+
+namespace boxes = vorlet::editor::forms::box;
+
+std::wstring boxText(const char* text)
+{
+    return toWide(text);
+}
 
 // The box being shown by this thread, reached from the hook that sees it
 // appear; boxes nest (an error report above a confirmation), so each call
@@ -68,12 +76,12 @@ LRESULT CALLBACK boxHook(int code, WPARAM wParam, LPARAM lParam)
         centreOnScreen(box);
         if (session->cancellable) {
             // Escape, the close button and Alt+F4 answer Cancel by themselves.
-            SetDlgItemTextW(box, IDYES, L"&Yes");
-            SetDlgItemTextW(box, IDNO, L"&No");
-            SetDlgItemTextW(box, IDCANCEL, L"Cancel");
+            SetDlgItemTextW(box, IDYES, boxText(boxes::kYes).c_str());
+            SetDlgItemTextW(box, IDNO, boxText(boxes::kNo).c_str());
+            SetDlgItemTextW(box, IDCANCEL, boxText(boxes::kCancel).c_str());
         } else if (session->confirmation) {
-            SetDlgItemTextW(box, IDYES, L"&Yes");
-            SetDlgItemTextW(box, IDNO, L"&No");
+            SetDlgItemTextW(box, IDYES, boxText(boxes::kYes).c_str());
+            SetDlgItemTextW(box, IDNO, boxText(boxes::kNo).c_str());
             // A Yes/No box comes without a close button; this one closes
             // by its frame like any window, answering neither.
             EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
@@ -86,13 +94,13 @@ LRESULT CALLBACK boxHook(int code, WPARAM wParam, LPARAM lParam)
 }
 
 // Runs MessageBoxW with the hook in place for this one box.
-int runBox(HWND owner, std::wstring_view text, const wchar_t* caption, UINT type, BoxSession& session)
+int runBox(HWND owner, std::wstring_view text, const std::wstring& caption, UINT type, BoxSession& session)
 {
     const std::wstring shown(text);
     BoxSession* outer = g_session;
     g_session = &session;
     session.hook = SetWindowsHookExW(WH_CBT, boxHook, nullptr, GetCurrentThreadId());
-    const int result = MessageBoxW(owner, shown.c_str(), caption, type);
+    const int result = MessageBoxW(owner, shown.c_str(), caption.c_str(), type);
     if (session.hook)
         UnhookWindowsHookEx(session.hook);
     g_session = outer;
@@ -111,14 +119,15 @@ HWND boxOwner(HWND owner)
 void showError(HWND owner, std::wstring_view text)
 {
     BoxSession session;
-    runBox(boxOwner(owner), text, L"Error", MB_OK | MB_ICONERROR, session);
+    runBox(boxOwner(owner), text, boxText(boxes::kErrorCaption), MB_OK | MB_ICONERROR, session);
 }
 
 Answer confirm(HWND owner, std::wstring_view text)
 {
     BoxSession session;
     session.confirmation = true;
-    const int result = runBox(boxOwner(owner), text, L"Confirm", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1, session);
+    const int result = runBox(boxOwner(owner), text, boxText(boxes::kConfirmCaption),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1, session);
     if (session.closedByFrame)
         return Answer::None;
     if (result == IDYES)
@@ -132,8 +141,8 @@ Answer askToSave(HWND owner, std::wstring_view text)
 {
     BoxSession session;
     session.cancellable = true;
-    const int result = runBox(boxOwner(owner), text, L"Confirm", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1,
-                              session);
+    const int result = runBox(boxOwner(owner), text, boxText(boxes::kConfirmCaption),
+                              MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1, session);
     if (result == IDYES)
         return Answer::Yes;
     if (result == IDNO)
@@ -144,7 +153,7 @@ Answer askToSave(HWND owner, std::wstring_view text)
 void showInformation(HWND owner, std::wstring_view text)
 {
     BoxSession session;
-    runBox(boxOwner(owner), text, L"Information", MB_OK | MB_ICONINFORMATION, session);
+    runBox(boxOwner(owner), text, boxText(boxes::kInformationCaption), MB_OK | MB_ICONINFORMATION, session);
 }
 
 void showErrorReport(std::wstring_view text) noexcept

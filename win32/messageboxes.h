@@ -17,29 +17,29 @@ using vorlet::editor::Answer;
 /** The application's title: it captions the error report and ends the main window's caption. */
 inline constexpr wchar_t kApplicationTitle[] = L"Vorlet";
 
-/** Error box: caption "Error", error icon, one "OK" button, centred on the screen. */
+/** Error box: the error caption and icon, one OK button, centred on the screen (texts in editor/forms.h). */
 void showError(HWND owner, std::wstring_view text);
 
 /**
- * Confirmation box: caption "Confirm", question icon, "&Yes" (the default)
- * and "&No"; Escape answers No, and closing it by its title-bar button (or
+ * Confirmation box: the confirmation caption, question icon, Yes (the
+ * default) and No; Escape answers No, and closing it by its title-bar button (or
  * Alt+F4) answers neither.
  */
 Answer confirm(HWND owner, std::wstring_view text);
 
 /**
- * The question asked before text would be lost: caption "Confirm", question
- * icon, "&Yes" (the default), "&No" and "Cancel"; Escape, the title-bar
+ * The question asked before text would be lost: the confirmation caption,
+ * question icon, Yes (the default), No and Cancel; Escape, the title-bar
  * button and Alt+F4 answer Cancel.
  */
 Answer askToSave(HWND owner, std::wstring_view text);
 
-/** Information box: caption "Information", information icon, one "OK" button. */
+/** Information box: the information caption and icon, one OK button. */
 void showInformation(HWND owner, std::wstring_view text);
 
 /**
  * The top-level error report for a failure that no handler caught: captioned
- * with the application's title, error icon, "OK", and the text with a full
+ * with the application's title, error icon, OK, and the text with a full
  * stop appended when it does not end in one. The program goes on.
  */
 void showErrorReport(std::wstring_view text) noexcept;

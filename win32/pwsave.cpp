@@ -2,35 +2,21 @@
 // SPDX-License-Identifier: MIT
 #include "win32/pwsave.h"
 
-#include <algorithm>
-
 #include "win32/messageboxes.h"
 #include "win32/passwordfield.h"
+#include "win32/widetext.h"
 
 using namespace vorlet::win32;
 
 namespace {
 
-constexpr wchar_t MESSAGE[] =
-    L"Please enter the password you wish to encrypt this file with. If you forget this password, you will lose "
-    L"access to this file! We suggest that you make the password a minimum of six characters long, although "
-    L"this is not enforced.";
-constexpr wchar_t PASSWORD_LABEL[] = L"Password:";
-constexpr wchar_t AGAIN_LABEL[] = L"Again:";
+namespace forms = vorlet::editor::forms;
 
-// The client area, the screen position and the places of the controls in
-// pixels at 96 DPI, when the font lets them keep their size; a control whose
-// text needs more room grows, and what stands below it moves down.
-constexpr int CLIENT_WIDTH = 387;
-constexpr int CLIENT_HEIGHT = 173;
-constexpr POINT SCREEN_POSITION{317, 268};
-constexpr RECT MESSAGE_PLACE{4, 4, 4 + 360, 4 + 39};
-constexpr POINT PASSWORD_LABEL_PLACE{81, 68};
-constexpr POINT AGAIN_LABEL_PLACE{81, 92};
-constexpr RECT PASSWORD_FIELD{137, 64, 137 + 169, 64 + 21};
-constexpr RECT AGAIN_FIELD{137, 88, 137 + 169, 88 + 21};
-constexpr RECT OK_BUTTON{156, 132, 156 + 75, 132 + 25};
-constexpr int GAP = 4;
+const forms::Form& form()
+{
+    static const forms::Form savePrompt = forms::savePrompt();
+    return savePrompt;
+}
 
 constexpr int ID_EDPW = 100;
 constexpr int ID_EDPW2 = 101;
@@ -46,7 +32,7 @@ HWND makeField(HWND field)
 Tfrmpwsave::Tfrmpwsave(HWND owner)
     // A fixed dialog frame with a title and nothing else: no system menu, no
     // close, minimise or maximise button.
-    : DialogWindow(owner, DS_MODALFRAME, L"Enter Password")
+    : DialogWindow(owner, DS_MODALFRAME, form().caption)
 {
     create();
 }
@@ -55,46 +41,30 @@ void Tfrmpwsave::createControls()
 {
     // Created in the tab order: the button comes between the two entries,
     // so Tab leads from the first entry to OK and only then to the second.
-    Label1 = addControl(L"STATIC", MESSAGE, SS_LEFT | SS_NOPREFIX, -1);
-    Label2 = addControl(L"STATIC", PASSWORD_LABEL, SS_LEFT | SS_NOPREFIX, -1);
-    Label3 = addControl(L"STATIC", AGAIN_LABEL, SS_LEFT | SS_NOPREFIX, -1);
+    Label1 = addFormControl(form(), "Label1", L"STATIC", SS_LEFT | SS_NOPREFIX, -1);
+    Label2 = addFormControl(form(), "Label2", L"STATIC", SS_LEFT | SS_NOPREFIX, -1);
+    Label3 = addFormControl(form(), "Label3", L"STATIC", SS_LEFT | SS_NOPREFIX, -1);
     edPw = makeField(
-        addControl(L"EDIT", L"edPw", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW, WS_EX_CLIENTEDGE));
-    Button1 = addControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
-    edPw2 = makeField(addControl(L"EDIT", L"", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW2, WS_EX_CLIENTEDGE));
+        addFormControl(form(), "edPw", L"EDIT", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW, WS_EX_CLIENTEDGE));
+    Button1 = addFormControl(form(), "Button1", L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
+    edPw2 = makeField(addFormControl(form(), "edPw2", L"EDIT", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, ID_EDPW2,
+                                     WS_EX_CLIENTEDGE));
     addCapsLockNote();
     SendMessageW(handle(), DM_SETDEFID, IDOK, 0);
 }
 
 void Tfrmpwsave::placeControls()
 {
-    const int messageWidth = px(MESSAGE_PLACE.right - MESSAGE_PLACE.left);
-    const int messageHeight = std::max<int>(px(MESSAGE_PLACE.bottom - MESSAGE_PLACE.top),
-                                            wrappedHeight(MESSAGE, messageWidth));
-    place(Label1, px(MESSAGE_PLACE.left), px(MESSAGE_PLACE.top), messageWidth, messageHeight);
-
-    const int firstTop = std::max<int>(px(PASSWORD_FIELD.top), px(MESSAGE_PLACE.top) + messageHeight + px(GAP));
-    const int firstBottom = placeFieldRow(edPw, Label2, PASSWORD_LABEL, PASSWORD_FIELD, PASSWORD_LABEL_PLACE, firstTop);
-    const int secondTop = firstBottom + px(AGAIN_FIELD.top - PASSWORD_FIELD.bottom);
-    const int secondBottom = placeFieldRow(edPw2, Label3, AGAIN_LABEL, AGAIN_FIELD, AGAIN_LABEL_PLACE, secondTop);
-
-    const int below = secondBottom - px(AGAIN_FIELD.bottom);
-    const SIZE text = textExtent(L"OK");
-    const int buttonWidth = std::max<int>(px(OK_BUTTON.right - OK_BUTTON.left), text.cx + px(16));
-    const int buttonHeight = std::max<int>(px(OK_BUTTON.bottom - OK_BUTTON.top), text.cy + px(10));
-    const int buttonTop = px(OK_BUTTON.top) + below;
-    place(Button1, px(OK_BUTTON.left) - (buttonWidth - px(OK_BUTTON.right - OK_BUTTON.left)) / 2, buttonTop,
-          buttonWidth, buttonHeight);
-
+    const forms::Placement placement = placeForm(form());
     // The prompt grows by the Caps Lock note's line while the note is shown.
-    setClientSize(std::max<int>(px(CLIENT_WIDTH), px(MESSAGE_PLACE.left) + messageWidth + px(GAP)),
-                  std::max<int>(px(CLIENT_HEIGHT), buttonTop + buttonHeight + px(CLIENT_HEIGHT - OK_BUTTON.bottom)) +
-                      placeCapsLockNote(px(AGAIN_FIELD.left), buttonTop + buttonHeight));
+    setClientSize(placement.client.width,
+                  placement.client.height +
+                      placeCapsLockNote(px(form().noteLeft), placement.at("Button1").bottom(), px(form().noteGap)));
 }
 
 void Tfrmpwsave::aboutToShow()
 {
-    moveFrameTo(SCREEN_POSITION.x, SCREEN_POSITION.y);
+    moveFrameTo(form().screenPosition->x, form().screenPosition->y);
 }
 
 HWND Tfrmpwsave::firstFocus() const
@@ -123,7 +93,7 @@ void Tfrmpwsave::FormCloseQuery(bool& canClose)
     // Compared code unit by code unit: exact and case-sensitive, so it is
     // equality of the bytes the password becomes.
     if (!sameText(edPw, edPw2)) {
-        showError(handle(), L"Passwords do not match!");
+        showError(handle(), toWide(forms::kPasswordsDiffer));
         canClose = false;
         return;
     }

@@ -27,7 +27,7 @@ public:
 
     /** OK: asks the prompt to close. */
     void Button1Click();
-    /** Decides a close request: refused with "Passwords do not match!" unless both entries are equal. */
+    /** Decides a close request: refused with the error that the passwords differ unless both entries are equal. */
     void FormCloseQuery(bool& canClose);
 
     HWND Label1 = nullptr;

@@ -503,16 +503,21 @@ expected=${before#First}
 xdotool key ctrl+Home F3
 sleep 1
 expect_says "$title" 'Cannot find "First"'
-# Go To Line: a line past the last is refused, the dialog stays; line 5 is
-# the copy's second line.
+# Go To Line: a line past the last is refused with a box over the dialog,
+# which stays with the number selected; line 5 is the copy's second line.
 before=$(pane_text "$title")
 xdotool key ctrl+g
 wait_window "Go To Line" >/dev/null
 expect_says "Go To Line" "(1 to 6)"
 type_text "9"
 xdotool key Return
-sleep 1
+wait_window "Information" >/dev/null
+expect_says "Information" "The line number is beyond the total number of lines."
+xdotool key Return
+wait_gone "Information"
+sleep 0.7
 xdotool search --onlyvisible --name "^Go To Line\$" >/dev/null || fail "Go To Line took a line past the last"
+expect_says "Go To Line" $'Edit\t9'
 type_text "5"
 xdotool key Return
 wait_gone "Go To Line"
