@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "stx/fileio_internal.h"
-#include "stx/securetextfile.h"
+#include "stx/stxbase.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
