@@ -11,6 +11,9 @@
 #include "app/capslocknote.h"
 #include "app/messageboxes.h"
 #include "app/secretwipe.h"
+#ifdef VORLET_PASSWORD_STRENGTH
+#include "app/strengthnote.h"
+#endif
 #include "app/windowplacement.h"
 
 namespace {
@@ -71,6 +74,10 @@ Tfrmpwsave::Tfrmpwsave(QWidget* parent)
     setTabOrder(Button1, edPw2);
 
     m_capsLock = new vorlet::ui::CapsLockNote(*this, {edPw, Button1, edPw2}, [this] { placeControls(); });
+#ifdef VORLET_PASSWORD_STRENGTH
+    // How long the new password would hold, on a line under the fields.
+    m_strength = new vorlet::ui::StrengthNote(*edPw, [this] { placeControls(); });
+#endif
     placeControls();
     move(kScreenPosition);
 }
@@ -148,12 +155,21 @@ void Tfrmpwsave::placeControls()
     const int secondTop = edPw->geometry().bottom() + kAgainField.y() - kPasswordField.bottom();
     vorlet::ui::placeFieldRow(*edPw2, *Label3, kAgainField, kAgainLabel, secondTop, kGap);
 
-    const int below = edPw2->geometry().bottom() - kAgainField.bottom();
+    int below = edPw2->geometry().bottom() - kAgainField.bottom();
+#ifdef VORLET_PASSWORD_STRENGTH
+    // The strength line, while shown, comes under the fields; what stands
+    // below them moves down by its line.
+    below += m_strength ? m_strength->place(kPasswordField.x(), edPw2->geometry().bottom() + 1, kGap) : 0;
+#endif
     const QSize buttonSize = Button1->sizeHint().expandedTo(kOkButton.size());
     Button1->setGeometry(kOkButton.x() - (buttonSize.width() - kOkButton.width()) / 2, kOkButton.y() + below,
                          buttonSize.width(), buttonSize.height());
 
-    const int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
+    int width = qMax(kClientWidth, Label1->geometry().right() + 1 + kGap);
+#ifdef VORLET_PASSWORD_STRENGTH
+    if (m_strength && m_strength->shown())
+        width = qMax(width, m_strength->label()->geometry().right() + 1 + kGap);
+#endif
     const int height = qMax(kClientHeight, Button1->geometry().bottom() + 1 + kClientHeight - kOkButton.bottom() - 1);
     // A fixed frame: the prompt cannot be resized, but grows by the note's
     // line while the note is shown.
