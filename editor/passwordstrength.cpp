@@ -13,10 +13,12 @@ namespace vorlet::editor {
 
 namespace {
 
-// The estimator copies parts of the password (lower-cased, with look-alike
-// characters undone) into buffers on its stack. Once it has returned, the
-// stack below the caller's frame is overwritten, deeper than those buffers
-// reach, so that no such copy stays behind.
+// The estimator reads the password through lower-cased and de-leeted
+// copies of its parts in its own stack frames (the largest some 400
+// bytes), and allocates heap blocks as it works. Once it has returned, the
+// stack below the caller's frame is overwritten, far deeper than its frames
+// reach; its heap blocks are the program's to wipe when they are freed
+// (the editor overwrites every block it frees).
 constexpr size_t STACK_TO_WIPE = 64 * 1024;
 
 [[gnu::noinline]] void wipeStackBelow()
