@@ -11,6 +11,9 @@
 #include "app/capslocknote.h"
 #include "app/messageboxes.h"
 #include "app/secretwipe.h"
+#ifdef VORLET_PASSWORD_STRENGTH
+#include "app/strengthnote.h"
+#endif
 #include "app/windowplacement.h"
 
 namespace {
@@ -52,6 +55,10 @@ Tfrmpwsave::Tfrmpwsave(QWidget* parent)
     setTabOrder(Button1, edPw2);
 
     m_capsLock = new vorlet::ui::CapsLockNote(*this, {edPw, Button1, edPw2}, [this] { placeControls(); });
+#ifdef VORLET_PASSWORD_STRENGTH
+    // How long the new password would hold, on a line under the fields.
+    m_strength = new vorlet::ui::StrengthNote(*edPw, [this] { placeControls(); });
+#endif
     placeControls();
     move(form().screenPosition->x, form().screenPosition->y);
 }
@@ -120,10 +127,23 @@ void Tfrmpwsave::changeEvent(QEvent* event)
 void Tfrmpwsave::placeControls()
 {
     const vorlet::editor::forms::Placement placement = vorlet::ui::placeForm(*this, form());
+    int width = placement.client.width;
+    int height = placement.client.height;
+#ifdef VORLET_PASSWORD_STRENGTH
+    // The strength line, while shown, comes under the fields; what stands
+    // below them moves down by its line.
+    if (const int below = m_strength
+            ? m_strength->place(form().noteLeft, placement.at("edPw2").bottom(), form().noteGap)
+            : 0) {
+        Button1->move(Button1->x(), Button1->y() + below);
+        height += below;
+        width = qMax(width, m_strength->label()->geometry().right() + 1 + form().rightMargin);
+    }
+#endif
     // A fixed frame: the prompt cannot be resized, but grows by the note's
     // line while the note is shown.
     setFixedSize(
-        placement.client.width,
-        placement.client.height +
-            (m_capsLock ? m_capsLock->place(form().noteLeft, placement.at("Button1").bottom(), form().noteGap) : 0));
+        width,
+        height +
+            (m_capsLock ? m_capsLock->place(form().noteLeft, Button1->geometry().bottom() + 1, form().noteGap) : 0));
 }

@@ -11,7 +11,8 @@ class QPushButton;
 
 namespace vorlet::ui {
 class CapsLockNote;
-}
+class StrengthNote;
+} // namespace vorlet::ui
 
 /**
  * The save prompt (frmpwsave). Created once and reused: the caller clears it,
@@ -56,5 +57,6 @@ private:
     QLineEdit* edPw = nullptr;
     QPushButton* Button1 = nullptr;
     vorlet::ui::CapsLockNote* m_capsLock = nullptr;
+    vorlet::ui::StrengthNote* m_strength = nullptr;
     QLineEdit* edPw2 = nullptr;
 };

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "cli/utf16.h"
+#include "stx/utf16.h"
 
 namespace vorlet::cli {
 
@@ -69,7 +69,7 @@ void forgetTerminal()
 void rememberTemporaryFile(const std::string& path)
 {
     g_haveTemporary.store(false);
-    const std::wstring wide = toUtf16(path);
+    const std::wstring wide = vorlet::stx::toWide(path);
     if (wide.size() >= MAX_WIDE_PATH)
         return;
     std::memcpy(g_temporaryPath, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/utf16.h"
+#include "stx/utf16.h"
 
 namespace vorlet::cli {
 
@@ -26,7 +26,7 @@ std::optional<bool> writeConsole(DWORD which, std::string_view text)
     DWORD mode = 0;
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !::GetConsoleMode(handle, &mode))
         return std::nullopt;
-    const std::wstring wide = toUtf16(text);
+    const std::wstring wide = vorlet::stx::toWide(text);
     for (size_t at = 0; at < wide.size();) {
         // Large writes to a console fail on some systems; 8 KiB pieces do not.
         const DWORD piece = static_cast<DWORD>(std::min<size_t>(wide.size() - at, 8192));

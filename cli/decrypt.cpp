@@ -10,6 +10,7 @@
 #include "cli/password.h"
 #include "cli/progress.h"
 #include "crypto/bitops.h"
+#include "stx/securetextfile.h"
 #include "stx/securetextstream.h"
 
 namespace vorlet::cli {

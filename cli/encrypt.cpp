@@ -20,6 +20,7 @@ int runEncrypt(const Options& options)
     // opened; a typed one after, so that an input that cannot be read fails
     // before anyone types.
     std::optional<Password> given = readGivenPassword(options);
+    [[maybe_unused]] const bool typed = !given;
     Input input(options.operands.empty() ? "-" : options.operands[0]);
     const Password password = passwordFor(std::move(given), options, input, true);
     // Anyone can open a file made under the empty password: only on request.
@@ -27,6 +28,11 @@ int runEncrypt(const Options& options)
         throw Failure(kFailure,
                       "the password is empty: anyone could open the file, so nothing was written "
                       "(give --allow-empty-password to encrypt under it all the same)");
+#ifdef VORLET_PASSWORD_STRENGTH
+    // A password just chosen at the terminal: how long it would hold.
+    if (typed)
+        printError(strengthReport(password.bytes()));
+#endif
     Output output(options.output);
     output.open(input, false, options.inPlace);
 

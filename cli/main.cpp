@@ -15,7 +15,7 @@
 #include "stx/processhardening.h"
 
 #ifdef _WIN32
-#include "cli/utf16.h"
+#include "stx/utf16.h"
 
 // After everything else: its macros clash with the core's names.
 #include <windows.h>
@@ -99,7 +99,7 @@ int wmain(int argc, wchar_t** argv)
     ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        auto arg = vorlet::cli::toUtf8(argv[i]);
+        auto arg = vorlet::stx::toUtf8Exact(argv[i]);
         if (!arg) {
             vorlet::cli::prepareStandardStreams();
             vorlet::cli::printError("vorlet-cli: argument " + std::to_string(i) +

@@ -7,6 +7,9 @@
 #include "cli/quote.h"
 #include "cli/terminal.h"
 #include "crypto/bitops.h"
+#ifdef VORLET_PASSWORD_STRENGTH
+#include "editor/passwordstrength.h"
+#endif
 #include "stx/fileio.h"
 #include "stx/securetextfile.h"
 
@@ -148,6 +151,18 @@ Password askPassword(bool confirm)
     }
     return first;
 }
+
+#ifdef VORLET_PASSWORD_STRENGTH
+std::string strengthReport(std::string_view password)
+{
+    const double seconds = vorlet::editor::secondsToGuess(vorlet::editor::passwordGuesses(password));
+    std::string report = "vorlet-cli: offline guessing: " + vorlet::editor::durationInWords(seconds) + "\n";
+    if (seconds < vorlet::editor::kWeakBelowSeconds)
+        report += "vorlet-cli: warning: this password would be found within a day; a longer one, such as four "
+                  "random words, holds for years\n";
+    return report;
+}
+#endif
 
 Password passwordFor(std::optional<Password> given, const Options& options, Input& input, bool confirm)
 {

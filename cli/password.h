@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/options.h"
 #include "stx/securememory.h"
@@ -70,5 +71,14 @@ Password askPassword(bool confirm);
  * password's line goes back to input when the input is that descriptor.
  */
 Password passwordFor(std::optional<Password> given, const Options& options, Input& input, bool confirm);
+
+#ifdef VORLET_PASSWORD_STRENGTH
+/**
+ * What encrypt says of a password typed at the terminal: how long offline
+ * guessing would take ("vorlet-cli: offline guessing: about 3 hours"), and a
+ * warning on a line of its own when that is less than a day.
+ */
+std::string strengthReport(std::string_view password);
+#endif
 
 } // namespace vorlet::cli

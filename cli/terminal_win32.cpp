@@ -8,10 +8,12 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "cli/cleanup.h"
-#include "cli/utf16.h"
+#include "crypto/bitops.h"
 #include "stx/fileio.h"
+#include "stx/utf16.h"
 
 namespace vorlet::cli {
 
@@ -29,7 +31,7 @@ HANDLE openConsole(const wchar_t* name)
 
 void write(HANDLE output, std::string_view text)
 {
-    const std::wstring wide = toUtf16(text);
+    const std::wstring wide = vorlet::stx::toWide(text);
     DWORD written = 0;
     ::WriteConsoleW(output, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
@@ -41,7 +43,7 @@ public:
     WideLine() : m_units(new wchar_t[MAX_UNITS + 2]) { }
     ~WideLine()
     {
-        ::SecureZeroMemory(m_units, (MAX_UNITS + 2) * sizeof(wchar_t));
+        vorlet::secureFill(m_units, 0, (MAX_UNITS + 2) * sizeof(wchar_t));
         delete[] m_units;
     }
     WideLine(const WideLine&) = delete;
@@ -145,14 +147,8 @@ Password Terminal::ask(const char* prompt)
     Password password;
     vorlet::stx::SecretString& bytes = password.bytes();
     bytes.reserve(kMaxPassword);
-    if (line.size() > 0) {
-        const int length = static_cast<int>(line.size());
-        const int n = ::WideCharToMultiByte(CP_UTF8, 0, line.data(), length, nullptr, 0, nullptr, nullptr);
-        if (n <= 0 || static_cast<size_t>(n) > kMaxPassword)
-            throw Failure(kFailure, "the password typed cannot be read as text");
-        bytes.resize(static_cast<size_t>(n));
-        ::WideCharToMultiByte(CP_UTF8, 0, line.data(), length, bytes.data(), n, nullptr, nullptr);
-    }
+    // Into the room reserved above: the line's length keeps it within it.
+    vorlet::stx::appendUtf8(std::wstring_view(line.data(), line.size()), bytes);
     return password;
 }
 

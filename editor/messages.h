@@ -76,29 +76,31 @@ inline std::string caretPosition(long long line, long long column)
 inline constexpr char kEmptyPasswordQuestion[] = "The password is empty: anyone can open this file. Save anyway?";
 
 /** A file that cannot be opened for reading. */
-inline constexpr const char* kCannotOpen = vorlet::stx::kCannotOpenMessage;
+inline constexpr char kCannotOpen[] = "Can't open file - is it already open?";
 /** No form of the password matches the file's check block. */
 inline constexpr const char* kIncorrectPassword = vorlet::stx::kIncorrectPasswordMessage;
 /** A path that names a folder, a device or a pipe, which has no document to open. */
 inline std::string notAFile(const std::string& path)
 {
-    return vorlet::stx::notAFileMessage(path);
+    return "Can't open \"" + path + "\": it is not a file but a folder, a device or a pipe.";
 }
 /** A path the writer refuses, and why: "Cannot save to \"<path>\": <reason>." */
 inline std::string refusedSave(const std::string& path, const std::string& reason)
 {
-    return vorlet::stx::refusedSaveMessage(path, reason);
+    return "Cannot save to \"" + path + "\": " + reason + ".";
 }
 /** "Cannot save to \"<path>\". Please try again later!" */
 inline std::string cannotSave(const std::string& path)
 {
-    return vorlet::stx::cannotSaveMessage(path);
+    return "Cannot save to \"" + path + "\". Please try again later!";
 }
 
 /** A save whose new file did not read back as the text saved; the old file was kept. */
 inline std::string notVerified(const std::string& path)
 {
-    return vorlet::stx::notVerifiedMessage(path);
+    return "Cannot save to \"" + path +
+        "\": the new file did not read back as the text being saved, so the file was left as it was. "
+        "Please try again later!";
 }
 
 } // namespace vorlet::editor::messages

@@ -12,7 +12,7 @@
 
 #include "stx/fileio.h"
 #include "stx/securememory.h"
-#include "stx/securetextfile.h"
+#include "stx/stxbase.h"
 
 namespace vorlet::stx {
 

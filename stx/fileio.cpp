@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "stx/fileio_internal.h"
-#include "stx/securetextfile.h"
+#include "stx/stxbase.h"
 
 namespace vorlet::stx {
 

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "stx/fileio_internal.h"
-#include "stx/securetextfile.h"
+#include "stx/stxbase.h"
 
 namespace vorlet::stx {
 

@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "stx/fileio_internal.h"
-#include "stx/securetextfile.h"
+#include "stx/stxbase.h"
+#include "stx/utf16.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -38,13 +41,7 @@ bool widePath(const std::string& path, std::wstring& wide)
     wide.clear();
     if (path.empty() || path.find('\0') != std::string::npos || path.size() > 0x7FFFFFFF)
         return false;
-    const int size = static_cast<int>(path.size());
-    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
-    if (n <= 0)
-        return false;
-    wide.resize(static_cast<size_t>(n));
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), n);
-    return true;
+    return appendUtf16(path, wide, IllFormed::Refuse);
 }
 
 // The error a path that cannot be a file name gives.
@@ -205,20 +202,14 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
     do {
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
-        const int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0, nullptr,
-                                            nullptr);
-        if (n <= 1)
-            continue;
-        std::string name(static_cast<size_t>(n), '\0');
-        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), n, nullptr, nullptr);
-        name.resize(static_cast<size_t>(n - 1));
-        if (!isTemporaryNameOf(name, targetName, limit))
+        const std::optional<std::string> name = toUtf8Exact(found.cFileName);
+        if (!name || name->empty() || !isTemporaryNameOf(*name, targetName, limit))
             continue;
         // Opened without sharing, which fails while its writer still has it
         // open; it goes only when it is the user's own (another program of
         // another user may have made a file of that name).
         std::wstring path;
-        widePath(folder + name, path);
+        widePath(folder + *name, path);
         const HANDLE file = ::CreateFileW(path.c_str(), DELETE | READ_CONTROL, 0, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE)
@@ -234,7 +225,7 @@ std::vector<std::string> detail::removeLeftovers(const std::string& target)
         FILE_DISPOSITION_INFO disposition{};
         disposition.DeleteFile = TRUE;
         if (usersOwn && ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition))
-            removed.push_back(folder + name);
+            removed.push_back(folder + *name);
         ::CloseHandle(file);
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
@@ -281,11 +272,8 @@ std::string systemErrorText(int systemError)
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         static_cast<DWORD>(systemError), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string out;
-    if (length > 0 && text) {
-        const int n = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-        out.resize(static_cast<size_t>(std::max(n, 0)));
-        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
-    }
+    if (length > 0 && text)
+        out = toUtf8(std::wstring_view(text, length));
     if (text)
         ::LocalFree(text);
     // The system's texts end in a line break (and at times a space before it).

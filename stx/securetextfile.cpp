@@ -1,5 +1,5 @@
-// Vorlet — the editor's file routines for secure text files, their messages
-// and the password candidates.
+// Vorlet — the editor's file routines for secure text files and the password
+// candidates.
 // SPDX-License-Identifier: MIT
 #include "stx/securetextfile.h"
 
@@ -40,48 +40,6 @@ private:
 };
 
 } // namespace
-
-std::string cannotSaveMessage(const std::string& path)
-{
-    return "Cannot save to \"" + path + "\". Please try again later!";
-}
-
-std::string refusedSaveMessage(const std::string& path, const std::string& reason)
-{
-    return "Cannot save to \"" + path + "\": " + reason + ".";
-}
-
-std::string notAFileMessage(const std::string& path)
-{
-    return "Can't open \"" + path + "\": it is not a file but a folder, a device or a pipe.";
-}
-
-std::string notVerifiedMessage(const std::string& path)
-{
-    return "Cannot save to \"" + path +
-        "\": the new file did not read back as the text being saved, so the file was left as it was. "
-        "Please try again later!";
-}
-
-std::string ioErrorText(int code)
-{
-    switch (code) {
-    case 2:
-        return "File not found";
-    case 3:
-        return "Invalid filename";
-    case 4:
-        return "Too many open files";
-    case 5:
-        return "File access denied";
-    case 100:
-        return "Read beyond end of file";
-    case 101:
-        return "Disk full";
-    default:
-        return "I/O error " + std::to_string(code);
-    }
-}
 
 namespace {
 

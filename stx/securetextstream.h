@@ -13,7 +13,7 @@
 
 #include "stx/cascade.h"
 #include "stx/fileio.h"
-#include "stx/securetextfile.h"
+#include "stx/stxbase.h"
 
 namespace vorlet::stx {
 

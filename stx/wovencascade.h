@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "stx/securememory.h"
-#include "stx/securetextfile.h"
+#include "stx/stxbase.h"
 
 namespace vorlet::stx {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "stx/utf16.h"
+
 namespace vorlet::win32 {
 
-/** UTF-8 to UTF-16; a byte that is not part of valid UTF-8 becomes U+FFFD. */
-std::wstring toWide(std::string_view utf8);
-
-/** UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD. */
-std::string toUtf8(std::wstring_view wide);
+// UTF-8 to UTF-16 and back, what is not well-formed becoming U+FFFD.
+using vorlet::stx::toUtf8;
+using vorlet::stx::toWide;
 
 /**
  * A file dialog's filter from its written form, pairs of description and

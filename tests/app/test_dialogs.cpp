@@ -127,6 +127,9 @@ private slots:
     void controlsFit();
     void capsLockNote_data();
     void capsLockNote();
+#ifdef VORLET_PASSWORD_STRENGTH
+    void strengthLine();
+#endif
     void everyShowingStartsInTheFirstField_data();
     void everyShowingStartsInTheFirstField();
 
@@ -508,6 +511,61 @@ void TestDialogs::capsLockNote()
     QTRY_VERIFY(!note->isVisible());
     vorlet::ui::setCapsLockProbe({});
 }
+
+#ifdef VORLET_PASSWORD_STRENGTH
+// The save prompt says under its fields how long the password typed would
+// hold: the line follows the typing, goes when the field is emptied (also by
+// a wipe, whose changes are not signalled), and while it is shown the OK
+// button and the prompt's bottom move down by its line and nothing else
+// moves.
+void TestDialogs::strengthLine()
+{
+    Tfrmpwsave prompt;
+    prompt.clear();
+    prompt.show();
+    QVERIFY(QTest::qWaitForWindowActive(&prompt));
+    auto* line = prompt.findChild<QLabel*>(QStringLiteral("lblStrength"));
+    QVERIFY(line);
+    QVERIFY(!line->isVisible());
+    const QSize size = prompt.size();
+    std::map<QString, QRect> places;
+    for (const QWidget* control : shownControls(prompt))
+        places[control->objectName()] = control->geometry();
+    const QRect button = places[QStringLiteral("Button1")];
+
+    QLineEdit* first = field(prompt, "edPw");
+    type(first, QStringLiteral("password"));
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("Offline guessing: less than a second"));
+    type(first, QStringLiteral(" table river house green"));
+    QTRY_COMPARE(line->text(), QStringLiteral("Offline guessing: centuries"));
+
+    const int grown = prompt.height() - size.height();
+    QVERIFY(grown >= line->height());
+    QCOMPARE(prompt.width(), size.width());
+    for (const auto& [name, place] : places) {
+        const QRect now = prompt.findChild<QWidget*>(name)->geometry();
+        QCOMPARE(now, name == QLatin1String("Button1") ? place.translated(0, grown) : place);
+    }
+    QVERIFY(line->geometry().top() > field(prompt, "edPw2")->geometry().bottom());
+    QVERIFY(line->geometry().bottom() < prompt.findChild<QWidget*>(QStringLiteral("Button1"))->geometry().top());
+    verifyControlsFit(prompt, size);
+
+    // Emptied by typing, and emptied by the wipe of the next showing.
+    first->clear();
+    QTRY_VERIFY(!line->isVisible());
+    QCOMPARE(prompt.size(), size);
+    QCOMPARE(prompt.findChild<QWidget*>(QStringLiteral("Button1"))->geometry(), button);
+    type(first, QStringLiteral("xqvbrmkw"));
+    QTRY_COMPARE(line->text(), QStringLiteral("Offline guessing: about 3 hours"));
+    prompt.hide();
+    prompt.clear();
+    prompt.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+    QVERIFY(!line->isVisible());
+    QCOMPARE(prompt.size(), size);
+}
+#endif
 
 void TestDialogs::everyShowingStartsInTheFirstField_data()
 {

@@ -745,6 +745,48 @@ TEST_F(Cli, PasswordFromTheTerminalWithoutEcho)
     EXPECT_FALSE(std::filesystem::exists(dir.path("other.stx")));
 }
 
+// A password chosen at the terminal is told how long offline guessing would
+// take, with a warning below a day; one from a file is not (a script chose
+// it). A program built without the estimator (the Windows one, where its
+// sources are not at hand) says nothing of it.
+TEST_F(Cli, TypedPasswordShowsItsStrength)
+{
+    writeFile(dir.path("plain"), toBytes("typed"));
+    const struct {
+        const char* password;
+        const char* line;
+        bool warned;
+    } cases[] = {
+        {"password", "vorlet-cli: offline guessing: less than a second\n", true},
+        {"xqvbrmkw", "vorlet-cli: offline guessing: about 3 hours\n", true},
+        {"trophy gravel mosaic unfold", "vorlet-cli: offline guessing: centuries\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        const TerminalRun t = runOnTerminal({"encrypt", "-o", dir.path("doc.stx"), dir.path("plain")},
+                                            {c.password, c.password});
+        ASSERT_EQ(t.exitCode, 0) << t.screen;
+        EXPECT_EQ(readFile(dir.path("doc.stx")), reference::encryptFile(c.password, toBytes("typed")));
+        // The terminal shows CR LF for each line break.
+        std::string screen = t.screen;
+        std::erase(screen, '\r');
+        const bool estimates = underWine() ? screen.find("guessing") != std::string::npos : VORLET_CLI_ESTIMATES;
+        if (!estimates) {
+            EXPECT_EQ(screen.find("guessing"), std::string::npos) << screen;
+            continue;
+        }
+        EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("vorlet-cli: warning: this password would be found within a day") != std::string::npos,
+                  c.warned)
+            << screen;
+    }
+    const TerminalRun t = runOnTerminal(
+        {"encrypt", "--password-file", pwFile("password\n"), "-o", dir.path("given.stx"), dir.path("plain")}, {});
+    ASSERT_EQ(t.exitCode, 0) << t.screen;
+    EXPECT_EQ(t.screen.find("guessing"), std::string::npos) << t.screen;
+    EXPECT_EQ(t.screen.find("warning"), std::string::npos) << t.screen;
+}
+
 // Encrypted bytes never go to a terminal (nobody can read them there, and
 // they may steer it); decrypted text may.
 TEST_F(Cli, EncryptRefusesToWriteToATerminal)

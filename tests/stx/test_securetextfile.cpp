@@ -218,8 +218,6 @@ TEST(SaveDocument, PathsThatCannotBeCreatedWriteNothing)
     }
     EXPECT_EQ(dir.names(), names);
     EXPECT_TRUE(fs::is_empty(testdata::fromUtf8(dir.path("folder"))));
-    EXPECT_EQ(vorlet::stx::cannotSaveMessage("/x/missing/doc.stx"),
-              "Cannot save to \"/x/missing/doc.stx\". Please try again later!");
 }
 
 #ifndef _WIN32
@@ -437,9 +435,6 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
     ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the reader hangs";
     EXPECT_EQ(done.get(), "");
     ::close(writer);
-    EXPECT_EQ(vorlet::stx::kCannotOpenMessage, std::string("Can't open file - is it already open?"));
-    EXPECT_EQ(vorlet::stx::notAFileMessage("/dev/zero"),
-              "Can't open \"/dev/zero\": it is not a file but a folder, a device or a pipe.");
 }
 #endif
 

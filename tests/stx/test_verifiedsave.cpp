@@ -158,13 +158,6 @@ TEST(VerifiedSave, OnlyTheCheckTellsAndAnUndamagedFilePasses)
     }
 }
 
-TEST(VerifiedSave, NotVerifiedMessage)
-{
-    EXPECT_EQ(vorlet::stx::notVerifiedMessage("C:\\a.stx"),
-              "Cannot save to \"C:\\a.stx\": the new file did not read back as the text being saved, so the file "
-              "was left as it was. Please try again later!");
-}
-
 // The stream writer's check against a digest: the digest of what was read,
 // compared with the body read back.
 TEST(VerifiedSave, DigestOfAStreamAgainstTheFileReadBack)
