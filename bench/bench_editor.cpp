@@ -102,7 +102,7 @@ void BM_Open16MiB(benchmark::State& state)
     Editor reference;
     editor.setFile(f.file);
     vorlet::stx::CipherSet components;
-    const std::vector<std::string> passwords{PASSWORD};
+    const std::vector<vorlet::stx::SecretString> passwords{PASSWORD};
 
     double editorTotal = 0, decryptTotal = 0, setTextTotal = 0;
     bool editorFirst = false;

@@ -145,7 +145,8 @@ bool DocumentFiles::loadDocument(DocumentState& state)
     m_toolkit.clearEditor();
     state.Modified = false;
 
-    std::vector<std::string> candidates = vorlet::stx::passwordCandidates(state.Password);
+    // In secret memory, wiped when they go, on every path out of here.
+    const std::vector<vorlet::stx::SecretString> candidates = vorlet::stx::passwordCandidates(state.Password);
     const int64_t bodySize = fileSize(state.FilePath) - vorlet::stx::kCheckBlockSize;
     std::string body;
     vorlet::stx::LoadResult result{vorlet::stx::LoadStatus::CannotOpen};
@@ -166,7 +167,6 @@ bool DocumentFiles::loadDocument(DocumentState& state)
             result = vorlet::stx::loadDocument(state.FilePath, candidates, m_ciphers, m_sha, sink,
                                                [this] { m_toolkit.processEvents(); });
         } catch (...) {
-            wipeSecret(candidates);
             // What was read before the failure stays in the editor.
             showText(m_toolkit, decodePlaintext(std::move(body)).text);
             throw;
@@ -175,15 +175,12 @@ bool DocumentFiles::loadDocument(DocumentState& state)
 
     switch (result.status) {
     case vorlet::stx::LoadStatus::CannotOpen:
-        wipeSecret(candidates);
         m_toolkit.showError(messages::kCannotOpen);
         return false;
     case vorlet::stx::LoadStatus::NotAFile:
-        wipeSecret(candidates);
         m_toolkit.showError(messages::notAFile(state.FilePath));
         return false;
     case vorlet::stx::LoadStatus::WrongPassword:
-        wipeSecret(candidates);
         m_toolkit.showError(messages::kIncorrectPassword);
         return false;
     case vorlet::stx::LoadStatus::Loaded:
@@ -192,8 +189,7 @@ bool DocumentFiles::loadDocument(DocumentState& state)
 
     // The bytes that opened the file are its password from now on, so a
     // later Save writes it under the same key.
-    replaceSecret(state.Password, candidates.at(static_cast<size_t>(result.passwordIndex)));
-    wipeSecret(candidates);
+    vorlet::stx::assignSecret(state.Password, candidates.at(static_cast<size_t>(result.passwordIndex)));
 
     DecodedText decoded = decodePlaintext(std::move(body));
     state.Encoding = decoded.encoding;

@@ -14,11 +14,11 @@
 namespace vorlet::win32 {
 namespace {
 
-// Clears the prompt, shows it, and takes what was typed as UTF-8 bytes,
-// clearing the field again before the caller has the only copy; nothing
-// when the prompt was cancelled.
+// Clears the prompt, shows it, and takes what was typed as UTF-8 bytes in
+// secret memory, clearing the field again before the caller has the only
+// copy; nothing when the prompt was cancelled.
 template <class Prompt>
-std::optional<std::string> askPassword(Prompt& prompt)
+std::optional<vorlet::stx::SecretString> askPassword(Prompt& prompt)
 {
     prompt.clear();
     prompt.showModal();
@@ -26,7 +26,7 @@ std::optional<std::string> askPassword(Prompt& prompt)
         prompt.clear();
         return std::nullopt;
     }
-    std::string typed = prompt.password();
+    vorlet::stx::SecretString typed = prompt.password();
     prompt.clear();
     return typed;
 }
@@ -69,12 +69,12 @@ std::optional<std::string> MainWindowToolkit::runSaveDialog(const std::string& f
     return chosenPath(m_window.runSaveDialog(toWide(folder), toWide(name)));
 }
 
-std::optional<std::string> MainWindowToolkit::askOpenPassword()
+std::optional<vorlet::stx::SecretString> MainWindowToolkit::askOpenPassword()
 {
     return askPassword(*m_window.openPrompt());
 }
 
-std::optional<std::string> MainWindowToolkit::askSavePassword()
+std::optional<vorlet::stx::SecretString> MainWindowToolkit::askSavePassword()
 {
     return askPassword(*m_window.savePrompt());
 }

@@ -108,7 +108,7 @@ void Tfrmpwsave::clear()
     clearPasswordField(edPw2);
 }
 
-std::string Tfrmpwsave::password() const
+vorlet::stx::SecretString Tfrmpwsave::password() const
 {
     return passwordText(edPw);
 }

@@ -58,7 +58,8 @@ protected:
     {
         vorlet::stx::CipherSet own;
         std::string text;
-        const std::vector<std::string> passwords{password};
+        std::vector<vorlet::stx::SecretString> passwords;
+        passwords.push_back(vorlet::stx::secretString(password));
         const vorlet::stx::LoadResult result = vorlet::stx::loadDocument(
             path, passwords, own.ciphers, own.sha, [&](std::string_view chunk) { text.append(chunk); }, {});
         if (result.status == vorlet::stx::LoadStatus::CannotOpen)
@@ -71,7 +72,7 @@ protected:
     void writeStx(const std::string& path, const std::string& password, const std::string& plaintext)
     {
         vorlet::stx::CipherSet own;
-        ASSERT_EQ(vorlet::stx::saveDocument(path, password, plaintext, own.ciphers, {}),
+        ASSERT_EQ(vorlet::stx::saveDocument(path, vorlet::stx::secretString(password), plaintext, own.ciphers, {}),
                   vorlet::stx::SaveStatus::Saved);
     }
 

@@ -123,8 +123,8 @@ TEST(SecretMemory, TheComponentsAndPasswordBytesAreInIt)
             EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
         }
     }
-    const auto candidates = vorlet::stx::secretPasswordCandidates("Gr\xC3\xBC\xC3\x9F"
-                                                                  "e");
+    const auto candidates = vorlet::stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F"
+                                                            "e");
     ASSERT_EQ(candidates.size(), 2u);
     for (const auto& c : candidates)
         EXPECT_TRUE(hasFlag(mappingOf(c.data()).flags, "dd"));
@@ -179,7 +179,7 @@ TEST(SecretMemory, TextInFlightIsInIt)
         vorlet::stx::MemorySource source(
             std::string_view(reinterpret_cast<const char*>(encrypted.bytes.data()), encrypted.bytes.size()));
         vorlet::stx::SecureTextReader reader(source, k.ciphers, k.sha);
-        const std::vector<std::string> passwords{"pw"};
+        const std::vector<vorlet::stx::SecretString> passwords{"pw"};
         ASSERT_EQ(reader.open(passwords), 0);
         std::vector<MappingFacts> decrypted;
         reader.readBody([&](std::span<const uint8_t> piece) { decrypted.push_back(mappingOf(piece.data())); });
