@@ -241,4 +241,37 @@ TEST(SecretMemory, SecretStringsHoldTheirBytesAndWipe)
     EXPECT_EQ(data[9], '\0');
 }
 
+// A secret assigned to a string still in its in-object buffer moves to
+// pages of its own, and a shorter secret assigned in place leaves none of
+// the longer one's bytes behind it.
+TEST(SecretMemory, AssignedSecretsKeepToSecretMemory)
+{
+    vorlet::stx::SecretString s;
+    vorlet::stx::assignSecret(s, "short");
+    EXPECT_EQ(std::string_view(s), "short");
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(s.data()) % 4096, 0u) << "the bytes stayed inside the object";
+    const char* data = s.data();
+    vorlet::stx::assignSecret(s, "ab");
+    ASSERT_EQ(s.data(), data) << "the same buffer was expected to be reused";
+    EXPECT_EQ(std::string_view(s), "ab");
+    EXPECT_EQ(data[3], '\0');
+    EXPECT_EQ(data[4], '\0');
+}
+
+TEST(SecretMemory, SameSecretComparesContentsAndLength)
+{
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view a, b;
+        bool same;
+    } cases[] = {
+        {"", "", true},      {"pw", "pw", true},    {"pw", "pW", false},
+        {"pw", "p", false},  {"p", "pw", false},    {"\0"sv, ""sv, false}, // a zero byte is no padding
+        {"", "\0"sv, false}, {"p\0"sv, "p", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vorlet::stx::sameSecret(c.a, c.b), c.same)
+            << testing::PrintToString(std::string(c.a)) << " vs " << testing::PrintToString(std::string(c.b));
+}
+
 } // namespace
