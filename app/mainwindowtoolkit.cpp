@@ -137,9 +137,11 @@ std::string MainWindowToolkit::editorText() const
     return utf8FromPaneText(m_window.mTxt->rawText());
 }
 
-void MainWindowToolkit::appendEditorText(std::string_view text)
+void MainWindowToolkit::appendEditorText(std::string&& text)
 {
-    m_window.mTxt->appendText(paneTextFromUtf8(text));
+    // Converted piece by piece into the pane, then let go of.
+    m_window.mTxt->appendUtf8Text(text);
+    vorlet::editor::wipePlaintext(text);
 }
 
 bool MainWindowToolkit::editorIsReadOnly() const

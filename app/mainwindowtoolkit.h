@@ -28,7 +28,7 @@ public:
     void clearEditor() override;
     bool editorIsEmpty() const override;
     std::string editorText() const override;
-    void appendEditorText(std::string_view text) override;
+    void appendEditorText(std::string&& text) override;
     bool editorIsReadOnly() const override;
     void setEditorReadOnly(bool readOnly) override;
     void setCaption(const std::string& caption) override;

@@ -90,9 +90,11 @@ public:
      * Appends text (UTF-8, line breaks CR LF) at the end as one setting of
      * the whole text: the change notification runs once when text is not
      * empty, and the undo history is emptied. Into an empty editor this sets
-     * its whole text.
+     * its whole text. Takes the text: its bytes are overwritten and freed as
+     * soon as the editor holds its own copy, so that a large document is not
+     * held twice over for longer than that.
      */
-    virtual void appendEditorText(std::string_view text) = 0;
+    virtual void appendEditorText(std::string&& text) = 0;
     virtual bool editorIsReadOnly() const = 0;
     /** Read-only: the user cannot change the text (while a file is read into it). */
     virtual void setEditorReadOnly(bool readOnly) = 0;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/mainwindowtoolkit.h"
 
+#include "editor/documenttext.h"
 #include "win32/editpane.h"
 #include "win32/fileprogress.h"
 #include "win32/mainwindow.h"
@@ -95,9 +96,10 @@ std::string MainWindowToolkit::editorText() const
     return m_window.paneText();
 }
 
-void MainWindowToolkit::appendEditorText(std::string_view text)
+void MainWindowToolkit::appendEditorText(std::string&& text)
 {
     m_window.appendToPane(text);
+    vorlet::editor::wipePlaintext(text);
 }
 
 bool MainWindowToolkit::editorIsReadOnly() const

@@ -105,11 +105,12 @@ public:
     void clearEditor() override { type(std::string()); }
     bool editorIsEmpty() const override { return text.empty(); }
     std::string editorText() const override { return text; }
-    void appendEditorText(std::string_view more) override
+    void appendEditorText(std::string&& more) override
     {
         if (more.empty())
             return;
         text.append(more);
+        vorlet::editor::wipePlaintext(more);
         notifyChange();
     }
     bool editorIsReadOnly() const override { return readOnly; }
