@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(candidates.size() == 1 || vorlet::stx::isValidUtf8(bytes));
 
     vorlet::stx::CipherSet k;
-    const std::vector<vorlet::stx::SecretString> passwords{"other", PASSWORD};
+    const std::vector<vorlet::stx::SecretString> passwords{"other", vorlet::stx::SecretString(PASSWORD)};
     std::string text;
     try {
         const auto result = vorlet::stx::loadDocument(path, passwords, k.ciphers, k.sha,
