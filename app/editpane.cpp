@@ -10,9 +10,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include "app/panetext.h"
 
 namespace vorlet::ui {
 
@@ -143,6 +146,65 @@ void EditPane::appendText(const QString& text)
             end.insertText(text);
         }
     }
+    forgetHistory();
+}
+
+namespace {
+
+// The pieces appendUtf8Text converts at a time: large enough that their
+// number stays small, small enough to be a minor part of a large open.
+constexpr size_t UTF8_PIECE = size_t(4) << 20;
+
+// The length of the next piece of text from start: up to the last line break
+// within UTF8_PIECE bytes, so no piece ends inside a character or between
+// the CR and LF of one break. A line longer than that is cut before a
+// character's first byte and after no CR.
+size_t nextPiece(std::string_view text, size_t start)
+{
+    if (text.size() - start <= UTF8_PIECE)
+        return text.size() - start;
+    const size_t newline = text.rfind('\n', start + UTF8_PIECE - 1);
+    if (newline != std::string_view::npos && newline >= start)
+        return newline + 1 - start;
+    size_t end = start + UTF8_PIECE;
+    while (end > start + 1 && ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 || text[end - 1] == '\r'))
+        --end;
+    return end - start;
+}
+
+} // namespace
+
+void EditPane::appendUtf8Text(std::string_view text)
+{
+    size_t start = 0;
+    if (document()->isEmpty()) {
+        const size_t first = nextPiece(text, 0);
+        if (first == text.size()) {
+            appendText(paneTextFromUtf8(text));
+            return;
+        }
+        // The first piece sets the text as setPlainText does (format, caret,
+        // layout); its change notification is held back, the last piece
+        // gives the only one.
+        const QSignalBlocker quiet(this);
+        setPlainText(paneTextFromUtf8(text.substr(0, first)));
+        start = first;
+    }
+    // The rest in one edit block, so the pane lays it out once, and without
+    // undo records, which would cost more than the text itself.
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor end(doc);
+    end.beginEditBlock();
+    while (start < text.size()) {
+        const size_t length = nextPiece(text, start);
+        end.movePosition(QTextCursor::End);
+        end.insertText(paneTextFromUtf8(text.substr(start, length)));
+        start += length;
+    }
+    end.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
     forgetHistory();
 }
 

@@ -4,6 +4,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string_view>
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -42,6 +44,13 @@ public:
      * empty, and the undo history is emptied.
      */
     void appendText(const QString& text);
+    /**
+     * Appends UTF-8 text (line breaks CR LF) as appendText does, taking it in
+     * pieces of a few MiB: the whole text never stands converted beside the
+     * pane's own store, which for a large file is the larger share of an
+     * open's memory.
+     */
+    void appendUtf8Text(std::string_view text);
     /**
      * Replaces the selection with text (at the caret when nothing is
      * selected). Not recorded for undo: the undo history is emptied.

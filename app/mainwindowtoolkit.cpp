@@ -35,12 +35,12 @@ std::optional<std::string> runFileDialog(QFileDialog& dialog)
 }
 
 // Clears the prompt, shows it, and takes what was typed into password as
-// UTF-8 bytes; nothing when it was cancelled. typed shares the field's own
-// buffer, which clearing the prompt overwrites: the bytes are taken first,
-// and the UTF-8 copy between is wiped. The bytes go straight into the
-// caller's password, so no other copy of them is left on the way.
+// UTF-8 bytes in secret memory; nothing when it was cancelled. typed shares
+// the field's own buffer, which clearing the prompt overwrites: the bytes
+// are taken first, encoded straight into the caller's password, so no other
+// copy of them is left on the way.
 template <class Prompt>
-void askPassword(Prompt& prompt, std::optional<std::string>& password)
+void askPassword(Prompt& prompt, std::optional<vorlet::stx::SecretString>& password)
 {
     password.reset();
     prompt.clear();
@@ -49,9 +49,7 @@ void askPassword(Prompt& prompt, std::optional<std::string>& password)
         return;
     }
     QString typed = prompt.password();
-    QByteArray utf8 = typed.toUtf8();
-    password.emplace(utf8.constData(), static_cast<size_t>(utf8.size()));
-    vorlet::secureFill(utf8.data(), 0, static_cast<size_t>(utf8.size()));
+    password = secretUtf8(typed);
     prompt.clear();
     wipeSecret(typed);
 }
@@ -108,17 +106,17 @@ std::optional<std::string> MainWindowToolkit::runSaveDialog(const std::string& f
 // A queued password is handed over as it is, the prompt and its fields
 // untouched. password is the only value returned, so it is built in the
 // caller's place and no copy of it is left behind here.
-std::optional<std::string> MainWindowToolkit::askOpenPassword()
+std::optional<vorlet::stx::SecretString> MainWindowToolkit::askOpenPassword()
 {
-    std::optional<std::string> password;
+    std::optional<vorlet::stx::SecretString> password;
     if (!m_next.takeOpenPassword(password))
         askPassword(*m_window.openPrompt(), password);
     return password;
 }
 
-std::optional<std::string> MainWindowToolkit::askSavePassword()
+std::optional<vorlet::stx::SecretString> MainWindowToolkit::askSavePassword()
 {
-    std::optional<std::string> password;
+    std::optional<vorlet::stx::SecretString> password;
     if (!m_next.takeSavePassword(password))
         askPassword(*m_window.savePrompt(), password);
     return password;
@@ -139,9 +137,11 @@ std::string MainWindowToolkit::editorText() const
     return utf8FromPaneText(m_window.mTxt->rawText());
 }
 
-void MainWindowToolkit::appendEditorText(std::string_view text)
+void MainWindowToolkit::appendEditorText(std::string&& text)
 {
-    m_window.mTxt->appendText(paneTextFromUtf8(text));
+    // Converted piece by piece into the pane, then let go of.
+    m_window.mTxt->appendUtf8Text(text);
+    vorlet::editor::wipePlaintext(text);
 }
 
 bool MainWindowToolkit::editorIsReadOnly() const

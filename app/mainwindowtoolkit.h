@@ -23,12 +23,12 @@ public:
     void showError(const std::string& text) override;
     std::optional<std::string> runOpenDialog() override;
     std::optional<std::string> runSaveDialog(const std::string& folder, const std::string& name) override;
-    std::optional<std::string> askOpenPassword() override;
-    std::optional<std::string> askSavePassword() override;
+    std::optional<vorlet::stx::SecretString> askOpenPassword() override;
+    std::optional<vorlet::stx::SecretString> askSavePassword() override;
     void clearEditor() override;
     bool editorIsEmpty() const override;
     std::string editorText() const override;
-    void appendEditorText(std::string_view text) override;
+    void appendEditorText(std::string&& text) override;
     bool editorIsReadOnly() const override;
     void setEditorReadOnly(bool readOnly) override;
     void setCaption(const std::string& caption) override;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/secretwipe.h"
+#include "stx/securememory.h"
 
 namespace vorlet::ui {
 
@@ -22,20 +22,14 @@ namespace vorlet::ui {
  *
  * A queued password stands for what the prompt returns when it is accepted:
  * for the save prompt, the same text in both fields. Queued passwords are
- * wiped when taken and when the queue goes.
+ * held in secret memory and wiped when taken and when the queue goes.
  */
 class NextAnswers {
 public:
     NextAnswers() = default;
     NextAnswers(const NextAnswers&) = delete;
     NextAnswers& operator=(const NextAnswers&) = delete;
-    ~NextAnswers()
-    {
-        for (auto* queue : {&m_openPasswords, &m_savePasswords})
-            for (auto& password : *queue)
-                if (password)
-                    vorlet::editor::wipeSecret(*password);
-    }
+    ~NextAnswers() = default;
 
     void openFileName(std::optional<std::string_view> path) { push(m_openFileNames, path); }
     /**
@@ -45,8 +39,8 @@ public:
      * (folder, suggested name), only not shown.
      */
     void saveFileName(std::optional<std::string_view> path) { push(m_saveFileNames, path); }
-    void openPassword(std::optional<std::string_view> password) { push(m_openPasswords, password); }
-    void savePassword(std::optional<std::string_view> password) { push(m_savePasswords, password); }
+    void openPassword(std::optional<std::string_view> password) { pushPassword(m_openPasswords, password); }
+    void savePassword(std::optional<std::string_view> password) { pushPassword(m_savePasswords, password); }
 
     /** Every queued answer has been taken. */
     bool empty() const
@@ -58,11 +52,13 @@ public:
     // queue; false when none is queued (the dialog is shown).
     bool takeOpenFileName(std::optional<std::string>& answer) { return take(m_openFileNames, answer); }
     bool takeSaveFileName(std::optional<std::string>& answer) { return take(m_saveFileNames, answer); }
-    bool takeOpenPassword(std::optional<std::string>& answer) { return take(m_openPasswords, answer); }
-    bool takeSavePassword(std::optional<std::string>& answer) { return take(m_savePasswords, answer); }
+    bool takeOpenPassword(std::optional<vorlet::stx::SecretString>& answer) { return take(m_openPasswords, answer); }
+    bool takeSavePassword(std::optional<vorlet::stx::SecretString>& answer) { return take(m_savePasswords, answer); }
 
 private:
     using Queue = std::deque<std::optional<std::string>>;
+    // Passwords in secret memory: the pages are wiped when they are let go.
+    using PasswordQueue = std::deque<std::optional<vorlet::stx::SecretString>>;
 
     // Built in place, so no copy is left behind in a temporary.
     static void push(Queue& queue, std::optional<std::string_view> answer)
@@ -73,26 +69,30 @@ private:
             queue.emplace_back();
     }
 
-    // The bytes are copied into the caller's answer, which the caller
-    // wipes, and overwritten in the queue (a move could leave a short
-    // string's characters behind in the queue's storage).
-    static bool take(Queue& queue, std::optional<std::string>& answer)
+    static void pushPassword(PasswordQueue& queue, std::optional<std::string_view> answer)
+    {
+        if (answer)
+            queue.emplace_back(vorlet::stx::secretString(*answer));
+        else
+            queue.emplace_back();
+    }
+
+    // Moved to the caller: a SecretString's bytes are always on its own
+    // pages, so the move hands those pages over and leaves nothing behind.
+    template <class Value>
+    static bool take(std::deque<std::optional<Value>>& queue, std::optional<Value>& answer)
     {
         if (queue.empty())
             return false;
-        answer.reset();
-        if (queue.front()) {
-            answer.emplace(queue.front()->data(), queue.front()->size());
-            vorlet::editor::wipeSecret(*queue.front());
-        }
+        answer = std::move(queue.front());
         queue.pop_front();
         return true;
     }
 
     Queue m_openFileNames;
     Queue m_saveFileNames;
-    Queue m_openPasswords;
-    Queue m_savePasswords;
+    PasswordQueue m_openPasswords;
+    PasswordQueue m_savePasswords;
 };
 
 } // namespace vorlet::ui

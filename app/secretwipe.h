@@ -6,14 +6,26 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QString>
+#include <QStringEncoder>
 
 #include "crypto/bitops.h"
-#include "editor/secretwipe.h"
+#include "stx/securememory.h"
 
 namespace vorlet::ui {
 
-using vorlet::editor::replaceSecret;
-using vorlet::editor::wipeSecret;
+/**
+ * The UTF-8 bytes of a text, written straight into secret memory: no other
+ * copy of them is made on the way.
+ */
+inline vorlet::stx::SecretString secretUtf8(QStringView text)
+{
+    QStringEncoder encoder(QStringConverter::Utf8);
+    vorlet::stx::SecretString utf8 = vorlet::stx::secretString(static_cast<size_t>(encoder.requiredSpace(text.size())));
+    utf8.resize(utf8.capacity());
+    char* const end = encoder.appendToBuffer(utf8.data(), text);
+    utf8.resize(static_cast<size_t>(end - utf8.data()));
+    return utf8;
+}
 
 /**
  * Overwrites the characters and empties the string. A QString shares its data

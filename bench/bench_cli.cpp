@@ -390,7 +390,7 @@ void coreDecrypt(benchmark::State& state)
         vorlet::stx::CipherSet c;
         vorlet::stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(s.file.data()), s.file.size()));
         vorlet::stx::SecureTextReader reader(source, c.ciphers, c.sha);
-        const std::vector<std::string> passwords{"benchmark"};
+        const std::vector<vorlet::stx::SecretString> passwords{"benchmark"};
         if (reader.open(passwords) != 0)
             state.SkipWithError("wrong password");
         size_t n = 0;

@@ -10,7 +10,9 @@
 //                 step for Undo) against QString::replace of the same text
 //                 plus one setPlainText of the result on an identical pane;
 //   start-up:     from starting the program to its main window on screen,
-//                 in a fresh process each time.
+//                 in a fresh process each time;
+//   open peak:    the memory an open of a 64 MiB document takes at its
+//                 peak, in a fresh process each time.
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
@@ -21,8 +23,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QDir>
 #include <QEvent>
@@ -102,7 +106,7 @@ void BM_Open16MiB(benchmark::State& state)
     Editor reference;
     editor.setFile(f.file);
     vorlet::stx::CipherSet components;
-    const std::vector<std::string> passwords{PASSWORD};
+    const std::vector<vorlet::stx::SecretString> passwords{PASSWORD};
 
     double editorTotal = 0, decryptTotal = 0, setTextTotal = 0;
     bool editorFirst = false;
@@ -275,6 +279,102 @@ int startupProbe(int argc, char** argv)
     return app.exec();
 }
 
+// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when missing.
+long statusKiB(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(name + ":"))
+            return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
+    return -1;
+}
+
+constexpr std::size_t PEAK_DOCUMENT = std::size_t(64) << 20;
+
+// The child of BM_OpenPeakMemory64MiB: the program's windows shown and the
+// file's password set, then the open through the editor's file routines
+// and one pass of events, which lays out what the pane shows. Reports the
+// highest resident size during the open less the resident size before it,
+// in KiB; the peak is set back to the current size first (clear_refs).
+int openPeakProbe(int argc, char** argv)
+{
+    vorlet::ui::VorletApplication app(argc, argv);
+    Editor editor;
+    editor.setFile(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication::processEvents();
+    const long before = statusKiB("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    if (!editor.main.LoadDocument())
+        return 1;
+    QCoreApplication::processEvents();
+    const long peak = statusKiB("VmHWM");
+    if (editor.main.mTxt->document()->characterCount() < static_cast<int>(PEAK_DOCUMENT / 2))
+        return 1;
+    std::printf("%ld\n", peak - before);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Runs self with args and returns what it printed; empty when it failed.
+std::string runProbe(const std::vector<std::string>& args)
+{
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0)
+        std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    std::vector<std::string> all{"bench_editor"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFd[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFd[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : std::string();
+}
+
+// The memory one open of a 64 MiB document takes at its peak, in a fresh
+// process each time (a process's heap keeps what an earlier open freed):
+// in MiB and as a multiple of the document's size.
+void BM_OpenPeakMemory64MiB(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("large.stx")).toStdString();
+    {
+        const std::string bytes = bench::documentBytes(PEAK_DOCUMENT);
+        vorlet::stx::CipherSet components;
+        if (vorlet::stx::saveDocument(file, PASSWORD, bytes, components.ciphers, {}) != vorlet::stx::SaveStatus::Saved)
+            std::abort();
+    }
+    double peakTotal = 0;
+    for (auto _ : state) {
+        const std::string out = runProbe({"--open-peak-probe", file});
+        if (out.empty()) {
+            state.SkipWithError("the probe did not open the file");
+            break;
+        }
+        peakTotal += std::strtod(out.c_str(), nullptr) * 1024;
+    }
+    const double peak = peakTotal / static_cast<double>(state.iterations());
+    state.counters["peak_MiB"] = peak / (1 << 20);
+    state.counters["peak_per_size"] = peak / static_cast<double>(PEAK_DOCUMENT);
+}
+
 // The document with 10,000 occurrences of a word found nowhere else in it,
 // spread evenly over the 16 MiB.
 QString textWithMatches()
@@ -344,6 +444,7 @@ BENCHMARK(BM_Save16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_ReplaceAll10000In16MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoTimer)->Arg(1 << 10)->Arg(16 << 20)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_StartUpToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenPeakMemory64MiB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -354,6 +455,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && std::string(argv[1]) == "--startup-probe")
         return startupProbe(argc, argv);
+    if (argc > 2 && std::string(argv[1]) == "--open-peak-probe")
+        return openPeakProbe(argc, argv);
 
     vorlet::ui::VorletApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -11,17 +11,17 @@ namespace bench {
 
 inline constexpr std::size_t DOCUMENT = 16u << 20;
 
-/** 16 MiB of ordinary text: lines of words with CR LF, a few accented letters (UTF-8). */
-inline std::string documentBytes()
+/** size bytes (16 MiB unless told) of ordinary text: lines of words with CR LF, a few accented letters (UTF-8). */
+inline std::string documentBytes(std::size_t size = DOCUMENT)
 {
     static const char* const WORDS[] = {"the",   "quick", "brown",       "fox",    "jumps", "over",
                                         "lazy",  "dog",   "caf\xC3\xA9", "secure", "text",  "file",
                                         "notes", "on",    "monday",      "and",    "more",  "words"};
     std::string text;
-    text.reserve(DOCUMENT + 128);
+    text.reserve(size + 128);
     unsigned state = 12345;
     std::size_t line = 0;
-    while (text.size() < DOCUMENT - 64) {
+    while (text.size() < size - 64) {
         state = state * 1103515245u + 12345u;
         text += WORDS[(state >> 16) % std::size(WORDS)];
         if (++line % 11 == 0)
@@ -30,7 +30,7 @@ inline std::string documentBytes()
             text += ' ';
     }
     // Whole words and a whole last line, so the text reads back as UTF-8.
-    text.append(DOCUMENT - 2 - text.size(), 'x');
+    text.append(size - 2 - text.size(), 'x');
     text += "\r\n";
     return text;
 }

@@ -9,7 +9,6 @@
 #include "cli/files.h"
 #include "cli/password.h"
 #include "cli/progress.h"
-#include "crypto/bitops.h"
 #include "stx/securetextfile.h"
 #include "stx/securetextstream.h"
 
@@ -17,31 +16,14 @@ namespace vorlet::cli {
 
 namespace {
 
-// The byte strings to try for what was typed (its bytes, then its
-// Windows-1252 form where that differs), wiped when they go.
-class Candidates {
-public:
-    explicit Candidates(const Password& password) : m_list(vorlet::stx::secretPasswordCandidates(password.bytes())) { }
-    ~Candidates()
-    {
-        for (auto& s : m_list)
-            vorlet::stx::wipeSecretString(s);
-    }
-    Candidates(const Candidates&) = delete;
-    Candidates& operator=(const Candidates&) = delete;
-
-    const std::vector<vorlet::stx::SecretString>& list() const { return m_list; }
-
-private:
-    std::vector<vorlet::stx::SecretString> m_list;
-};
-
 // Reads the check block and tries the password; true when it matches.
 bool openWithPassword(vorlet::stx::SecureTextReader& reader, const Input& input, const Password& password)
 {
-    const Candidates candidates(password);
+    // What was typed, then its Windows-1252 form where that differs: in
+    // secret memory, wiped when they go.
+    const std::vector<vorlet::stx::SecretString> candidates = vorlet::stx::passwordCandidates(password.bytes());
     try {
-        if (reader.open(candidates.list()) >= 0)
+        if (reader.open(candidates) >= 0)
             return true;
     } catch (const vorlet::stx::IoError& e) {
         throw Failure(kFailure,

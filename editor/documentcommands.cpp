@@ -8,7 +8,6 @@
 #include <type_traits>
 
 #include "editor/messages.h"
-#include "editor/secretwipe.h"
 #include "stx/securetextfile.h"
 
 namespace vorlet::editor {
@@ -56,7 +55,7 @@ DocumentCommands::DocumentCommands(DocumentToolkit& toolkit, DocumentFileRoutine
 
 DocumentCommands::~DocumentCommands()
 {
-    wipeSecret(m_state.Password);
+    vorlet::stx::wipeSecretString(m_state.Password);
 }
 
 void DocumentCommands::updateCaption()
@@ -68,7 +67,7 @@ void DocumentCommands::newDocument()
 {
     // The password belonged to the file left behind; the new document gets
     // one when it is first saved.
-    wipeSecret(m_state.Password);
+    vorlet::stx::wipeSecretString(m_state.Password);
     m_state.Saved = true;
     m_state.Modified = false;
     m_state.FilePath.clear();
@@ -246,7 +245,7 @@ void DocumentCommands::openAtStartCommand(const std::string& path)
     // Nothing was read: the editor is the empty new document it started as,
     // not a document of a file it does not hold.
     m_state.FilePath.clear();
-    wipeSecret(m_state.Password);
+    vorlet::stx::wipeSecretString(m_state.Password);
     m_state.DocumentName = "Document" + std::to_string(m_state.DocumentCounter);
     updateCaption();
 }
@@ -254,12 +253,19 @@ void DocumentCommands::openAtStartCommand(const std::string& path)
 // Open once the file is known: its password, then its text.
 void DocumentCommands::openChosenFile(const std::string& path)
 {
-    std::optional<std::string> password = m_toolkit.askOpenPassword();
+    // A file the editor cannot hold is refused before anyone types its
+    // password; the editor keeps its text, its file and its password.
+    if (const std::optional<FileStamp> stamp = m_files.fileStamp(path); stamp && stamp->size > m_sizeLimit) {
+        m_toolkit.showError(messages::tooLargeToOpen(fileNamePart(path), stamp->size));
+        return;
+    }
+    std::optional<vorlet::stx::SecretString> password = m_toolkit.askOpenPassword();
     // A prompt closed other than by OK cancels the Open: the editor keeps
     // its text, its file and its password.
     if (!password)
         return;
-    replaceSecret(m_state.Password, *password);
+    vorlet::stx::assignSecret(m_state.Password, *password);
+    vorlet::stx::wipeSecretString(*password);
     setFile(path);
     m_state.Encoding = TextEncoding::Utf8;
 
@@ -293,12 +299,13 @@ bool DocumentCommands::saveAsCommand()
     if (!path)
         return false;
     const bool ownFile = m_state.HasFile && m_files.sameFile(*path, m_state.FilePath);
-    std::optional<std::string> password = chooseSavePassword(ownFile);
+    std::optional<vorlet::stx::SecretString> password = chooseSavePassword(ownFile);
     // A prompt closed other than by OK cancels the save, as a cancelled
     // file dialog does: nothing is written and nothing changes.
     if (!password)
         return false;
-    replaceSecret(m_state.Password, *password);
+    vorlet::stx::assignSecret(m_state.Password, *password);
+    vorlet::stx::wipeSecretString(*password);
     setFile(*path);
     return writeDocument();
 }
@@ -307,10 +314,10 @@ bool DocumentCommands::saveAsCommand()
 // by. Anyone can open a file saved under the empty password, and a new
 // password on the document's own file shuts out whoever knows only the old
 // one: either is used only once the user has said so.
-std::optional<std::string> DocumentCommands::chooseSavePassword(bool ownFile)
+std::optional<vorlet::stx::SecretString> DocumentCommands::chooseSavePassword(bool ownFile)
 {
     for (;;) {
-        std::optional<std::string> password = m_toolkit.askSavePassword();
+        std::optional<vorlet::stx::SecretString> password = m_toolkit.askSavePassword();
         if (!password)
             return std::nullopt;
         if (password->empty()) {
@@ -320,7 +327,7 @@ std::optional<std::string> DocumentCommands::chooseSavePassword(bool ownFile)
                    m_toolkit.confirm(messages::kPasswordChangedQuestion) == Answer::Yes) {
             return password;
         }
-        wipeSecret(*password);
+        vorlet::stx::wipeSecretString(*password);
     }
 }
 
@@ -328,17 +335,13 @@ std::optional<std::string> DocumentCommands::chooseSavePassword(bool ownFile)
 // an open tries (a file written where Windows-1252 was the code page opened
 // by its bytes in that code page). typed then becomes exactly the bytes the
 // file had, so its key stays as it was. Every form is compared in full.
-bool DocumentCommands::isFilePassword(std::string& typed)
+bool DocumentCommands::isFilePassword(vorlet::stx::SecretString& typed)
 {
-    std::vector<std::string> forms = vorlet::stx::passwordCandidates(typed);
     bool same = false;
-    for (const std::string& form : forms)
-        same = sameSecret(form, m_state.Password) || same;
-    wipeSecret(forms);
-    if (same) {
-        wipeSecret(typed);
-        typed.assign(m_state.Password);
-    }
+    for (const vorlet::stx::SecretString& form : vorlet::stx::passwordCandidates(typed))
+        same = vorlet::stx::sameSecret(form, m_state.Password) || same;
+    if (same)
+        vorlet::stx::assignSecret(typed, m_state.Password);
     return same;
 }
 

@@ -35,6 +35,16 @@ std::string folderPart(const std::string& path);
 std::string absolutePath(const std::string& path);
 
 /**
+ * The largest file the editor opens. At its peak an open holds the text
+ * several times over (the decrypted bytes, the pane's own copy in its
+ * character width, its index of lines), up to six times the file's size,
+ * and the pane lays out every line of it: a file of 1 GiB already takes
+ * minutes and gigabytes. A larger file is vorlet-cli's, which decrypts it
+ * in a few MiB whatever its size.
+ */
+inline constexpr uint64_t kEditorSizeLimit = uint64_t(1) << 30;
+
+/**
  * The logic of the file commands over the windows (a DocumentToolkit) and the
  * file routines (DocumentFiles, or a stand-in). One command runs at a
  * time: a command asked for while another runs (a save or an open lets the
@@ -95,6 +105,9 @@ public:
     /** A command is running; others asked for now wait for it. */
     bool busy() const { return m_running; }
 
+    /** Files larger than bytes are refused before their password is asked for (kEditorSizeLimit). */
+    void setSizeLimit(uint64_t bytes) { m_sizeLimit = bytes; }
+
 private:
     enum class Command { New, Open, OpenPath, OpenAtStart, Save, SaveAs, Close };
     struct PendingCommand {
@@ -116,8 +129,8 @@ private:
     bool saveCommand();
     bool saveAsCommand();
     std::optional<std::string> chooseSaveFile();
-    std::optional<std::string> chooseSavePassword(bool ownFile);
-    bool isFilePassword(std::string& typed);
+    std::optional<vorlet::stx::SecretString> chooseSavePassword(bool ownFile);
+    bool isFilePassword(vorlet::stx::SecretString& typed);
     bool changedOnDisk();
     bool closeQuestion();
     bool writeDocument();
@@ -135,6 +148,7 @@ private:
     // The folder of the file last chosen or opened in this run: where Save
     // As starts for a new document.
     std::string m_lastFolder;
+    uint64_t m_sizeLimit = kEditorSizeLimit;
 };
 
 } // namespace vorlet::editor

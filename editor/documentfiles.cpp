@@ -10,7 +10,6 @@
 
 #include "editor/documenttext.h"
 #include "editor/messages.h"
-#include "editor/secretwipe.h"
 #include "stx/fileio.h"
 
 namespace vorlet::editor {
@@ -29,18 +28,6 @@ int64_t fileSize(const std::string& path)
     const std::uintmax_t size = std::filesystem::file_size(nativePath(path), error);
     return error ? 0 : static_cast<int64_t>(size);
 }
-
-// Wipes a buffer of plaintext however the routine leaves.
-class WipedWhenDone final {
-public:
-    explicit WipedWhenDone(std::string& text) : m_text(text) { }
-    ~WipedWhenDone() { wipeSecret(m_text); }
-    WipedWhenDone(const WipedWhenDone&) = delete;
-    WipedWhenDone& operator=(const WipedWhenDone&) = delete;
-
-private:
-    std::string& m_text;
-};
 
 // Shows the progress of a file operation and, for a read, keeps the editor
 // read-only, ending both however the routine leaves.
@@ -68,13 +55,6 @@ private:
     bool m_readOnly;
 };
 
-// Hands a text to the editor, which keeps its own copy, and wipes this one.
-void showText(DocumentToolkit& toolkit, std::string&& text)
-{
-    WipedWhenDone wiped(text);
-    toolkit.appendEditorText(text);
-}
-
 } // namespace
 
 DocumentFiles::DocumentFiles(DocumentToolkit& toolkit, vorlet::stx::Ciphers ciphers, TDCP_sha1& sha)
@@ -87,21 +67,32 @@ bool DocumentFiles::saveDocument(DocumentState& state)
     // The text is taken once, before anything processes events: what the
     // user types during the save is not in this file. In UTF-8 the text is
     // the plaintext itself, with no copy.
-    std::string plaintext;
-    WipedWhenDone wipedPlaintext(plaintext);
-    {
-        std::string text = m_toolkit.editorText();
-        WipedWhenDone wipedText(text);
-        std::optional<std::string> encoded = encodePlaintext(std::move(text), state.Encoding);
-        if (!encoded) {
-            if (m_toolkit.confirm(messages::kSaveAsUtf8Question) != Answer::Yes)
-                return false;
-            state.Encoding = TextEncoding::Utf8;
-            encoded = encodePlaintext(std::move(text), TextEncoding::Utf8);
+    std::string text = m_toolkit.editorText();
+    std::optional<std::string> encoded = encodePlaintext(std::move(text), state.Encoding);
+    if (!encoded) {
+        if (m_toolkit.confirm(messages::kSaveAsUtf8Question) != Answer::Yes) {
+            wipePlaintext(text);
+            return false;
         }
-        plaintext = std::move(*encoded);
+        state.Encoding = TextEncoding::Utf8;
+        encoded = encodePlaintext(std::move(text), TextEncoding::Utf8);
     }
+    // A Windows-1252 plaintext stands beside the text it was made of.
+    wipePlaintext(text);
+    std::string& plaintext = *encoded;
+    bool written = false;
+    try {
+        written = writePlaintext(state, plaintext);
+    } catch (...) {
+        wipePlaintext(plaintext);
+        throw;
+    }
+    wipePlaintext(plaintext);
+    return written;
+}
 
+bool DocumentFiles::writePlaintext(DocumentState& state, const std::string& plaintext)
+{
     const auto total = static_cast<int64_t>(plaintext.size());
     int64_t done = 0;
     BusyEditor busy(m_toolkit, total, false);
@@ -145,7 +136,8 @@ bool DocumentFiles::loadDocument(DocumentState& state)
     m_toolkit.clearEditor();
     state.Modified = false;
 
-    std::vector<std::string> candidates = vorlet::stx::passwordCandidates(state.Password);
+    // In secret memory, wiped when they go, on every path out of here.
+    const std::vector<vorlet::stx::SecretString> candidates = vorlet::stx::passwordCandidates(state.Password);
     const int64_t bodySize = fileSize(state.FilePath) - vorlet::stx::kCheckBlockSize;
     std::string body;
     vorlet::stx::LoadResult result{vorlet::stx::LoadStatus::CannotOpen};
@@ -166,24 +158,20 @@ bool DocumentFiles::loadDocument(DocumentState& state)
             result = vorlet::stx::loadDocument(state.FilePath, candidates, m_ciphers, m_sha, sink,
                                                [this] { m_toolkit.processEvents(); });
         } catch (...) {
-            wipeSecret(candidates);
             // What was read before the failure stays in the editor.
-            showText(m_toolkit, decodePlaintext(std::move(body)).text);
+            m_toolkit.appendEditorText(decodePlaintext(std::move(body)).text);
             throw;
         }
     }
 
     switch (result.status) {
     case vorlet::stx::LoadStatus::CannotOpen:
-        wipeSecret(candidates);
         m_toolkit.showError(messages::kCannotOpen);
         return false;
     case vorlet::stx::LoadStatus::NotAFile:
-        wipeSecret(candidates);
         m_toolkit.showError(messages::notAFile(state.FilePath));
         return false;
     case vorlet::stx::LoadStatus::WrongPassword:
-        wipeSecret(candidates);
         m_toolkit.showError(messages::kIncorrectPassword);
         return false;
     case vorlet::stx::LoadStatus::Loaded:
@@ -192,12 +180,14 @@ bool DocumentFiles::loadDocument(DocumentState& state)
 
     // The bytes that opened the file are its password from now on, so a
     // later Save writes it under the same key.
-    replaceSecret(state.Password, candidates.at(static_cast<size_t>(result.passwordIndex)));
-    wipeSecret(candidates);
+    vorlet::stx::assignSecret(state.Password, candidates.at(static_cast<size_t>(result.passwordIndex)));
 
+    // The body becomes the text (without a copy where it is UTF-8 with CR
+    // LF breaks), and the editor takes the text: each is let go of as soon
+    // as the next form of it exists.
     DecodedText decoded = decodePlaintext(std::move(body));
     state.Encoding = decoded.encoding;
-    showText(m_toolkit, std::move(decoded.text));
+    m_toolkit.appendEditorText(std::move(decoded.text));
     return true;
 }
 

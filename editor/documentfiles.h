@@ -79,6 +79,9 @@ public:
     std::optional<FileStamp> fileStamp(const std::string& path) override;
 
 private:
+    // The save once the text is plaintext: writes it and reports a failure.
+    bool writePlaintext(DocumentState& state, const std::string& plaintext);
+
     DocumentToolkit& m_toolkit;
     vorlet::stx::Ciphers m_ciphers;
     TDCP_sha1& m_sha;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/documenttext.h"
+#include "stx/securememory.h"
 
 namespace vorlet::editor {
 
@@ -34,8 +35,11 @@ struct DocumentState {
     std::string DocumentName = "Document0";
     /** Full path of the document's file (UTF-8); empty for a new document. */
     std::string FilePath;
-    /** The password's bytes: as typed (UTF-8), or the bytes that opened the file. */
-    std::string Password;
+    /**
+     * The password's bytes: as typed (UTF-8), or the bytes that opened the
+     * file; in secret memory from the prompt on.
+     */
+    vorlet::stx::SecretString Password = vorlet::stx::secretString();
     /** The last change left text in the editor; closing asks whether to save. */
     bool Modified = false;
     /** Unchanged since the last New, Open or save; New and Open ask nothing. */

@@ -92,13 +92,6 @@ bool isValidUtf8(const std::string& bytes)
     return true;
 }
 
-// Wipes a plaintext buffer the text no longer needs and frees it.
-void discardPlaintext(std::string& bytes)
-{
-    vorlet::secureFill(bytes.data(), 0, bytes.size());
-    std::string().swap(bytes);
-}
-
 // The number of line breaks that are not yet CR LF: each lone CR and each
 // lone LF takes one byte more as CR LF. Counted without a branch, as CRs and
 // LFs less twice the CR LF pairs, in blocks small enough for byte-sized
@@ -196,7 +189,7 @@ std::optional<std::string> textToWindows1252(const std::string& text)
     std::string out(n, '\0');
     char* o = out.data();
     const auto fail = [&out]() -> std::optional<std::string> {
-        discardPlaintext(out);
+        wipePlaintext(out);
         return std::nullopt;
     };
     for (size_t i = 0; i < n;) {
@@ -250,12 +243,18 @@ DecodedText decodePlaintext(std::string bytes)
         if (lone == 0)
             return {std::move(bytes), TextEncoding::Utf8};
         std::string text = withCrLf(bytes, lone);
-        discardPlaintext(bytes);
+        wipePlaintext(bytes);
         return {std::move(text), TextEncoding::Utf8};
     }
     std::string text = windows1252ToText(bytes);
-    discardPlaintext(bytes);
+    wipePlaintext(bytes);
     return {std::move(text), TextEncoding::Windows1252};
+}
+
+void wipePlaintext(std::string& bytes) noexcept
+{
+    vorlet::secureFill(bytes.data(), 0, bytes.size());
+    std::string().swap(bytes);
 }
 
 std::optional<std::string> encodePlaintext(std::string&& text, TextEncoding encoding)

@@ -40,4 +40,7 @@ DecodedText decodePlaintext(std::string bytes);
  */
 std::optional<std::string> encodePlaintext(std::string&& text, TextEncoding encoding);
 
+/** Overwrites the bytes of a plaintext or a text (a write the compiler keeps) and frees them. */
+void wipePlaintext(std::string& bytes) noexcept;
+
 } // namespace vorlet::editor

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "stx/securememory.h"
+
 namespace vorlet::editor {
 
 /**
@@ -63,16 +65,16 @@ public:
 
     /**
      * The open prompt: clears its field, shows it modally, and returns what
-     * was typed as UTF-8 bytes, clearing the field again; nothing when the
-     * prompt was cancelled (Escape, its title-bar close button, Alt+F4).
-     * The caller wipes the result.
+     * was typed as UTF-8 bytes in secret memory, clearing the field again;
+     * nothing when the prompt was cancelled (Escape, its title-bar close
+     * button, Alt+F4).
      */
-    virtual std::optional<std::string> askOpenPassword() = 0;
+    virtual std::optional<vorlet::stx::SecretString> askOpenPassword() = 0;
     /**
      * The save prompt, the same way; OK and Enter close it only on two equal
      * entries, and a cancel returns nothing whatever the fields hold.
      */
-    virtual std::optional<std::string> askSavePassword() = 0;
+    virtual std::optional<vorlet::stx::SecretString> askSavePassword() = 0;
 
     // --- The editor pane (mTxt) ------------------------------------------------
 
@@ -88,9 +90,11 @@ public:
      * Appends text (UTF-8, line breaks CR LF) at the end as one setting of
      * the whole text: the change notification runs once when text is not
      * empty, and the undo history is emptied. Into an empty editor this sets
-     * its whole text.
+     * its whole text. Takes the text: its bytes are overwritten and freed as
+     * soon as the editor holds its own copy, so that a large document is not
+     * held twice over for longer than that.
      */
-    virtual void appendEditorText(std::string_view text) = 0;
+    virtual void appendEditorText(std::string&& text) = 0;
     virtual bool editorIsReadOnly() const = 0;
     /** Read-only: the user cannot change the text (while a file is read into it). */
     virtual void setEditorReadOnly(bool readOnly) = 0;

@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "stx/securetextfile.h"
@@ -70,6 +74,30 @@ inline constexpr char kLineBeyondEnd[] = "The line number is beyond the total nu
 inline std::string caretPosition(long long line, long long column)
 {
     return "Ln " + std::to_string(line) + ", Col " + std::to_string(column);
+}
+
+/** A size for people: "512 bytes", "1.5 KiB", "64.0 MiB", "4.0 GiB". */
+inline std::string readableSize(uint64_t bytes)
+{
+    if (bytes < 1024)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    static constexpr const char* UNITS[] = {"KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    size_t unit = 0;
+    // Rounded as shown: 1023.96 KiB reads 1.0 MiB, not 1024.0 KiB.
+    while (std::round(value * 10) / 10 >= 1024 && unit + 1 < std::size(UNITS)) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f %s", value, UNITS[unit]);
+    return text;
+}
+
+/** A file larger than the editor opens; said before its password is asked for. */
+inline std::string tooLargeToOpen(const std::string& fileName, uint64_t size)
+{
+    return fileName + " is " + readableSize(size) + ", too large for the editor to open. Use vorlet-cli to decrypt it.";
 }
 
 /** Asked by Save As before it writes under an empty password; No shows the save prompt again. */

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/searchconversation.h"
 
+#include "editor/documenttext.h"
 #include "editor/messages.h"
-#include "editor/secretwipe.h"
 
 namespace vorlet::editor {
 
@@ -61,9 +61,9 @@ void SearchConversation::openDialog(bool replace)
     // The selection is the text to look for when it lies within one line.
     std::string seed = m_engine.selectedText();
     if (seed.find_first_of("\r\n") != std::string::npos)
-        wipeSecret(seed);
+        wipePlaintext(seed);
     m_engine.showDialog(replace, seed);
-    wipeSecret(seed);
+    wipePlaintext(seed);
 }
 
 TextSearch<char> SearchConversation::searchFor(const SearchQuery& query, bool up) const

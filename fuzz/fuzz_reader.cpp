@@ -78,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const auto candidates = vorlet::stx::passwordCandidates(bytes);
-    require(!candidates.empty() && candidates[0] == bytes);
+    require(!candidates.empty() && std::string_view(candidates[0]) == bytes);
     require(candidates.size() == 1 || vorlet::stx::isValidUtf8(bytes));
 
     vorlet::stx::CipherSet k;
-    const std::vector<std::string> passwords{"other", PASSWORD};
+    const std::vector<vorlet::stx::SecretString> passwords{"other", vorlet::stx::SecretString(PASSWORD)};
     std::string text;
     try {
         const auto result = vorlet::stx::loadDocument(path, passwords, k.ciphers, k.sha,

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const auto candidates = vorlet::stx::passwordCandidates(bytes);
-    require(!candidates.empty() && candidates[0] == bytes);
+    require(!candidates.empty() && std::string_view(candidates[0]) == bytes);
     require(candidates.size() <= 2);
     return 0;
 }

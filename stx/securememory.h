@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vorlet::stx {
@@ -84,7 +85,22 @@ using SecretString = std::basic_string<char, std::char_traits<char>, SecretAlloc
 /** An empty SecretString whose bytes will be in secret memory (room for capacity bytes reserved). */
 SecretString secretString(size_t capacity = 64);
 
+/** A SecretString holding bytes, in secret memory from the first byte on. */
+SecretString secretString(std::string_view bytes);
+
 /** Overwrites a SecretString's bytes and empties it. */
 void wipeSecretString(SecretString& s) noexcept;
+
+/**
+ * Wipes target, then gives it the bytes, keeping them in secret memory
+ * whatever their length (never inside the object itself).
+ */
+void assignSecret(SecretString& target, std::string_view bytes);
+
+/**
+ * Whether two secrets hold the same bytes. Every byte is looked at whatever
+ * the others hold, so the time taken tells nothing of where they differ.
+ */
+bool sameSecret(std::string_view first, std::string_view second) noexcept;
 
 } // namespace vorlet::stx

@@ -4,7 +4,6 @@
 #include "stx/securetextfile.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "crypto/bitops.h"
 #include "stx/fileio.h"
@@ -41,48 +40,23 @@ private:
 
 } // namespace
 
-namespace {
-
-template <class String>
-std::vector<String> candidatesOf(std::string_view utf8Password)
+std::vector<SecretString> passwordCandidates(std::string_view utf8Password)
 {
-    std::vector<String> candidates;
+    std::vector<SecretString> candidates;
     candidates.reserve(2);
-    if constexpr (std::is_same_v<String, SecretString>) {
-        candidates.push_back(secretString(utf8Password.size()));
-        candidates.back().assign(utf8Password);
-    } else {
-        candidates.emplace_back(utf8Password);
-    }
+    candidates.push_back(secretString(utf8Password));
     const bool ascii = std::all_of(utf8Password.begin(), utf8Password.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
         if (auto legacy = utf8ToWindows1252(utf8Password)) {
-            if constexpr (std::is_same_v<String, SecretString>) {
-                candidates.push_back(secretString(legacy->size()));
-                candidates.back().assign(*legacy);
-            } else {
-                candidates.emplace_back(*legacy);
-            }
+            candidates.push_back(secretString(*legacy));
             vorlet::secureFill(legacy->data(), 0, legacy->capacity());
         }
     }
     return candidates;
 }
 
-} // namespace
-
-std::vector<std::string> passwordCandidates(std::string_view utf8Password)
-{
-    return candidatesOf<std::string>(utf8Password);
-}
-
-std::vector<SecretString> secretPasswordCandidates(std::string_view utf8Password)
-{
-    return candidatesOf<SecretString>(utf8Password);
-}
-
-SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
+SaveStatus saveDocument(const std::string& path, const SecretString& password, std::string_view plaintext,
                         Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason, bool verify,
                         bool inPlace)
 {
@@ -114,7 +88,7 @@ SaveStatus saveDocument(const std::string& path, std::string_view password, std:
     return SaveStatus::Saved;
 }
 
-LoadResult loadDocument(const std::string& path, std::span<const std::string> passwords, Ciphers& ciphers,
+LoadResult loadDocument(const std::string& path, std::span<const SecretString> passwords, Ciphers& ciphers,
                         TDCP_sha1& sha, const std::function<void(std::string_view)>& sink,
                         const ProcessEvents& processEvents)
 {

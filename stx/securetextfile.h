@@ -25,9 +25,7 @@ inline constexpr const char* kIncorrectPasswordMessage = "Incorrect Password - P
  * all store, its Windows-1252 bytes (files written on systems that used that
  * code page).
  */
-std::vector<std::string> passwordCandidates(std::string_view utf8Password);
-/** The same candidates, held in secret memory. */
-std::vector<SecretString> secretPasswordCandidates(std::string_view utf8Password);
+std::vector<SecretString> passwordCandidates(std::string_view utf8Password);
 
 enum class SaveStatus {
     Saved,
@@ -48,7 +46,7 @@ enum class SaveStatus {
  * OnlyInPlace is returned otherwise. Processes pending events after each
  * chunk written. Throws IoError for failures once the file is created.
  */
-SaveStatus saveDocument(const std::string& path, std::string_view password, std::string_view plaintext,
+SaveStatus saveDocument(const std::string& path, const SecretString& password, std::string_view plaintext,
                         Ciphers& ciphers, const ProcessEvents& processEvents, std::string* reason = nullptr,
                         bool verify = true, bool inPlace = false);
 
@@ -71,7 +69,7 @@ struct LoadResult {
  * (a folder, a device, a pipe) is NotAFile. Throws IoError for failures once the file is open, after
  * the chunks read so far have reached sink.
  */
-LoadResult loadDocument(const std::string& path, std::span<const std::string> passwords, Ciphers& ciphers,
+LoadResult loadDocument(const std::string& path, std::span<const SecretString> passwords, Ciphers& ciphers,
                         TDCP_sha1& sha, const std::function<void(std::string_view)>& sink,
                         const ProcessEvents& processEvents);
 

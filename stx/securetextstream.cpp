@@ -99,24 +99,19 @@ constexpr const char* NOT_THE_PASSWORD = "the new file's check block does not ta
 
 // Decrypts the secure text on fd under password and hands its body to
 // check piece by piece, in order.
-void readBack(int fd, std::string_view password, const std::function<void(std::span<const uint8_t>)>& check)
+void readBack(int fd, const SecretString& password, const std::function<void(std::span<const uint8_t>)>& check)
 {
     FdSource source(fd);
     CipherSet k;
     SecureTextReader reader(source, k.ciphers, k.sha);
-    std::vector<SecretString> passwords;
-    passwords.push_back(secretString(password.size()));
-    passwords.back().assign(password);
     int match = -1;
     try {
-        match = reader.open(passwords);
+        match = reader.open({&password, 1});
     } catch (const IoError& e) {
-        wipeSecretString(passwords.back());
         if (e.code() == 100)
             throw VerificationError("the new file ends inside its check block");
         throw;
     }
-    wipeSecretString(passwords.back());
     if (match != 0)
         throw VerificationError(NOT_THE_PASSWORD);
     reader.readBody(check);
@@ -129,7 +124,7 @@ void readBack(int fd, std::string_view password, const std::function<void(std::s
 
 } // namespace
 
-void verifySecureText(int fd, std::string_view password, std::string_view plaintext)
+void verifySecureText(int fd, const SecretString& password, std::string_view plaintext)
 {
     uint64_t offset = 0;
     readBack(fd, password, [&](std::span<const uint8_t> piece) {
@@ -142,7 +137,8 @@ void verifySecureText(int fd, std::string_view password, std::string_view plaint
         throwOtherText();
 }
 
-void verifySecureText(int fd, std::string_view password, const uint8_t (&digest)[kPlaintextDigestSize], uint64_t length)
+void verifySecureText(int fd, const SecretString& password, const uint8_t (&digest)[kPlaintextDigestSize],
+                      uint64_t length)
 {
     Secret<TDCP_sha1> sha(nullptr);
     sha->Init();
@@ -172,18 +168,7 @@ SecureTextReader::SecureTextReader(ByteSource& in, Ciphers& ciphers, TDCP_sha1& 
 
 SecureTextReader::~SecureTextReader() = default;
 
-int SecureTextReader::open(std::span<const std::string> passwords)
-{
-    return openWith(passwords);
-}
-
 int SecureTextReader::open(std::span<const SecretString> passwords)
-{
-    return openWith(passwords);
-}
-
-template <class String>
-int SecureTextReader::openWith(std::span<const String> passwords)
 {
     alignas(16) uint8_t stored[kCheckBlockSize];
     // Exactly 32 bytes: a stream that never ends is still judged by its

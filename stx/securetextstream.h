@@ -63,10 +63,10 @@ private:
  * VerificationError when it is not, IoError when it cannot be read. The
  * decrypted bytes never leave wiped buffers.
  */
-void verifySecureText(int fd, std::string_view password, std::string_view plaintext);
+void verifySecureText(int fd, const SecretString& password, std::string_view plaintext);
 
 /** The same against the digest and length of a plaintext no longer at hand (DigestingSource). */
-void verifySecureText(int fd, std::string_view password, const uint8_t (&digest)[kPlaintextDigestSize],
+void verifySecureText(int fd, const SecretString& password, const uint8_t (&digest)[kPlaintextDigestSize],
                       uint64_t length);
 
 /** Reads a secure text: first the check block, then the body. */
@@ -83,8 +83,6 @@ public:
      * password against it. Returns the index of the first that matches, or
      * -1, after which the components are wiped. Reads nothing more.
      */
-    int open(std::span<const std::string> passwords);
-    /** The same for passwords held in secret memory. */
     int open(std::span<const SecretString> passwords);
 
     /**
@@ -95,9 +93,6 @@ public:
     uint64_t readBody(const std::function<void(std::span<const uint8_t>)>& sink);
 
 private:
-    template <class String>
-    int openWith(std::span<const String> passwords);
-
     ByteSource& m_in;
     TDCP_sha1& m_sha;
     Cascade m_cascade;

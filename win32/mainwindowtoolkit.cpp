@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/mainwindowtoolkit.h"
 
+#include "editor/documenttext.h"
 #include "win32/editpane.h"
 #include "win32/fileprogress.h"
 #include "win32/mainwindow.h"
@@ -14,11 +15,11 @@
 namespace vorlet::win32 {
 namespace {
 
-// Clears the prompt, shows it, and takes what was typed as UTF-8 bytes,
-// clearing the field again before the caller has the only copy; nothing
-// when the prompt was cancelled.
+// Clears the prompt, shows it, and takes what was typed as UTF-8 bytes in
+// secret memory, clearing the field again before the caller has the only
+// copy; nothing when the prompt was cancelled.
 template <class Prompt>
-std::optional<std::string> askPassword(Prompt& prompt)
+std::optional<vorlet::stx::SecretString> askPassword(Prompt& prompt)
 {
     prompt.clear();
     prompt.showModal();
@@ -26,7 +27,7 @@ std::optional<std::string> askPassword(Prompt& prompt)
         prompt.clear();
         return std::nullopt;
     }
-    std::string typed = prompt.password();
+    vorlet::stx::SecretString typed = prompt.password();
     prompt.clear();
     return typed;
 }
@@ -69,12 +70,12 @@ std::optional<std::string> MainWindowToolkit::runSaveDialog(const std::string& f
     return chosenPath(m_window.runSaveDialog(toWide(folder), toWide(name)));
 }
 
-std::optional<std::string> MainWindowToolkit::askOpenPassword()
+std::optional<vorlet::stx::SecretString> MainWindowToolkit::askOpenPassword()
 {
     return askPassword(*m_window.openPrompt());
 }
 
-std::optional<std::string> MainWindowToolkit::askSavePassword()
+std::optional<vorlet::stx::SecretString> MainWindowToolkit::askSavePassword()
 {
     return askPassword(*m_window.savePrompt());
 }
@@ -95,9 +96,10 @@ std::string MainWindowToolkit::editorText() const
     return m_window.paneText();
 }
 
-void MainWindowToolkit::appendEditorText(std::string_view text)
+void MainWindowToolkit::appendEditorText(std::string&& text)
 {
     m_window.appendToPane(text);
+    vorlet::editor::wipePlaintext(text);
 }
 
 bool MainWindowToolkit::editorIsReadOnly() const

@@ -23,10 +23,18 @@ void makePasswordField(HWND field)
     SendMessageW(field, EM_SETPASSWORDCHAR, L'*', 0);
 }
 
-std::string passwordText(HWND field)
+vorlet::stx::SecretString passwordText(HWND field)
 {
     std::wstring text = fieldText(field);
-    std::string utf8 = toUtf8(text);
+    vorlet::stx::SecretString utf8 = vorlet::stx::secretString();
+    if (!text.empty()) {
+        // A field holds far fewer characters than an int counts.
+        const int length = static_cast<int>(text.size());
+        const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+        utf8.reserve(static_cast<size_t>(needed));
+        utf8.resize(static_cast<size_t>(needed));
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), needed, nullptr, nullptr);
+    }
     wipeWide(text);
     return utf8;
 }

@@ -7,13 +7,18 @@
 
 #include <string>
 
+#include "stx/securememory.h"
+
 namespace vorlet::win32 {
 
 /** Makes an EDIT control a password field showing "*" for each character. */
 void makePasswordField(HWND field);
 
-/** The field's text as UTF-8; the UTF-16 copy read from the control is wiped. */
-std::string passwordText(HWND field);
+/**
+ * The field's text as UTF-8, written straight into secret memory; the UTF-16
+ * copy read from the control is wiped.
+ */
+vorlet::stx::SecretString passwordText(HWND field);
 
 /** Whether two fields hold exactly the same text (case-sensitive, code unit by code unit). */
 bool sameText(HWND first, HWND second);

@@ -65,7 +65,7 @@ void TfrmPwOpen::clear()
     clearPasswordField(edPw);
 }
 
-std::string TfrmPwOpen::password() const
+vorlet::stx::SecretString TfrmPwOpen::password() const
 {
     return passwordText(edPw);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "stx/securememory.h"
 #include "win32/dialogwindow.h"
 
 /**
@@ -19,7 +20,7 @@ public:
     /** Empties edPw, together with its undo buffer. */
     void clear();
     /** The text of edPw, as UTF-8. */
-    std::string password() const;
+    vorlet::stx::SecretString password() const;
     /** The last showing ended other than by OK or Enter. */
     bool cancelled() const { return m_cancelled; }
 

@@ -78,7 +78,7 @@ void Tfrmpwsave::clear()
     clearPasswordField(edPw2);
 }
 
-std::string Tfrmpwsave::password() const
+vorlet::stx::SecretString Tfrmpwsave::password() const
 {
     return passwordText(edPw);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "stx/securememory.h"
 #include "win32/dialogwindow.h"
 
 /**
@@ -21,7 +22,7 @@ public:
     /** Empties edPw and edPw2, together with their undo buffers. */
     void clear();
     /** The text of edPw, as UTF-8. */
-    std::string password() const;
+    vorlet::stx::SecretString password() const;
     /** The last showing ended by Escape or Alt+F4, not by OK or Enter. */
     bool cancelled() const { return m_cancelled; }
 

@@ -129,7 +129,7 @@ int measureFiles(const std::wstring& folder, int iterations)
     ShowWindow(host, SW_SHOWNORMAL);
     pumpMessages();
 
-    const std::vector<std::string> passwords{PASSWORD};
+    const std::vector<vorlet::stx::SecretString> passwords{PASSWORD};
     double open = 0, decrypt = 0, setText = 0, save = 0, getText = 0, encrypt = 0;
     bool editorFirst = false;
     for (int i = 0; i < iterations; ++i) {

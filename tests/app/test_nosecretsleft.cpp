@@ -32,8 +32,8 @@
 #include "app/messageboxes.h"
 #include "app/nextanswers.h"
 #include "app/vorletapplication.h"
+#include "crypto/bitops.h"
 #include "editor/documentcommands.h"
-#include "editor/secretwipe.h"
 #include "modalscript.h"
 #include "stx/securetextfile.h"
 
@@ -318,7 +318,7 @@ private slots:
         script->fileDialog(dir.filePath(QStringLiteral("queued.stx")));
         std::string utf8 = utf8Of(queuedPassword);
         main().nextAnswers().savePassword(utf8);
-        vorlet::editor::wipeSecret(utf8);
+        vorlet::secureFill(utf8.data(), 0, utf8.size());
         command("SaveAs1");
         QVERIFY(main().nextAnswers().empty());
         QCOMPARE(main().windowTitle(), QStringLiteral("queued.stx - Vorlet"));
@@ -343,7 +343,8 @@ private slots:
         QFETCH(bool, queued);
         vorlet::stx::CipherSet k;
         std::string body;
-        const std::vector<std::string> passwords{utf8Of(queued ? queuedPassword : password)};
+        const std::vector<vorlet::stx::SecretString> passwords{
+            vorlet::stx::SecretString(utf8Of(queued ? queuedPassword : password))};
         const auto result = vorlet::stx::loadDocument(dir.filePath(file).toStdString(), passwords, k.ciphers, k.sha,
                                                       [&](std::string_view p) { body.append(p); }, {});
         QCOMPARE(result.status, vorlet::stx::LoadStatus::Loaded);

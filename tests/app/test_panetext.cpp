@@ -1,11 +1,15 @@
 // Vorlet — tests of the pane's text in the editor logic's form and back:
 // paragraph separators as CR LF, characters beyond the Basic Multilingual
-// Plane, a lone surrogate, zero characters and a byte order mark.
+// Plane, a lone surrogate, zero characters and a byte order mark; and a
+// large text taken into the pane in pieces.
 // SPDX-License-Identifier: MIT
 #include <string>
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
+#include "app/editpane.h"
 #include "app/panetext.h"
 
 using namespace vorlet::ui;
@@ -51,7 +55,44 @@ private slots:
         QCOMPARE(paneTextFromUtf8(std::string("a\0b", 3)), QString::fromUtf16(u"a\0b", 3));
         QCOMPARE(paneTextFromUtf8(std::string("\xF0\x9F\x98\x80")), QString::fromUtf16(u"\U0001F600"));
     }
+
+    // A text of several pieces reads in the pane exactly as one conversion
+    // of the whole: no line break doubled or lost where a piece ends, no
+    // character cut in two, one change notification and nothing to undo.
+    void appendsInPiecesAsAWhole_data()
+    {
+        constexpr size_t PIECE = size_t(4) << 20; // the pane's piece
+        QTest::addColumn<QByteArray>("utf8");
+        QByteArray lines;
+        while (static_cast<size_t>(lines.size()) < PIECE + 1000)
+            lines += "caf\xC3\xA9 line of words\r\n";
+        QTest::newRow("lines") << lines;
+        // One long line: the first cut falls inside a three-byte character,
+        // the second between a CR and its LF.
+        QByteArray line(static_cast<qsizetype>(2 * PIECE + 1000), 'x');
+        line.replace(static_cast<qsizetype>(PIECE - 1), 3, "\xE2\x82\xAC");
+        line.replace(static_cast<qsizetype>(2 * PIECE - 2), 2, "\r\n");
+        QTest::newRow("long line") << line;
+        QTest::newRow("byte order mark, one piece") << QByteArray("\xEF\xBB\xBFone\r\ntwo");
+    }
+
+    void appendsInPiecesAsAWhole()
+    {
+        QFETCH(QByteArray, utf8);
+        const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
+        EditPane whole;
+        whole.appendText(paneTextFromUtf8(text));
+        EditPane pieces;
+        QSignalSpy changes(&pieces, &EditPane::textChanged);
+        pieces.appendUtf8Text(text);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(pieces.document()->blockCount(), whole.document()->blockCount());
+        QVERIFY(pieces.rawText() == whole.rawText());
+        QCOMPARE(utf8FromPaneText(pieces.rawText()).size(), text.size());
+        QVERIFY(!pieces.canUndoStep());
+        QVERIFY(!pieces.document()->isUndoAvailable());
+    }
 };
 
-QTEST_GUILESS_MAIN(TestPaneText)
+QTEST_MAIN(TestPaneText)
 #include "test_panetext.moc"

@@ -16,6 +16,7 @@
 
 #include "editor/documentcommands.h"
 #include "editor/documenttoolkit.h"
+#include "stx/securememory.h"
 
 namespace testsupport {
 
@@ -90,25 +91,26 @@ public:
         saveDialogStarts.emplace_back(folder, name);
         return next(savePaths);
     }
-    std::optional<std::string> askOpenPassword() override
+    std::optional<vorlet::stx::SecretString> askOpenPassword() override
     {
         ++openPrompts;
-        return next(openPasswords);
+        return typed(next(openPasswords));
     }
-    std::optional<std::string> askSavePassword() override
+    std::optional<vorlet::stx::SecretString> askSavePassword() override
     {
         ++savePrompts;
-        return next(savePasswords);
+        return typed(next(savePasswords));
     }
 
     void clearEditor() override { type(std::string()); }
     bool editorIsEmpty() const override { return text.empty(); }
     std::string editorText() const override { return text; }
-    void appendEditorText(std::string_view more) override
+    void appendEditorText(std::string&& more) override
     {
         if (more.empty())
             return;
         text.append(more);
+        vorlet::editor::wipePlaintext(more);
         notifyChange();
     }
     bool editorIsReadOnly() const override { return readOnly; }
@@ -165,6 +167,15 @@ private:
         T value = std::move(queue.front());
         queue.pop_front();
         return value;
+    }
+
+    // What a prompt gives back for a queued password: its bytes in secret
+    // memory, as the windows' prompts return them.
+    static std::optional<vorlet::stx::SecretString> typed(const std::optional<std::string>& password)
+    {
+        if (!password)
+            return std::nullopt;
+        return vorlet::stx::secretString(*password);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "editor/documentcommands.h"
+#include "editor/messages.h"
 #include "scripted_toolkit.h"
 #include "stx/securetextfile.h"
 
@@ -48,7 +49,7 @@ public:
         m_ui.processEvents();
         if (state.FilePath.starts_with("/missing/"))
             return false;
-        files[state.FilePath] = {state.Password, written, false, ++lastVersion};
+        files[state.FilePath] = {std::string(std::string_view(state.Password)), written, false, ++lastVersion};
         ++writes;
         return true;
     }
@@ -62,9 +63,9 @@ public:
         // As the real routines do: every form of the typed password is
         // tried, and the one that matched is the document's from then on.
         bool matched = false;
-        for (const std::string& form : vorlet::stx::passwordCandidates(state.Password))
-            if (!matched && form == file->second.password) {
-                state.Password = form;
+        for (const vorlet::stx::SecretString& form : vorlet::stx::passwordCandidates(state.Password))
+            if (!matched && std::string_view(form) == file->second.password) {
+                vorlet::stx::assignSecret(state.Password, form);
                 matched = true;
             }
         if (!matched)
@@ -349,7 +350,7 @@ TEST_F(DocumentCommandsTest, FailedOpenNeverWritesOverTheFile)
     doc->openFile();
     EXPECT_EQ(ui->text, "");
     EXPECT_EQ(ui->caption, "d.stx - Vorlet");
-    EXPECT_EQ(st().Password, std::string("wrong"));
+    EXPECT_EQ(st().Password, "wrong");
     checkFlags(false, true);
 
     // Nothing to lose: opening again asks nothing.
@@ -627,6 +628,105 @@ TEST_F(DocumentCommandsTest, OpenPathTakesARelativePathFromTheWorkingFolder)
     EXPECT_EQ(ui->caption, "b.stx - Vorlet");
 }
 
+// A file larger than the editor can hold is refused before its password is
+// asked for, whichever way it is opened; one of exactly the limit opens.
+TEST_F(DocumentCommandsTest, AFileTooLargeIsRefusedBeforeThePrompt)
+{
+    openFile("/docs/own.stx", "own pw", "own text");
+    ui->type("own text, edited");
+    doc->setSizeLimit(10);
+    const std::string big = absolutePath("/docs/big.stx");
+    disk->files[big] = {"pw", "eleven byte"};
+    const std::string refusal = "big.stx is 11 bytes, too large for the editor to open. Use vorlet-cli to decrypt it.";
+    for (const char* how : {"open", "open path", "open at start"}) {
+        SCOPED_TRACE(how);
+        const bool atStart = std::string_view(how) == "open at start";
+        if (atStart) {
+            startUp();
+            doc->setSizeLimit(10);
+            disk->files[big] = {"pw", "eleven byte"};
+        }
+        const int prompts = ui->openPrompts;
+        ui->errors.clear();
+        if (atStart) {
+            doc->openAtStart(big);
+        } else if (std::string_view(how) == "open path") {
+            ui->answers.push_back(Answer::Yes);
+            doc->openPath(big);
+        } else {
+            ui->answers.push_back(Answer::Yes);
+            ui->openPaths.push_back(big);
+            doc->openFile();
+        }
+        EXPECT_EQ(ui->errors, Texts{refusal});
+        EXPECT_EQ(ui->openPrompts, prompts) << "the password was asked for";
+        EXPECT_TRUE(ui->answers.empty());
+    }
+    // The editor is still the new document it started as.
+    EXPECT_EQ(ui->caption, "Document1 - Vorlet");
+    EXPECT_TRUE(st().FilePath.empty());
+
+    openFile("/docs/own.stx", "own pw", "own text");
+    ui->type("own text, edited");
+    doc->setSizeLimit(10);
+    ui->answers.push_back(Answer::Yes);
+    ui->openPaths.push_back(big);
+    doc->openFile();
+    // The document in the editor stays as it was.
+    EXPECT_EQ(ui->text, "own text, edited");
+    EXPECT_EQ(st().FilePath, "/docs/own.stx");
+    EXPECT_EQ(st().Password, "own pw");
+    checkFlags(true, false);
+
+    doc->setSizeLimit(11);
+    ui->answers.push_back(Answer::Yes);
+    ui->openPaths.push_back(big);
+    ui->openPasswords.push_back("pw");
+    doc->openFile();
+    EXPECT_EQ(ui->text, "eleven byte");
+}
+
+TEST(Messages, SizesReadAsPeopleWriteThem)
+{
+    const std::pair<uint64_t, const char*> cases[] = {
+        {0, "0 bytes"},
+        {1, "1 byte"},
+        {1023, "1023 bytes"},
+        {1024, "1.0 KiB"},
+        {1536, "1.5 KiB"},
+        {(1 << 20) - 1, "1.0 MiB"},
+        {uint64_t(64) << 20, "64.0 MiB"},
+        {(uint64_t(1) << 30) + 1, "1.0 GiB"},
+        {uint64_t(4) << 30, "4.0 GiB"},
+        {(uint64_t(5) << 40) / 2, "2.5 TiB"},
+        {~uint64_t(0), "16777216.0 TiB"},
+    };
+    for (const auto& [size, text] : cases)
+        EXPECT_EQ(messages::readableSize(size), text) << size;
+    EXPECT_EQ(messages::tooLargeToOpen("big.stx", uint64_t(4) << 30),
+              "big.stx is 4.0 GiB, too large for the editor to open. Use vorlet-cli to decrypt it.");
+}
+
+// The password lives in secret memory from the prompt on: on pages of its
+// own (where ordinary heap blocks never start), through Open, Save As and
+// the bytes that matched a Windows-1252 file.
+TEST_F(DocumentCommandsTest, ThePasswordStaysInSecretMemory)
+{
+    const auto onItsOwnPages = [&] { return reinterpret_cast<uintptr_t>(st().Password.data()) % 4096 == 0; };
+    EXPECT_TRUE(onItsOwnPages()) << "a new document";
+    openFile("/docs/own.stx", "own pw", "own text");
+    EXPECT_TRUE(onItsOwnPages()) << "after Open";
+    saveAs("/docs/copy.stx", "a much longer password than any string keeps inside itself, past sixty-four bytes");
+    EXPECT_EQ(st().Password, "a much longer password than any string keeps inside itself, past sixty-four bytes");
+    EXPECT_TRUE(onItsOwnPages()) << "after Save As";
+    disk->files["/docs/legacy.stx"] = {"caf\xe9", "legacy"};
+    ui->openPaths.push_back("/docs/legacy.stx");
+    ui->openPasswords.push_back("caf\xc3\xa9");
+    doc->openFile();
+    EXPECT_EQ(st().Password, "caf\xe9");
+    EXPECT_TRUE(onItsOwnPages()) << "after the Windows-1252 bytes matched";
+}
+
 TEST_F(DocumentCommandsTest, CancelledOpenPromptKeepsTheDocument)
 {
     openFile("/docs/own.stx", "own pw", "own text");
@@ -645,7 +745,7 @@ TEST_F(DocumentCommandsTest, CancelledOpenPromptKeepsTheDocument)
         EXPECT_EQ(ui->text, "own text, edited");
         EXPECT_EQ(ui->caption, "own.stx - Vorlet");
         EXPECT_EQ(st().FilePath, "/docs/own.stx");
-        EXPECT_EQ(st().Password, std::string("own pw"));
+        EXPECT_EQ(st().Password, "own pw");
         EXPECT_TRUE(st().HasFile);
         checkFlags(true, false);
     }
@@ -663,7 +763,7 @@ TEST_F(DocumentCommandsTest, CancelledSavePromptWritesNothing)
     EXPECT_EQ(disk->files.count("/docs/new.stx"), 0u);
     EXPECT_EQ(ui->caption, "own.stx - Vorlet");
     EXPECT_EQ(st().FilePath, "/docs/own.stx");
-    EXPECT_EQ(st().Password, std::string("own pw"));
+    EXPECT_EQ(st().Password, "own pw");
     checkFlags(true, false);
 
     // Save of the changed text runs Save As; cancelling its prompt on

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
 #include "scripted_toolkit.h"
 #include "stx/fileio.h"
@@ -58,7 +59,8 @@ protected:
     {
         vorlet::stx::CipherSet own;
         std::string text;
-        const std::vector<std::string> passwords{password};
+        std::vector<vorlet::stx::SecretString> passwords;
+        passwords.push_back(vorlet::stx::secretString(password));
         const vorlet::stx::LoadResult result = vorlet::stx::loadDocument(
             path, passwords, own.ciphers, own.sha, [&](std::string_view chunk) { text.append(chunk); }, {});
         if (result.status == vorlet::stx::LoadStatus::CannotOpen)
@@ -71,7 +73,7 @@ protected:
     void writeStx(const std::string& path, const std::string& password, const std::string& plaintext)
     {
         vorlet::stx::CipherSet own;
-        ASSERT_EQ(vorlet::stx::saveDocument(path, password, plaintext, own.ciphers, {}),
+        ASSERT_EQ(vorlet::stx::saveDocument(path, vorlet::stx::secretString(password), plaintext, own.ciphers, {}),
                   vorlet::stx::SaveStatus::Saved);
     }
 
@@ -206,6 +208,26 @@ TEST_F(DocumentFilesTest, FailedOpensLeaveTheEditorEmpty)
         expectIdle();
     }
     EXPECT_EQ(plaintextOf(stored, "right"), "stored text");
+}
+
+// A file just past the editor's limit (sparse: it takes no room) is refused
+// by its size as the file routines see it, before its password is asked for.
+TEST_F(DocumentFilesTest, AFileBeyondTheLimitIsRefusedBeforeThePrompt)
+{
+    const std::string path = dir.path("huge.stx");
+    {
+        std::ofstream create(std::filesystem::path(std::u8string(path.begin(), path.end())));
+    }
+    std::filesystem::resize_file(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                                 vorlet::editor::kEditorSizeLimit + 1);
+    vorlet::editor::DocumentCommands commands(ui, files);
+    ui.commands = &commands;
+    commands.newDocument();
+    commands.openPath(path);
+    EXPECT_EQ(ui.errors, Texts{"huge.stx is 1.0 GiB, too large for the editor to open. Use vorlet-cli to decrypt it."});
+    EXPECT_EQ(ui.openPrompts, 0);
+    EXPECT_EQ(ui.caption, "Document1 - Vorlet");
+    ui.commands = nullptr;
 }
 
 // An I/O error once the file is open passes through with the core's text,

@@ -35,7 +35,7 @@ std::optional<Bytes> readFromMemory(const std::string& password, const Bytes& fi
     Components k;
     vorlet::stx::MemorySource source(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
     vorlet::stx::SecureTextReader reader(source, k.ciphers, k.sha);
-    const std::vector<std::string> passwords{password};
+    const std::vector<vorlet::stx::SecretString> passwords{vorlet::stx::SecretString(password)};
     if (reader.open(passwords) != 0) {
         EXPECT_TRUE(k.allWiped());
         return std::nullopt;

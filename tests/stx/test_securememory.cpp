@@ -123,8 +123,8 @@ TEST(SecretMemory, TheComponentsAndPasswordBytesAreInIt)
             EXPECT_TRUE(hasFlag(facts.flags, "lo")) << facts.flags;
         }
     }
-    const auto candidates = vorlet::stx::secretPasswordCandidates("Gr\xC3\xBC\xC3\x9F"
-                                                                  "e");
+    const auto candidates = vorlet::stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F"
+                                                            "e");
     ASSERT_EQ(candidates.size(), 2u);
     for (const auto& c : candidates)
         EXPECT_TRUE(hasFlag(mappingOf(c.data()).flags, "dd"));
@@ -179,7 +179,7 @@ TEST(SecretMemory, TextInFlightIsInIt)
         vorlet::stx::MemorySource source(
             std::string_view(reinterpret_cast<const char*>(encrypted.bytes.data()), encrypted.bytes.size()));
         vorlet::stx::SecureTextReader reader(source, k.ciphers, k.sha);
-        const std::vector<std::string> passwords{"pw"};
+        const std::vector<vorlet::stx::SecretString> passwords{"pw"};
         ASSERT_EQ(reader.open(passwords), 0);
         std::vector<MappingFacts> decrypted;
         reader.readBody([&](std::span<const uint8_t> piece) { decrypted.push_back(mappingOf(piece.data())); });
@@ -239,6 +239,39 @@ TEST(SecretMemory, SecretStringsHoldTheirBytesAndWipe)
     EXPECT_TRUE(s.empty());
     EXPECT_EQ(data[0], '\0'); // the same buffer, overwritten
     EXPECT_EQ(data[9], '\0');
+}
+
+// A secret assigned to a string still in its in-object buffer moves to
+// pages of its own, and a shorter secret assigned in place leaves none of
+// the longer one's bytes behind it.
+TEST(SecretMemory, AssignedSecretsKeepToSecretMemory)
+{
+    vorlet::stx::SecretString s;
+    vorlet::stx::assignSecret(s, "short");
+    EXPECT_EQ(std::string_view(s), "short");
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(s.data()) % 4096, 0u) << "the bytes stayed inside the object";
+    const char* data = s.data();
+    vorlet::stx::assignSecret(s, "ab");
+    ASSERT_EQ(s.data(), data) << "the same buffer was expected to be reused";
+    EXPECT_EQ(std::string_view(s), "ab");
+    EXPECT_EQ(data[3], '\0');
+    EXPECT_EQ(data[4], '\0');
+}
+
+TEST(SecretMemory, SameSecretComparesContentsAndLength)
+{
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view a, b;
+        bool same;
+    } cases[] = {
+        {"", "", true},      {"pw", "pw", true},    {"pw", "pW", false},
+        {"pw", "p", false},  {"p", "pw", false},    {"\0"sv, ""sv, false}, // a zero byte is no padding
+        {"", "\0"sv, false}, {"p\0"sv, "p", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vorlet::stx::sameSecret(c.a, c.b), c.same)
+            << testing::PrintToString(std::string(c.a)) << " vs " << testing::PrintToString(std::string(c.b));
 }
 
 } // namespace

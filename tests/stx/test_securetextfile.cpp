@@ -92,7 +92,7 @@ TEST(SaveDocument, EmptyTextIsTheCheckBlockAloneAndOpensEmpty)
     Bytes text;
     int pieces = 0;
     Components k;
-    const std::vector<std::string> pw{""};
+    const std::vector<vorlet::stx::SecretString> pw{""};
     const auto result = vorlet::stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, {});
     EXPECT_EQ(result.status, vorlet::stx::LoadStatus::Loaded);
     EXPECT_EQ(pieces, 0);
@@ -419,7 +419,7 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
             Bytes text;
             Components k;
             int events = 0;
-            const std::vector<std::string> pw{"pw"};
+            const std::vector<vorlet::stx::SecretString> pw{"pw"};
             const auto r = vorlet::stx::loadDocument(
                 path, pw, k.ciphers, k.sha, [&](std::string_view) {}, [&] { ++events; });
             if (r.status != expected || events != 0)
@@ -533,7 +533,7 @@ TEST(LoadDocument, WhatCannotBeOpenedFailsAtOnce)
         for (const auto& [path, expected] : paths) {
             Components k;
             int events = 0;
-            const std::vector<std::string> pw{"pw"};
+            const std::vector<vorlet::stx::SecretString> pw{"pw"};
             const auto r = vorlet::stx::loadDocument(
                 path, pw, k.ciphers, k.sha, [&](std::string_view) {}, [&] { ++events; });
             const bool noConsole = path == "CON" && r.status == CannotOpen;
@@ -560,7 +560,7 @@ TEST(LoadDocument, WrongPasswordLeavesFileUntouchedAndComponentsWiped)
     for (const char* wrong : {"secret", "SECRET", "Secret ", ""}) {
         Components k;
         int pieces = 0, events = 0;
-        const std::vector<std::string> pw{wrong};
+        const std::vector<vorlet::stx::SecretString> pw{wrong};
         const auto r = vorlet::stx::loadDocument(
             path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, [&] { ++events; });
         EXPECT_EQ(r.status, vorlet::stx::LoadStatus::WrongPassword) << wrong;
@@ -580,7 +580,7 @@ TEST(LoadDocument, ShortFileEndsInReadBeyondEndOfFile)
         writeFile(path, Bytes(full.begin(), full.begin() + static_cast<long>(length)));
         Components k;
         int pieces = 0;
-        const std::vector<std::string> pw{"pw"};
+        const std::vector<vorlet::stx::SecretString> pw{"pw"};
         try {
             vorlet::stx::loadDocument(path, pw, k.ciphers, k.sha, [&](std::string_view) { ++pieces; }, {});
             ADD_FAILURE() << length << " bytes: no error";
@@ -603,7 +603,7 @@ TEST(LoadDocument, EventsOnceAfterTheCheckBlockAndTextInOrder)
     Components k;
     Bytes got;
     int events = 0;
-    const std::vector<std::string> pw{"pw"};
+    const std::vector<vorlet::stx::SecretString> pw{"pw"};
     const auto r = vorlet::stx::loadDocument(
         path, pw, k.ciphers, k.sha,
         [&](std::string_view piece) {

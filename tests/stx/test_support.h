@@ -83,15 +83,16 @@ inline vorlet::stx::SaveStatus save(const std::string& path, const std::string& 
                                     const vorlet::stx::ProcessEvents& events = {})
 {
     Components k;
-    return vorlet::stx::saveDocument(
-        path, password, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), k.ciphers, events);
+    return vorlet::stx::saveDocument(path, vorlet::stx::SecretString(password),
+                                     std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                                     k.ciphers, events);
 }
 
 /** Loads path with one password, collecting the text. */
 inline vorlet::stx::LoadResult load(const std::string& path, const std::string& password, Bytes& text)
 {
     Components k;
-    const std::vector<std::string> passwords{password};
+    const std::vector<vorlet::stx::SecretString> passwords{vorlet::stx::SecretString(password)};
     return vorlet::stx::loadDocument(
         path, passwords, k.ciphers, k.sha,
         [&](std::string_view piece) { text.insert(text.end(), piece.begin(), piece.end()); }, {});

@@ -69,7 +69,7 @@ TEST(Utf8, ValidityTable)
 
 TEST(PasswordCandidates, Utf8FirstThenWindows1252WhereItDiffers)
 {
-    using List = std::vector<std::string>;
+    using List = std::vector<vorlet::stx::SecretString>;
     EXPECT_EQ(vorlet::stx::passwordCandidates("plain"), List{"plain"});
     EXPECT_EQ(vorlet::stx::passwordCandidates(""), List{""});
     EXPECT_EQ(vorlet::stx::passwordCandidates("Gr\xC3\xBC\xC3\x9F"

@@ -108,11 +108,11 @@ TEST(PasswordField, ClearingLeavesNothingTypedInMemory)
     typeTwice(untouched, canary);
 
     // What was typed reads back, and the search finds a field's text.
-    const std::string typed = passwordText(field);
+    const vorlet::stx::SecretString typed = passwordText(field);
     std::string expected;
     for (const wchar_t c : password)
         expected += static_cast<char>(c ^ MASK);
-    EXPECT_TRUE(typed == expected) << "the field does not hold what was typed";
+    EXPECT_TRUE(std::string_view(typed) == expected) << "the field does not hold what was typed";
     EXPECT_GE(copiesInMemory(passwordTail), 1);
     EXPECT_GE(copiesInMemory(canary), 1) << "the search does not find a field's text";
 
