@@ -139,8 +139,9 @@ std::string MainWindowToolkit::editorText() const
     return utf8FromPaneText(m_window.mTxt->rawText());
 }
 
-void MainWindowToolkit::appendEditorText(std::string_view text)
+void MainWindowToolkit::setEditorText(std::string_view text)
 {
+    m_window.mTxt->clearText();
     m_window.mTxt->appendText(paneTextFromUtf8(text));
 }
 
@@ -157,11 +158,6 @@ void MainWindowToolkit::setEditorReadOnly(bool readOnly)
 void MainWindowToolkit::setCaption(const std::string& caption)
 {
     m_window.setWindowTitle(fromUtf8(caption));
-}
-
-std::string MainWindowToolkit::applicationTitle() const
-{
-    return QGuiApplication::applicationDisplayName().toStdString();
 }
 
 void MainWindowToolkit::processEvents()

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "editor/messages.h"
+#include "editor/productinfo.h"
 #include "editor/secretwipe.h"
 #include "stx/securetextfile.h"
 
@@ -61,7 +62,7 @@ DocumentCommands::~DocumentCommands()
 
 void DocumentCommands::updateCaption()
 {
-    m_toolkit.setCaption(m_state.DocumentName + " - " + m_toolkit.applicationTitle());
+    m_toolkit.setCaption(m_state.DocumentName + " - " + product::kName);
 }
 
 void DocumentCommands::newDocument()

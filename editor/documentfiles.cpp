@@ -72,7 +72,7 @@ private:
 void showText(DocumentToolkit& toolkit, std::string&& text)
 {
     WipedWhenDone wiped(text);
-    toolkit.appendEditorText(text);
+    toolkit.setEditorText(text);
 }
 
 } // namespace

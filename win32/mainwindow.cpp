@@ -836,8 +836,9 @@ void TfrmMain::clearPane()
         mTxtChange();
 }
 
-void TfrmMain::appendToPane(std::string_view text)
+void TfrmMain::setPaneText(std::string_view text)
 {
+    clearPane();
     if (text.empty())
         return;
     m_settingText = true;

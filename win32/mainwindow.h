@@ -116,11 +116,11 @@ public:
      */
     void clearPane();
     /**
-     * Appends text (UTF-8, line breaks CR LF) at the end of the pane as one
-     * setting of its text: the change handler runs once when text is not
-     * empty, and the undo buffer is emptied.
+     * Sets the pane's whole text (UTF-8, line breaks CR LF) as one change,
+     * after clearing what it held as clearPane does: the change handler runs
+     * once when text is not empty, and the undo buffer is emptied.
      */
-    void appendToPane(std::string_view text);
+    void setPaneText(std::string_view text);
 
     /**
      * Replace All in the pane: every occurrence of search (UTF-8) replaced,

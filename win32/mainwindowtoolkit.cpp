@@ -95,9 +95,9 @@ std::string MainWindowToolkit::editorText() const
     return m_window.paneText();
 }
 
-void MainWindowToolkit::appendEditorText(std::string_view text)
+void MainWindowToolkit::setEditorText(std::string_view text)
 {
-    m_window.appendToPane(text);
+    m_window.setPaneText(text);
 }
 
 bool MainWindowToolkit::editorIsReadOnly() const
@@ -113,11 +113,6 @@ void MainWindowToolkit::setEditorReadOnly(bool readOnly)
 void MainWindowToolkit::setCaption(const std::string& caption)
 {
     SetWindowTextW(m_window.handle(), toWide(caption).c_str());
-}
-
-std::string MainWindowToolkit::applicationTitle() const
-{
-    return toUtf8(std::wstring_view(kApplicationTitle));
 }
 
 void MainWindowToolkit::processEvents()

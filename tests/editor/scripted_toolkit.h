@@ -104,18 +104,18 @@ public:
     void clearEditor() override { type(std::string()); }
     bool editorIsEmpty() const override { return text.empty(); }
     std::string editorText() const override { return text; }
-    void appendEditorText(std::string_view more) override
+    void setEditorText(std::string_view whole) override
     {
-        if (more.empty())
+        clearEditor();
+        if (whole.empty())
             return;
-        text.append(more);
+        text = whole;
         notifyChange();
     }
     bool editorIsReadOnly() const override { return readOnly; }
     void setEditorReadOnly(bool value) override { readOnly = value; }
 
     void setCaption(const std::string& c) override { caption = c; }
-    std::string applicationTitle() const override { return "Vorlet"; }
     void processEvents() override
     {
         ++eventPasses;
