@@ -557,7 +557,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_fileToOpen) {
             const std::string path = std::move(*m_fileToOpen);
             m_fileToOpen.reset();
-            m_commands->openPath(path);
+            m_commands->openAtStart(path);
         }
         return 0;
     case WM_CLOSE: {

@@ -93,8 +93,10 @@ public:
     /** Shows the window; the first showing starts Document1. */
     void show(int showCommand);
     /**
-     * Opens the file at path (UTF-8) as Open does, once the window is shown
-     * and its messages run: for a file named on the command line.
+     * Opens the file at path (UTF-8) named on the command line, once the
+     * window is shown and its messages run, into the Document1 it starts
+     * with: after a wrong password or a file that cannot be read, Document1
+     * stays, empty and unnamed.
      */
     void openWhenShown(const std::string& path);
 

@@ -602,10 +602,11 @@ wait_window "Error" >/dev/null
 expect_says "Error" "Incorrect Password - Please open file again!"
 xdotool key Return
 wait_gone "Error"
-# The caption after a failed open is the editor logic's (its own tests);
-# here the pane must be empty whichever it is.
-main=$(wait_window "(Document1|cafe\.stx) - Vorlet")
-[ -z "$(pane_text "$(xdotool getwindowname "$main")")" ] || fail "the pane is not empty after a wrong password"
+# The editor stays the empty Document1 it started as: not named after the
+# file it could not read.
+main=$(wait_window "Document1 - Vorlet")
+[ -z "$(pane_text "Document1 - Vorlet")" ] || fail "the pane is not empty after a wrong password"
+[ -z "$(xdotool search --name "cafe\.stx - Vorlet" 2>/dev/null)" ] || fail "the caption names the file after a wrong password"
 
 # Open with the right password, pasted: the text as the old program wrote it.
 xdotool windowactivate --sync "$main"
