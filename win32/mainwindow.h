@@ -51,31 +51,6 @@ class MainWindowToolkit;
  */
 class TfrmMain final {
 public:
-    /** The commands of the menus, the toolbar and the accelerators. */
-    enum Command : WORD {
-        cmdNew = 100,
-        cmdOpen,
-        cmdSave,
-        cmdSaveAs,
-        cmdPageSetup,
-        cmdPrint,
-        cmdExit,
-        cmdUndo,
-        cmdCut,
-        cmdCopy,
-        cmdPaste,
-        cmdDelete,
-        cmdSelectAll,
-        cmdTimeDate,
-        cmdSetFont,
-        cmdAbout,
-        cmdFind,
-        cmdFindNext,
-        cmdFindPrevious,
-        cmdReplace,
-        cmdGoTo,
-    };
-
     TfrmMain();
     ~TfrmMain();
 
@@ -201,9 +176,14 @@ private:
     void setPaneFont(const LOGFONTW& font);
     void layout();
     void refreshCommandStates();
-    void setCommandEnabled(WORD command, bool enabled);
+    void setCommandEnabled(WORD command, bool enabled, bool hasButton);
+    void runCommand(WORD command);
     void drawMenuImage(const DRAWITEMSTRUCT& item);
     void fitToWorkArea();
+    /** Moves the window off the place of another main window of the program. */
+    void cascade();
+    /** The status bar shows the caret's line and column while no note and no progress is shown. */
+    void showCaretPosition();
 
     // Find and Replace (mainwindowsearch.cpp).
     void showFindDialog(bool replace);
@@ -229,6 +209,9 @@ private:
     LOGFONTW m_fdFont{};
     int m_dpi = 96;
     int m_imageSize = 18;
+    // What the status bar shows of the caret's place; empty while a note or
+    // the progress is shown.
+    std::wstring m_caretNote;
     bool m_shown = false;
     // The pane's text is being set by the program, which runs the change
     // handler itself, once.

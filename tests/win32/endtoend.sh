@@ -261,6 +261,32 @@ xdotool key Return
 type_text "Second"
 xdotool key Tab
 type_text "line"
+# The status bar says where the caret is: after the tab and "line".
+expect_says "Document1 - Vorlet" $'msctls_statusbar32\tLn 2, Col 12'
+
+# A second window of the program opens below and to the right of this one
+# (as the system cascades windows), not over it; with nothing typed it
+# closes without a question.
+"$wine_run" "$prefix" "$work/program/vorlet.exe" >"$work/vorlet-second.log" 2>&1 &
+second_pid=$!
+second=
+for ((i = 0; i < 300; ++i)); do
+    second=$(xdotool search --onlyvisible --name "^Document1 - Vorlet\$" 2>/dev/null | grep -vx "$main" | head -n 1 || true)
+    [ -z "$second" ] || break
+    sleep 0.2
+done
+[ -n "$second" ] || fail "no second window"
+sleep 0.7
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/first_/')"
+eval "$(xdotool getwindowgeometry --shell "$second" | sed 's/^/second_/')"
+dx=$((second_X - first_X)) dy=$((second_Y - first_Y))
+((dx > 0 && dx == dy)) || fail "the second window opened at $second_X,$second_Y, the first is at $first_X,$first_Y"
+xdotool windowactivate --sync "$second"
+sleep 0.7
+xdotool key alt+F4
+wait "$second_pid" || fail "the second window did not close cleanly"
+xdotool windowactivate --sync "$main"
+sleep 0.7
 
 # Set Font (Edit, its last item) opens on the pane's font: Fixedsys, which
 # the prefix has, at 9 points. Escape leaves the pane's font as it was.
