@@ -26,6 +26,7 @@ wine_run=$3
 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
 windowtext=$(dirname "$exe")/windowtext.exe
+menucheck=$(dirname "$exe")/menucheck.exe
 memorysearch=$(dirname "$exe")/memorysearch.exe
 testprinter=$(dirname "$exe")/testprinter.exe
 
@@ -263,6 +264,17 @@ xdotool key Tab
 type_text "line"
 # The status bar says where the caret is: after the tab and "line".
 expect_says "Document1 - Vorlet" $'msctls_statusbar32\tLn 2, Col 12'
+
+# No item of the Edit menu, where items with and without images mix, has
+# its text run into its shortcut.
+xdotool key alt+e
+sleep 0.7
+"$wine_run" "$prefix" "$menucheck" >"$work/menucheck.log" 2>&1 ||
+    fail "the Edit menu draws text over a shortcut: $(tr -d '\r' <"$work/menucheck.log")"
+xdotool key Escape Escape
+sleep 0.5
+xdotool windowactivate --sync "$main"
+sleep 0.7
 
 # A second window of the program opens below and to the right of this one
 # (as the system cascades windows), not over it; with nothing typed it
