@@ -41,6 +41,7 @@
 #include "app/messageboxes.h"
 #include "app/timedate.h"
 #include "app/windowplacement.h"
+#include "editor/commands.h"
 #include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
 #include "editor/forms.h"
@@ -52,24 +53,64 @@ using vorlet::ui::EditPane;
 using vorlet::ui::FileProgress;
 using vorlet::ui::FindDialog;
 using vorlet::ui::FindReplace;
+namespace editor = vorlet::editor;
 namespace messages = vorlet::editor::messages;
 using vorlet::ui::MainWindowToolkit;
 
 namespace {
 
-// The image list shared by the toolbar, the menus and the edit actions, by index.
-enum Image : int { imgNew, imgOpen, imgSave, imgPrint, imgCut, imgCopy, imgPaste, imgUndo, imgTimeDate, imgNone = -1 };
-constexpr std::array<const char*, 9> IMAGES = {"new",  "open",  "save", "print",   "cut",
-                                               "copy", "paste", "undo", "timedate"};
-
+// An image of the toolbar, the menus and the edit actions, by its index in the table's list.
 QIcon image(int index)
 {
-    if (index == imgNone)
+    if (index == editor::kNoImage)
         return {};
-    return QIcon(QStringLiteral(":/resources/%1.svg").arg(QLatin1String(IMAGES.at(static_cast<size_t>(index)))));
+    return QIcon(
+        QStringLiteral(":/resources/%1.svg").arg(QLatin1String(editor::kImageNames.at(static_cast<size_t>(index)))));
 }
 
-const QStringList FILE_FILTERS = {QStringLiteral("Secure Text File (*.stx)"), QStringLiteral("All Files (*)")};
+// The toolkit's key for a shortcut of the table.
+QKeySequence keySequence(editor::Shortcut shortcut)
+{
+    if (!shortcut)
+        return {};
+    Qt::Key key = Qt::Key_unknown;
+    switch (shortcut.key) {
+    case editor::keyBackspace:
+        key = Qt::Key_Backspace;
+        break;
+    case editor::keyF3:
+        key = Qt::Key_F3;
+        break;
+    case editor::keyF4:
+        key = Qt::Key_F4;
+        break;
+    case editor::keyF5:
+        key = Qt::Key_F5;
+        break;
+    default:
+        // The letters' keys are their upper-case characters.
+        key = static_cast<Qt::Key>(shortcut.key);
+        break;
+    }
+    Qt::KeyboardModifiers modifiers;
+    if (shortcut.modifiers & editor::modCtrl)
+        modifiers |= Qt::ControlModifier;
+    if (shortcut.modifiers & editor::modShift)
+        modifiers |= Qt::ShiftModifier;
+    if (shortcut.modifiers & editor::modAlt)
+        modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, key));
+}
+
+// The file dialogs' filters: "Secure Text File (*.stx)", "All Files (*)".
+QStringList fileFilters()
+{
+    QStringList filters;
+    for (const auto& filter : editor::mainwindow::kFileFilters)
+        filters << QStringLiteral("%1 (%2)").arg(QLatin1String(filter.name),
+                                                 *filter.pattern ? QLatin1String(filter.pattern) : QLatin1String("*"));
+    return filters;
+}
 
 } // namespace
 
@@ -77,10 +118,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
 {
     setObjectName(QStringLiteral("frmMain"));
     // Until the window is first shown; showing it names Document1.
-    setWindowTitle(QStringLiteral("Untitled - Vorlet"));
+    setWindowTitle(QString::fromStdString(editor::mainwindow::initialCaption()));
     setWindowIcon(QIcon(QStringLiteral(":/resources/vorlet.svg")));
-    resize(696, 480);
-    move(196, 107);
+    resize(editor::mainwindow::kWidth, editor::mainwindow::kHeight);
+    move(editor::mainwindow::kLeft, editor::mainwindow::kTop);
     // On a small screen, or at a large scale, the window shrinks and moves
     // to stay wholly visible.
     vorlet::ui::fitToScreen(*this);
@@ -89,6 +130,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
     createActions();
     createMenus();
     createToolBar();
+    refreshPaste();
     sbar = statusBar();
     sbar->setObjectName(QStringLiteral("sbar"));
     // Where the caret is, while no note of a search and no progress is shown.
@@ -100,7 +142,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_clock([] { return Q
 
     tmrUndo = new QTimer(this);
     tmrUndo->setObjectName(QStringLiteral("tmrUndo"));
-    tmrUndo->setInterval(100);
+    tmrUndo->setInterval(editor::mainwindow::kUndoIntervalMs);
     connect(tmrUndo, &QTimer::timeout, this, &TfrmMain::tmrUndoTimer);
     tmrUndo->start();
 
@@ -156,7 +198,7 @@ void TfrmMain::createPane()
     mTxt = new EditPane(this);
     mTxt->setObjectName(QStringLiteral("mTxt"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(12);
+    font.setPixelSize(editor::mainwindow::kPaneFontPixels);
     mTxt->setFont(font);
     mTxt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -173,118 +215,87 @@ QAction* TfrmMain::newAction(const char* name, const QString& text, int imageInd
     return action;
 }
 
+void TfrmMain::addCommandAction(editor::CommandId id, QAction* action)
+{
+    m_commandActions.emplace_back(id, action);
+}
+
 void TfrmMain::createActions()
 {
-    // The three edit actions act on the pane, the window's only edit control.
-    Cut2 = newAction("Cut2", QStringLiteral("Cu&t"), imgCut, QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy2 = newAction("Copy2", QStringLiteral("&Copy"), imgCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste2 = newAction("Paste2", QStringLiteral("&Paste"), imgPaste, QKeySequence(Qt::CTRL | Qt::Key_V));
-    Cut2->setToolTip(QStringLiteral("Cut"));
-    Copy2->setToolTip(QStringLiteral("Copy"));
-    Paste2->setToolTip(QStringLiteral("Paste"));
-    for (QAction* action : {Cut2, Copy2, Paste2}) {
+    // The edit actions act on the pane, the window's only edit control; their
+    // menu items and buttons work through them.
+    for (const editor::CommandEntry& entry : editor::commandTable()) {
+        if (!entry.editActionName)
+            continue;
+        QAction* action = newAction(entry.editActionName, QLatin1String(entry.caption), entry.image,
+                                    keySequence(entry.shortcut));
+        action->setToolTip(QLatin1String(entry.toolTip));
         action->setProperty("category", QStringLiteral("Edit"));
         // The menu items carry the live shortcuts; the same keys on two
         // actions would cancel each other.
         action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [this, id = entry.id] { runCommand(id); });
+        addCommandAction(entry.id, action);
+        m_editActions.emplace_back(entry.id, action);
     }
-    connect(Cut2, &QAction::triggered, mTxt, &QPlainTextEdit::cut);
-    connect(Copy2, &QAction::triggered, mTxt, &QPlainTextEdit::copy);
-    connect(Paste2, &QAction::triggered, mTxt, &QPlainTextEdit::paste);
 
-    // Cut and copy need a selection, paste text on the clipboard.
-    Cut2->setEnabled(false);
-    Copy2->setEnabled(false);
-    connect(mTxt, &QPlainTextEdit::copyAvailable, Cut2, &QAction::setEnabled);
-    connect(mTxt, &QPlainTextEdit::copyAvailable, Copy2, &QAction::setEnabled);
+    // Cut, Copy and Delete need a selection, Paste text on the clipboard.
+    connect(mTxt, &QPlainTextEdit::copyAvailable, this, [this](bool selection) {
+        m_editState.hasSelection = selection;
+        refreshCommandStates();
+    });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::refreshPaste);
-    refreshPaste();
+}
+
+QAction* TfrmMain::editAction(editor::CommandId id) const
+{
+    for (const auto& [command, action] : m_editActions)
+        if (command == id)
+            return action;
+    return nullptr;
 }
 
 void TfrmMain::refreshPaste()
 {
-    Paste2->setEnabled(mTxt->canPaste());
+    m_editState.clipboardHasText = mTxt->canPaste();
+    refreshCommandStates();
+}
+
+void TfrmMain::refreshCommandStates()
+{
+    for (const auto& [id, action] : m_commandActions)
+        action->setEnabled(editor::commandEnabled(id, m_editState));
 }
 
 void TfrmMain::createMenus()
 {
-    QMenu* File1 = menuBar()->addMenu(QStringLiteral("&File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    QAction* New1 = newAction("New1", QStringLiteral("&New"), imgNew, QKeySequence(Qt::CTRL | Qt::Key_N));
-    QAction* Open1 = newAction("Open1", QStringLiteral("&Open..."), imgOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
-    // Ctrl+S saves, as in every editor: a key that silently did nothing would invite lost work.
-    QAction* Save1 = newAction("Save1", QStringLiteral("&Save"), imgSave, QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* SaveAs1 = newAction("SaveAs1", QStringLiteral("Save &As..."), imgNone);
-    QAction* PageSetup1 = newAction("PageSetup1", QStringLiteral("Page Se&tup..."), imgNone);
-    QAction* Print1 = newAction("Print1", QStringLiteral("&Print"), imgPrint, QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction* Exit1 = newAction("Exit1", QStringLiteral("E&xit"), imgNone, QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(New1, &QAction::triggered, this, &TfrmMain::tbNewFileClick);
-    connect(Open1, &QAction::triggered, this, &TfrmMain::tbOpenFileClick);
-    connect(Save1, &QAction::triggered, this, &TfrmMain::tbSaveFileClick);
-    connect(SaveAs1, &QAction::triggered, this, &TfrmMain::SaveAs1Click);
-    connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
-    connect(PageSetup1, &QAction::triggered, this, &TfrmMain::PageSetup1Click);
-    connect(Print1, &QAction::triggered, this, &TfrmMain::Print1Click);
-    File1->addActions({New1, Open1, Save1, SaveAs1});
-    File1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    File1->addActions({PageSetup1, Print1});
-    File1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    File1->addAction(Exit1);
-
-    QMenu* Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Undo1 = newAction("Undo1", QStringLiteral("&Undo"), imgUndo);
-    connect(Undo1, &QAction::triggered, this, &TfrmMain::Undo1Click);
-    Edit1->addAction(Undo1);
-    Edit1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    // Menu items that work through an edit action: its caption, image, shortcut and enabled state.
-    const std::array<std::pair<const char*, QAction*>, 3> proxies = {
-        {{"Cut1", Cut2}, {"Copy1", Copy2}, {"Paste1", Paste2}}};
-    for (const auto& [name, target] : proxies) {
-        QAction* item = newAction(name, target->text(), imgNone, target->shortcut());
-        item->setIcon(target->icon());
-        item->setEnabled(target->isEnabled());
-        connect(target, &QAction::changed, item, [item, target] { item->setEnabled(target->isEnabled()); });
-        connect(item, &QAction::triggered, target, &QAction::trigger);
-        Edit1->addAction(item);
+    for (const editor::MenuEntry& menuEntry : editor::kMenus) {
+        QMenu* menu = menuBar()->addMenu(QLatin1String(menuEntry.caption));
+        menu->setObjectName(QLatin1String(menuEntry.name));
+        for (const editor::CommandEntry& entry : editor::commandTable()) {
+            if (entry.menu != menuEntry.id)
+                continue;
+            if (entry.separatorBefore)
+                menu->addSeparator()->setObjectName(QLatin1String(entry.separatorBefore));
+            if (QAction* target = editAction(entry.id)) {
+                // An item that works through an edit action: its caption,
+                // image, shortcut and enabled state.
+                QAction* item = newAction(entry.menuName, target->text(), editor::kNoImage, target->shortcut());
+                item->setIcon(target->icon());
+                connect(item, &QAction::triggered, target, &QAction::trigger);
+                addCommandAction(entry.id, item);
+                menu->addAction(item);
+                continue;
+            }
+            // Every shown key is the item's, the desktop's close key too:
+            // Alt+F4 does not close a window on every desktop.
+            QAction* item = newAction(entry.menuName, QLatin1String(entry.caption), entry.image,
+                                      keySequence(entry.shortcut));
+            connect(item, &QAction::triggered, this, [this, id = entry.id] { runCommand(id); });
+            addCommandAction(entry.id, item);
+            menu->addAction(item);
+        }
     }
-    // Delete removes the selection, so it is enabled when Cut is.
-    QAction* Delete1 = newAction("Delete1", QStringLiteral("De&lete"), imgNone);
-    Delete1->setEnabled(Cut2->isEnabled());
-    connect(Cut2, &QAction::changed, Delete1, [Delete1, this] { Delete1->setEnabled(Cut2->isEnabled()); });
-    connect(Delete1, &QAction::triggered, this, &TfrmMain::Delete1Click);
-    Edit1->addAction(Delete1);
-    Edit1->addSeparator()->setObjectName(QStringLiteral("N4"));
-    QAction* SelectAll1 = newAction("SelectAll1", QStringLiteral("Select &All"), imgNone,
-                                    QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction* TimeDate1 = newAction("TimeDate1", QStringLiteral("Time/&Date"), imgTimeDate, QKeySequence(Qt::Key_F5));
-    connect(SelectAll1, &QAction::triggered, this, &TfrmMain::SelectAll1Click);
-    connect(TimeDate1, &QAction::triggered, this, &TfrmMain::TimeDate1Click);
-    Edit1->addActions({SelectAll1, TimeDate1});
-    Edit1->addSeparator()->setObjectName(QStringLiteral("N6"));
-    QAction* Find1 = newAction("Find1", QStringLiteral("F&ind..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_F));
-    QAction* FindNext1 = newAction("FindNext1", QStringLiteral("Find &Next"), imgNone, QKeySequence(Qt::Key_F3));
-    QAction* FindPrevious1 = newAction("FindPrevious1", QStringLiteral("Find Pre&vious"), imgNone,
-                                       QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    QAction* Replace1 = newAction("Replace1", QStringLiteral("&Replace..."), imgNone,
-                                  QKeySequence(Qt::CTRL | Qt::Key_H));
-    QAction* GoTo1 = newAction("GoTo1", QStringLiteral("&Go To..."), imgNone, QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(Find1, &QAction::triggered, this, &TfrmMain::Find1Click);
-    connect(FindNext1, &QAction::triggered, this, &TfrmMain::FindNext1Click);
-    connect(FindPrevious1, &QAction::triggered, this, &TfrmMain::FindPrevious1Click);
-    connect(Replace1, &QAction::triggered, this, &TfrmMain::Replace1Click);
-    connect(GoTo1, &QAction::triggered, this, &TfrmMain::GoTo1Click);
-    Edit1->addActions({Find1, FindNext1, FindPrevious1, Replace1, GoTo1});
-    Edit1->addSeparator()->setObjectName(QStringLiteral("N5"));
-    QAction* SetFont1 = newAction("SetFont1", QStringLiteral("Set &Font"), imgNone);
-    connect(SetFont1, &QAction::triggered, this, &TfrmMain::SetFont1Click);
-    Edit1->addAction(SetFont1);
-
-    QMenu* Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    QAction* About1 = newAction("About1", QStringLiteral("&About..."), imgNone);
-    connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
-    Help1->addAction(About1);
 }
 
 void TfrmMain::createToolBar()
@@ -293,42 +304,96 @@ void TfrmMain::createToolBar()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
-    ToolBar1->setIconSize(QSize(18, 18));
+    ToolBar1->setIconSize(QSize(editor::mainwindow::kImageSize, editor::mainwindow::kImageSize));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->toggleViewAction()->setEnabled(false);
 
-    // A button of its own, with the tooltip it shows (none when empty).
-    const auto button = [this](const char* name, int imageIndex, const QString& tip) {
-        QAction* action = newAction(name, QString(), imageIndex);
-        action->setToolTip(tip);
+    for (const editor::CommandEntry& entry : editor::commandTable()) {
+        if (!entry.buttonName)
+            continue;
+        if (entry.buttonSeparatorBefore)
+            ToolBar1->addSeparator()->setObjectName(QLatin1String(entry.buttonSeparatorBefore));
+        // A button works through its edit action and follows its state, or
+        // is one of its own, with the tooltip it shows (none when empty).
+        QAction* action = editAction(entry.id);
+        if (!action) {
+            action = newAction(entry.buttonName, QString(), entry.image);
+            action->setToolTip(QLatin1String(entry.toolTip));
+            connect(action, &QAction::triggered, this, [this, id = entry.id] { runCommand(id); });
+            addCommandAction(entry.id, action);
+        }
         ToolBar1->addAction(action);
-        ToolBar1->widgetForAction(action)->setObjectName(QLatin1String(name));
-        return action;
-    };
-    // A button that works through an edit action and follows its state.
-    const auto actionButton = [this](const char* name, QAction* action) {
-        ToolBar1->addAction(action);
-        ToolBar1->widgetForAction(action)->setObjectName(QLatin1String(name));
-    };
+        ToolBar1->widgetForAction(action)->setObjectName(QLatin1String(entry.buttonName));
+    }
+}
 
-    QAction* tbNewFile = button("tbNewFile", imgNew, QStringLiteral("New File"));
-    QAction* tbOpenFile = button("tbOpenFile", imgOpen, QStringLiteral("Open File"));
-    QAction* tbSaveFile = button("tbSaveFile", imgSave, QStringLiteral("Save File"));
-    QAction* tbPrint = button("tbPrint", imgPrint, QStringLiteral("Print File"));
-    connect(tbPrint, &QAction::triggered, this, &TfrmMain::Print1Click);
-    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton6"));
-    tbUndo = button("tbUndo", imgUndo, QString());
-    actionButton("tbCut", Cut2);
-    actionButton("tbCopy", Copy2);
-    actionButton("tbPaste", Paste2);
-    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
-    QAction* tbTimeDate = button("tbTimeDate", imgTimeDate, QString());
-
-    connect(tbNewFile, &QAction::triggered, this, &TfrmMain::tbNewFileClick);
-    connect(tbOpenFile, &QAction::triggered, this, &TfrmMain::tbOpenFileClick);
-    connect(tbSaveFile, &QAction::triggered, this, &TfrmMain::tbSaveFileClick);
-    connect(tbUndo, &QAction::triggered, this, &TfrmMain::Undo1Click);
-    connect(tbTimeDate, &QAction::triggered, this, &TfrmMain::TimeDate1Click);
+void TfrmMain::runCommand(editor::CommandId id)
+{
+    switch (id) {
+    case editor::cmdNew:
+        tbNewFileClick();
+        break;
+    case editor::cmdOpen:
+        tbOpenFileClick();
+        break;
+    case editor::cmdSave:
+        tbSaveFileClick();
+        break;
+    case editor::cmdSaveAs:
+        SaveAs1Click();
+        break;
+    case editor::cmdPageSetup:
+        PageSetup1Click();
+        break;
+    case editor::cmdPrint:
+        Print1Click();
+        break;
+    case editor::cmdExit:
+        Exit1Click();
+        break;
+    case editor::cmdUndo:
+        Undo1Click();
+        break;
+    case editor::cmdCut:
+        mTxt->cut();
+        break;
+    case editor::cmdCopy:
+        mTxt->copy();
+        break;
+    case editor::cmdPaste:
+        mTxt->paste();
+        break;
+    case editor::cmdDelete:
+        Delete1Click();
+        break;
+    case editor::cmdSelectAll:
+        SelectAll1Click();
+        break;
+    case editor::cmdTimeDate:
+        TimeDate1Click();
+        break;
+    case editor::cmdFind:
+        Find1Click();
+        break;
+    case editor::cmdFindNext:
+        FindNext1Click();
+        break;
+    case editor::cmdFindPrevious:
+        FindPrevious1Click();
+        break;
+    case editor::cmdReplace:
+        Replace1Click();
+        break;
+    case editor::cmdGoTo:
+        GoTo1Click();
+        break;
+    case editor::cmdSetFont:
+        SetFont1Click();
+        break;
+    case editor::cmdAbout:
+        About1Click();
+        break;
+    }
 }
 
 void TfrmMain::createDialogs()
@@ -340,7 +405,7 @@ void TfrmMain::createDialogs()
     od->setOption(QFileDialog::DontUseNativeDialog);
     od->setAcceptMode(QFileDialog::AcceptOpen);
     od->setFileMode(QFileDialog::ExistingFile);
-    od->setNameFilters(FILE_FILTERS);
+    od->setNameFilters(fileFilters());
 
     sd = new QFileDialog(this);
     sd->setObjectName(QStringLiteral("sd"));
@@ -351,7 +416,7 @@ void TfrmMain::createDialogs()
     sd->setOption(QFileDialog::DontConfirmOverwrite);
     sd->setAcceptMode(QFileDialog::AcceptSave);
     sd->setFileMode(QFileDialog::AnyFile);
-    sd->setNameFilters(FILE_FILTERS);
+    sd->setNameFilters(fileFilters());
 
     dlgFind = new FindDialog(this);
     // F3 and Shift+F3 search on while the dialog has the keyboard too.
@@ -363,7 +428,7 @@ void TfrmMain::createDialogs()
     fd->setObjectName(QStringLiteral("fd"));
     fd->setOption(QFontDialog::DontUseNativeDialog);
     QFont start = QGuiApplication::font();
-    start.setPointSize(8);
+    start.setPointSize(editor::mainwindow::kFontDialogPoints);
     fd->setCurrentFont(start);
     connect(fd, &QDialog::finished, this, &TfrmMain::fdClose);
 }
@@ -654,7 +719,6 @@ void TfrmMain::openDroppedFile(const QString& path)
 
 void TfrmMain::tmrUndoTimer()
 {
-    const bool canUndo = mTxt->canUndoStep();
-    tbUndo->setEnabled(canUndo);
-    Undo1->setEnabled(canUndo);
+    m_editState.canUndo = mTxt->canUndoStep();
+    refreshCommandStates();
 }

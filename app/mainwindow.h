@@ -6,9 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QDateTime>
 #include <QMainWindow>
+
+#include "editor/commands.h"
 
 #include "crypto/blowfish.h"
 #include "crypto/cast128.h"
@@ -144,14 +148,19 @@ private:
     void createToolBar();
     void createDialogs();
     QAction* newAction(const char* name, const QString& text, int image, const QKeySequence& shortcut = {});
+    void addCommandAction(vorlet::editor::CommandId id, QAction* action);
+    QAction* editAction(vorlet::editor::CommandId id) const;
+    void runCommand(vorlet::editor::CommandId id);
     void refreshPaste();
+    void refreshCommandStates();
     void fitOnceFramed();
 
-    QAction* Cut2;
-    QAction* Copy2;
-    QAction* Paste2;
-    QAction* tbUndo;
-    QAction* Undo1;
+    // Every action of a command (menu item, edit action, button), and the
+    // edit actions (Cut2, Copy2, Paste2) by command.
+    std::vector<std::pair<vorlet::editor::CommandId, QAction*>> m_commandActions;
+    std::vector<std::pair<vorlet::editor::CommandId, QAction*>> m_editActions;
+    // What the commands' enabled states follow.
+    vorlet::editor::EditState m_editState;
 
     TfrmAbout* m_about = nullptr;
     TfrmPwOpen* m_pwOpen = nullptr;

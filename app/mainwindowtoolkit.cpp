@@ -137,9 +137,10 @@ std::string MainWindowToolkit::editorText() const
     return utf8FromPaneText(m_window.mTxt->rawText());
 }
 
-void MainWindowToolkit::appendEditorText(std::string&& text)
+void MainWindowToolkit::setEditorText(std::string&& text)
 {
-    // Converted piece by piece into the pane, then let go of.
+    // Converted piece by piece into the emptied pane, then let go of.
+    m_window.mTxt->clearText();
     m_window.mTxt->appendUtf8Text(text);
     vorlet::editor::wipePlaintext(text);
 }
@@ -157,11 +158,6 @@ void MainWindowToolkit::setEditorReadOnly(bool readOnly)
 void MainWindowToolkit::setCaption(const std::string& caption)
 {
     m_window.setWindowTitle(fromUtf8(caption));
-}
-
-std::string MainWindowToolkit::applicationTitle() const
-{
-    return QGuiApplication::applicationDisplayName().toStdString();
 }
 
 void MainWindowToolkit::processEvents()

@@ -7,6 +7,7 @@
 #include <QIcon>
 
 #include "app/messageboxes.h"
+#include "editor/productinfo.h"
 
 namespace vorlet::ui {
 
@@ -15,7 +16,7 @@ VorletApplication::VorletApplication(int& argc, char** argv) : QApplication(argc
     // The title captions the error report and ends every main window caption.
     // Only the application name is set: an explicit display name would make
     // the platform append " — Vorlet" to the title of every other window.
-    setApplicationName(QStringLiteral("Vorlet"));
+    setApplicationName(QLatin1String(vorlet::editor::product::kName));
     setApplicationVersion(QStringLiteral("1.0"));
     setDesktopFileName(QStringLiteral("vorlet"));
     setWindowIcon(QIcon(QStringLiteral(":/resources/vorlet.svg")));

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "editor/messages.h"
+#include "editor/productinfo.h"
 #include "stx/securetextfile.h"
 
 namespace vorlet::editor {
@@ -60,7 +61,7 @@ DocumentCommands::~DocumentCommands()
 
 void DocumentCommands::updateCaption()
 {
-    m_toolkit.setCaption(m_state.DocumentName + " - " + m_toolkit.applicationTitle());
+    m_toolkit.setCaption(m_state.DocumentName + " - " + product::kName);
 }
 
 void DocumentCommands::newDocument()

@@ -159,7 +159,7 @@ bool DocumentFiles::loadDocument(DocumentState& state)
                                                [this] { m_toolkit.processEvents(); });
         } catch (...) {
             // What was read before the failure stays in the editor.
-            m_toolkit.appendEditorText(decodePlaintext(std::move(body)).text);
+            m_toolkit.setEditorText(decodePlaintext(std::move(body)).text);
             throw;
         }
     }
@@ -187,7 +187,7 @@ bool DocumentFiles::loadDocument(DocumentState& state)
     // as the next form of it exists.
     DecodedText decoded = decodePlaintext(std::move(body));
     state.Encoding = decoded.encoding;
-    m_toolkit.appendEditorText(std::move(decoded.text));
+    m_toolkit.setEditorText(std::move(decoded.text));
     return true;
 }
 

@@ -87,14 +87,15 @@ public:
     /** The whole text as it is stored: UTF-8, every line break CR LF. */
     virtual std::string editorText() const = 0;
     /**
-     * Appends text (UTF-8, line breaks CR LF) at the end as one setting of
-     * the whole text: the change notification runs once when text is not
-     * empty, and the undo history is emptied. Into an empty editor this sets
-     * its whole text. Takes the text: its bytes are overwritten and freed as
-     * soon as the editor holds its own copy, so that a large document is not
-     * held twice over for longer than that.
+     * Sets the whole text (UTF-8, line breaks CR LF): text the editor held is
+     * first cleared as clearEditor clears it (the logic calls this on an
+     * empty editor); the new text comes as one change, the change
+     * notification running once when it is not empty, and the undo history
+     * is emptied. Takes the text: its bytes are overwritten and freed as soon
+     * as the editor holds its own copy, so that a large document is not held
+     * twice over for longer than that.
      */
-    virtual void appendEditorText(std::string&& text) = 0;
+    virtual void setEditorText(std::string&& text) = 0;
     virtual bool editorIsReadOnly() const = 0;
     /** Read-only: the user cannot change the text (while a file is read into it). */
     virtual void setEditorReadOnly(bool readOnly) = 0;
@@ -103,8 +104,6 @@ public:
 
     /** Sets the main window's caption. */
     virtual void setCaption(const std::string& caption) = 0;
-    /** The application's title, "Vorlet". */
-    virtual std::string applicationTitle() const = 0;
     /**
      * Processes pending events, user input included: the window repaints and
      * the user may type and invoke commands meanwhile.

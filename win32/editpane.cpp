@@ -604,12 +604,23 @@ void EditPane::endPrinting()
 // ---------------------------------------------------------------------------
 // The parent's share.
 
-void EditPane::onNotify(const NMHDR& header)
+bool EditPane::onNotify(const NMHDR& header)
 {
     // A key typed or a paste while the text is read-only (a file is being
     // read into it) is refused, audibly.
     if (header.code == SCN_MODIFYATTEMPTRO)
         MessageBeep(MB_ICONWARNING);
+    return header.code == SCN_UPDATEUI;
+}
+
+std::pair<long long, long long> EditPane::caretPosition() const
+{
+    const intptr_t caret = call(SCI_GETCURRENTPOS);
+    const intptr_t line = call(SCI_LINEFROMPOSITION, static_cast<uintptr_t>(caret));
+    const intptr_t lineStart = call(SCI_POSITIONFROMLINE, static_cast<uintptr_t>(line));
+    // Counted as the Qt pane counts its columns, in UTF-16 units.
+    const intptr_t column = call(SCI_COUNTCODEUNITS, static_cast<uintptr_t>(lineStart), caret);
+    return {line + 1, column + 1};
 }
 
 void EditPane::showContextMenu(POINT at)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/textsearch.h"
 
@@ -146,8 +147,13 @@ public:
 
     // --- The parent's share ------------------------------------------------------
 
-    /** A notification (WM_NOTIFY) from the control, passed on by the parent. */
-    void onNotify(const NMHDR& header);
+    /**
+     * A notification (WM_NOTIFY) from the control, passed on by the parent.
+     * True when the caret, the selection or the text may have changed.
+     */
+    bool onNotify(const NMHDR& header);
+    /** Where the caret is: its line and its column in UTF-16 units, both from 1. */
+    std::pair<long long, long long> caretPosition() const;
     /**
      * The context menu (WM_CONTEXTMENU from the control, passed on by the
      * parent): the edit control's items, acting on the pane. at is in

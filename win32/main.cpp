@@ -42,7 +42,7 @@ void tell(const std::string& text, bool isError)
             return;
         }
     }
-    MessageBoxW(nullptr, vorlet::win32::toWide(text).c_str(), L"Vorlet",
+    MessageBoxW(nullptr, vorlet::win32::toWide(text).c_str(), vorlet::win32::kApplicationTitle,
                 MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 

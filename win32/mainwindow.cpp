@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/commands.h"
 #include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
 #include "editor/messages.h"
@@ -37,19 +38,16 @@ using namespace vorlet::win32;
 namespace {
 
 constexpr wchar_t WINDOW_CLASS[] = L"TfrmMain";
-constexpr wchar_t FILE_FILTER[] = L"Secure Text File|*.stx|All Files|*.*";
+
+namespace layout96 = vorlet::editor::mainwindow;
+using vorlet::editor::CommandEntry;
+using vorlet::editor::commandTable;
 
 // The window's outer size and screen position in pixels at 96 DPI.
-constexpr RECT FRAME{196, 107, 196 + 696, 107 + 480};
-constexpr int PAGER_HEIGHT = 29;
-constexpr int STATUS_HEIGHT = 19;
-constexpr int BUTTON_WIDTH = 25;
-constexpr int BUTTON_HEIGHT = 24;
-constexpr int SEPARATOR_WIDTH = 8;
-constexpr int IMAGE_SIZE = 18;
+constexpr RECT FRAME{layout96::kLeft, layout96::kTop, layout96::kLeft + layout96::kWidth,
+                     layout96::kTop + layout96::kHeight};
 
 constexpr UINT_PTR UNDO_TIMER = 1;
-constexpr UINT UNDO_INTERVAL_MS = 100;
 
 // Opens m_fileToOpen once the message loop runs.
 constexpr UINT WM_OPEN_NAMED_FILE = WM_APP + 1;
@@ -59,58 +57,62 @@ constexpr int ID_STATUS = 11;
 constexpr int ID_PAGER = 12;
 constexpr int ID_TOOLBAR = 13;
 
-// Indexes in the image list.
-enum Image : int { imgNew, imgOpen, imgSave, imgPrint, imgCut, imgCopy, imgPaste, imgUndo, imgTimeDate, imgNone = -1 };
+// The command's entry in the table; nullptr for an id that is no command's.
+const CommandEntry* findCommand(UINT id)
+{
+    for (const CommandEntry& entry : commandTable())
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
 
-// The image a menu item shows, by command.
+// The image a menu item shows, by command: its index in the image list.
 int menuImage(UINT command)
 {
-    switch (command) {
-    case TfrmMain::cmdNew:
-        return imgNew;
-    case TfrmMain::cmdOpen:
-        return imgOpen;
-    case TfrmMain::cmdSave:
-        return imgSave;
-    case TfrmMain::cmdPrint:
-        return imgPrint;
-    case TfrmMain::cmdUndo:
-        return imgUndo;
-    case TfrmMain::cmdCut:
-        return imgCut;
-    case TfrmMain::cmdCopy:
-        return imgCopy;
-    case TfrmMain::cmdPaste:
-        return imgPaste;
-    case TfrmMain::cmdTimeDate:
-        return imgTimeDate;
+    const CommandEntry* entry = findCommand(command);
+    return entry ? entry->image : vorlet::editor::kNoImage;
+}
+
+// The system's virtual key for a key of the table.
+WORD virtualKey(int key)
+{
+    switch (key) {
+    case vorlet::editor::keyBackspace:
+        return VK_BACK;
+    case vorlet::editor::keyF3:
+        return VK_F3;
+    case vorlet::editor::keyF4:
+        return VK_F4;
+    case vorlet::editor::keyF5:
+        return VK_F5;
     default:
-        return imgNone;
+        // The letters' virtual keys are their upper-case characters.
+        return static_cast<WORD>(key);
     }
 }
 
-// The toolbar's tooltips, by command: none on Undo and Time/Date; Cut, Copy
-// and Paste show their edit actions' hints.
-const wchar_t* toolTip(UINT command)
+ACCEL accelerator(vorlet::editor::Shortcut key, WORD command)
 {
-    switch (command) {
-    case TfrmMain::cmdNew:
-        return L"New File";
-    case TfrmMain::cmdOpen:
-        return L"Open File";
-    case TfrmMain::cmdSave:
-        return L"Save File";
-    case TfrmMain::cmdPrint:
-        return L"Print File";
-    case TfrmMain::cmdCut:
-        return L"Cut";
-    case TfrmMain::cmdCopy:
-        return L"Copy";
-    case TfrmMain::cmdPaste:
-        return L"Paste";
-    default:
-        return L"";
+    BYTE flags = FVIRTKEY;
+    if (key.modifiers & vorlet::editor::modCtrl)
+        flags |= FCONTROL;
+    if (key.modifiers & vorlet::editor::modShift)
+        flags |= FSHIFT;
+    if (key.modifiers & vorlet::editor::modAlt)
+        flags |= FALT;
+    return ACCEL{flags, virtualKey(key.key), command};
+}
+
+// The file dialogs' filter: "Secure Text File|*.stx|All Files|*.*".
+std::wstring fileFilter()
+{
+    std::wstring filter;
+    for (const auto& entry : layout96::kFileFilters) {
+        if (!filter.empty())
+            filter += L'|';
+        filter += toWide(entry.name) + L'|' + (*entry.pattern ? toWide(entry.pattern) : std::wstring(L"*.*"));
     }
+    return filter;
 }
 
 LOGFONTW makeFont(const wchar_t* face, int height, BYTE charSet)
@@ -148,12 +150,12 @@ TfrmMain::TfrmMain()
             throw std::runtime_error("Cannot register the main window");
     }
 
-    m_fdFont = makeFont(L"MS Sans Serif", fontHeightForPoints(8, kBaseDpi), DEFAULT_CHARSET);
+    m_fdFont = makeFont(L"MS Sans Serif", fontHeightForPoints(layout96::kFontDialogPoints, kBaseDpi), DEFAULT_CHARSET);
 
     // Until the window is first shown; showing it names Document1.
-    m_window = CreateWindowExW(0, WINDOW_CLASS, L"Untitled - Vorlet", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FRAME.left,
-                               FRAME.top, FRAME.right - FRAME.left, FRAME.bottom - FRAME.top, nullptr, nullptr,
-                               instance, this);
+    m_window = CreateWindowExW(0, WINDOW_CLASS, toWide(vorlet::editor::mainwindow::initialCaption()).c_str(),
+                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FRAME.left, FRAME.top, FRAME.right - FRAME.left,
+                               FRAME.bottom - FRAME.top, nullptr, nullptr, instance, this);
     if (m_createFailure)
         std::rethrow_exception(m_createFailure);
     if (!m_window)
@@ -202,84 +204,54 @@ void TfrmMain::createPane()
 
 void TfrmMain::createMenus()
 {
-    const auto item = [](HMENU menu, UINT command, const wchar_t* caption) {
-        AppendMenuW(menu, MF_STRING, command, caption);
-        if (menuImage(command) != imgNone) {
-            // The image is drawn by the window from the image list, so it
-            // follows the enabled state and the DPI.
-            MENUITEMINFOW info{};
-            info.cbSize = sizeof(info);
-            info.fMask = MIIM_BITMAP;
-            info.hbmpItem = HBMMENU_CALLBACK;
-            SetMenuItemInfoW(menu, command, FALSE, &info);
-        }
-    };
-
-    HMENU File1 = CreatePopupMenu();
-    item(File1, cmdNew, L"&New\tCtrl+N");
-    item(File1, cmdOpen, L"&Open...\tCtrl+O");
-    // Ctrl+S saves, as in every editor: a key that silently did nothing would invite lost work.
-    item(File1, cmdSave, L"&Save\tCtrl+S");
-    item(File1, cmdSaveAs, L"Save &As...");
-    AppendMenuW(File1, MF_SEPARATOR, 0, nullptr);
-    item(File1, cmdPageSetup, L"Page Se&tup...");
-    item(File1, cmdPrint, L"&Print\tCtrl+P");
-    AppendMenuW(File1, MF_SEPARATOR, 0, nullptr);
-    item(File1, cmdExit, L"E&xit\tAlt+F4");
-
-    HMENU Edit1 = CreatePopupMenu();
-    item(Edit1, cmdUndo, L"&Undo");
-    AppendMenuW(Edit1, MF_SEPARATOR, 0, nullptr);
-    // Cut, Copy and Paste carry their edit actions' captions.
-    item(Edit1, cmdCut, L"Cu&t\tCtrl+X");
-    item(Edit1, cmdCopy, L"&Copy\tCtrl+C");
-    item(Edit1, cmdPaste, L"&Paste\tCtrl+V");
-    item(Edit1, cmdDelete, L"De&lete");
-    AppendMenuW(Edit1, MF_SEPARATOR, 0, nullptr);
-    item(Edit1, cmdSelectAll, L"Select &All\tCtrl+A");
-    item(Edit1, cmdTimeDate, L"Time/&Date\tF5");
-    AppendMenuW(Edit1, MF_SEPARATOR, 0, nullptr);
-    item(Edit1, cmdFind, L"F&ind...\tCtrl+F");
-    item(Edit1, cmdFindNext, L"Find &Next\tF3");
-    item(Edit1, cmdFindPrevious, L"Find Pre&vious\tShift+F3");
-    item(Edit1, cmdReplace, L"&Replace...\tCtrl+H");
-    item(Edit1, cmdGoTo, L"&Go To...\tCtrl+G");
-    AppendMenuW(Edit1, MF_SEPARATOR, 0, nullptr);
-    item(Edit1, cmdSetFont, L"Set &Font");
-
-    HMENU Help1 = CreatePopupMenu();
-    item(Help1, cmdAbout, L"&About...");
-
     MainMenu1 = CreateMenu();
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(File1), L"&File");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(Edit1), L"&Edit");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(Help1), L"&Help");
+    for (const vorlet::editor::MenuEntry& menuEntry : vorlet::editor::kMenus) {
+        HMENU menu = CreatePopupMenu();
+        const auto items = commandTable();
+        const bool withImages = std::any_of(items.begin(), items.end(), [&menuEntry](const CommandEntry& entry) {
+            return entry.menu == menuEntry.id && entry.image != vorlet::editor::kNoImage;
+        });
+        for (const CommandEntry& entry : items) {
+            if (entry.menu != menuEntry.id)
+                continue;
+            if (entry.separatorBefore)
+                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            // The shown key in the item's second column.
+            std::wstring caption = toWide(entry.caption);
+            if (entry.shortcut)
+                caption += L'\t' + toWide(vorlet::editor::shortcutText(entry.shortcut));
+            AppendMenuW(menu, MF_STRING, entry.id, caption.c_str());
+            if (withImages) {
+                // The image is drawn by the window from the image list, so it
+                // follows the enabled state and the DPI. Every item of a menu
+                // with images has one, blank where the command has none: the
+                // menu places the shortcuts' column after the longest text
+                // with its image column; an item without one would have its
+                // text, which starts after that column, run into the shortcut.
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof(info);
+                info.fMask = MIIM_BITMAP;
+                info.hbmpItem = HBMMENU_CALLBACK;
+                SetMenuItemInfoW(menu, entry.id, FALSE, &info);
+            }
+        }
+        AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(menuEntry.caption).c_str());
+    }
     SetMenu(m_window, MainMenu1);
 }
 
 void TfrmMain::createAccelerators()
 {
-    // Alt+F4 is the system's own close key.
-    // Ctrl+Z and Alt+Backspace are the pane's one undo step, as in the
-    // system's edit control.
-    std::array<ACCEL, 16> keys = {{
-        {FVIRTKEY | FCONTROL, 'N', cmdNew},
-        {FVIRTKEY | FCONTROL, 'O', cmdOpen},
-        {FVIRTKEY | FCONTROL, 'S', cmdSave},
-        {FVIRTKEY | FCONTROL, 'P', cmdPrint},
-        {FVIRTKEY | FCONTROL, 'X', cmdCut},
-        {FVIRTKEY | FCONTROL, 'C', cmdCopy},
-        {FVIRTKEY | FCONTROL, 'V', cmdPaste},
-        {FVIRTKEY | FCONTROL, 'A', cmdSelectAll},
-        {FVIRTKEY, VK_F5, cmdTimeDate},
-        {FVIRTKEY | FCONTROL, 'F', cmdFind},
-        {FVIRTKEY, VK_F3, cmdFindNext},
-        {FVIRTKEY | FSHIFT, VK_F3, cmdFindPrevious},
-        {FVIRTKEY | FCONTROL, 'H', cmdReplace},
-        {FVIRTKEY | FCONTROL, 'G', cmdGoTo},
-        {FVIRTKEY | FCONTROL, 'Z', cmdUndo},
-        {FVIRTKEY | FALT, VK_BACK, cmdUndo},
-    }};
+    // Every shown key but Alt+F4, the system's own close key; and the pane's
+    // undo keys (Ctrl+Z, Alt+Backspace), as in the system's edit control.
+    std::vector<ACCEL> keys;
+    for (const CommandEntry& entry : commandTable()) {
+        if (entry.shortcut && !entry.desktopKey)
+            keys.push_back(accelerator(entry.shortcut, entry.id));
+        for (const vorlet::editor::Shortcut key : entry.paneKeys)
+            if (key)
+                keys.push_back(accelerator(key, entry.id));
+    }
     m_accelerators = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
@@ -299,23 +271,16 @@ void TfrmMain::createToolBar()
     // Clicks and tooltip requests come to the main window, past the scroller.
     SendMessageW(ToolBar1, TB_SETPARENT, reinterpret_cast<WPARAM>(m_window), 0);
 
-    const auto button = [](int image, WORD command) {
-        return TBBUTTON{image, command, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
-    };
-    const auto separator = [] { return TBBUTTON{SEPARATOR_WIDTH, 0, 0, BTNS_SEP, {}, 0, -1}; };
-    std::array<TBBUTTON, 11> buttons = {
-        button(imgNew, cmdNew),          // tbNewFile
-        button(imgOpen, cmdOpen),        // tbOpenFile
-        button(imgSave, cmdSave),        // tbSaveFile
-        button(imgPrint, cmdPrint),      // tbPrint
-        separator(),                     // ToolButton6
-        button(imgUndo, cmdUndo),        // tbUndo
-        button(imgCut, cmdCut),          // tbCut
-        button(imgCopy, cmdCopy),        // tbCopy
-        button(imgPaste, cmdPaste),      // tbPaste
-        separator(),                     // ToolButton1
-        button(imgTimeDate, cmdTimeDate) // tbTimeDate
-    };
+    // tbNewFile, tbOpenFile, tbSaveFile, tbPrint, ToolButton6, tbUndo, tbCut,
+    // tbCopy, tbPaste, ToolButton1, tbTimeDate.
+    std::vector<TBBUTTON> buttons;
+    for (const CommandEntry& entry : commandTable()) {
+        if (!entry.buttonName)
+            continue;
+        if (entry.buttonSeparatorBefore)
+            buttons.push_back(TBBUTTON{layout96::kButtonSeparatorWidth, 0, 0, BTNS_SEP, {}, 0, -1});
+        buttons.push_back(TBBUTTON{entry.image, entry.id, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1});
+    }
     SendMessageW(ToolBar1, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
     SendMessageW(PageScroller1, PGM_SETCHILD, 0, reinterpret_cast<LPARAM>(ToolBar1));
 }
@@ -337,7 +302,7 @@ void TfrmMain::createStatusBar()
 
 void TfrmMain::loadImages()
 {
-    m_imageSize = scalePixels(IMAGE_SIZE, m_dpi);
+    m_imageSize = scalePixels(layout96::kImageSize, m_dpi);
     HIMAGELIST images = ImageList_Create(m_imageSize, m_imageSize, ILC_COLOR32 | ILC_MASK, IMAGE_COUNT, 0);
     for (int index = 0; index < IMAGE_COUNT; ++index) {
         // Each image is an icon holding several sizes: the nearest to the
@@ -361,12 +326,17 @@ void TfrmMain::applyDpi(int dpi)
     loadImages();
     SendMessageW(ToolBar1, TB_SETBITMAPSIZE, 0, MAKELPARAM(m_imageSize, m_imageSize));
     SendMessageW(ToolBar1, TB_SETBUTTONSIZE, 0,
-                 MAKELPARAM(scalePixels(BUTTON_WIDTH, m_dpi), scalePixels(BUTTON_HEIGHT, m_dpi)));
-    for (int index : {4, 9}) {
+                 MAKELPARAM(scalePixels(layout96::kButtonWidth, m_dpi), scalePixels(layout96::kButtonHeight, m_dpi)));
+    const auto buttonCount = static_cast<int>(SendMessageW(ToolBar1, TB_BUTTONCOUNT, 0, 0));
+    for (int index = 0; index < buttonCount; ++index) {
+        TBBUTTON button{};
+        SendMessageW(ToolBar1, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button));
+        if (!(button.fsStyle & BTNS_SEP))
+            continue;
         TBBUTTONINFOW info{};
         info.cbSize = sizeof(info);
         info.dwMask = TBIF_SIZE | TBIF_BYINDEX;
-        info.cx = static_cast<WORD>(scalePixels(SEPARATOR_WIDTH, m_dpi));
+        info.cx = static_cast<WORD>(scalePixels(layout96::kButtonSeparatorWidth, m_dpi));
         SendMessageW(ToolBar1, TB_SETBUTTONINFOW, index, reinterpret_cast<LPARAM>(&info));
     }
     // The scroller asks the toolbar's width again (PGN_CALCSIZE).
@@ -381,7 +351,7 @@ void TfrmMain::applyDpi(int dpi)
     const bool fontSet = m_paneLogFont.lfFaceName[0] != L'\0';
     LOGFONTW paneFont = m_paneLogFont;
     if (!fontSet) {
-        paneFont = makeFont(L"Fixedsys", fontHeightForPixels(12, kBaseDpi), ANSI_CHARSET);
+        paneFont = makeFont(L"Fixedsys", fontHeightForPixels(layout96::kPaneFontPixels, kBaseDpi), ANSI_CHARSET);
         paneFont.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     }
     const int fromDpi = fontSet ? oldDpi : kBaseDpi;
@@ -405,8 +375,8 @@ void TfrmMain::layout()
     RECT client{};
     GetClientRect(m_window, &client);
     const int width = client.right - client.left;
-    const int pagerHeight = scalePixels(PAGER_HEIGHT, m_dpi);
-    const int statusHeight = scalePixels(STATUS_HEIGHT, m_dpi);
+    const int pagerHeight = scalePixels(layout96::kToolBarHeight, m_dpi);
+    const int statusHeight = scalePixels(layout96::kStatusBarHeight, m_dpi);
     MoveWindow(PageScroller1, 0, 0, width, pagerHeight, TRUE);
     // A change of position has the scroller show or hide its arrows for the
     // new width (Wine's updates them only then): one step on and back.
@@ -483,8 +453,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
         fitToWorkArea();
+        cascade();
         applyDpi(m_dpi);
-        SetTimer(m_window, UNDO_TIMER, UNDO_INTERVAL_MS, nullptr);
+        SetTimer(m_window, UNDO_TIMER, layout96::kUndoIntervalMs, nullptr);
         AddClipboardFormatListener(m_window);
         // Files dropped on any part of the window open.
         DragAcceptFiles(m_window, TRUE);
@@ -544,8 +515,12 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MEASUREITEM: {
         auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (item.CtlType == ODT_MENU) {
+            // The image column's width for every item; the height of an
+            // image only where there is one, so an item without keeps the
+            // height of its text.
+            const bool image = menuImage(item.itemID) != vorlet::editor::kNoImage;
             item.itemWidth = static_cast<UINT>(m_imageSize);
-            item.itemHeight = static_cast<UINT>(m_imageSize);
+            item.itemHeight = image ? static_cast<UINT>(m_imageSize) : 0;
             return TRUE;
         }
         break;
@@ -565,7 +540,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_fileToOpen) {
             const std::string path = std::move(*m_fileToOpen);
             m_fileToOpen.reset();
-            m_commands->openPath(path);
+            m_commands->openAtStart(path);
         }
         return 0;
     case WM_CLOSE: {
@@ -614,7 +589,13 @@ void TfrmMain::onCommand(int id, int code, HWND control)
             mTxtChange();
         return;
     }
-    switch (id) {
+    runCommand(static_cast<WORD>(id));
+}
+
+void TfrmMain::runCommand(WORD command)
+{
+    using namespace vorlet::editor;
+    switch (command) {
     case cmdNew:
         tbNewFileClick();
         break;
@@ -687,12 +668,17 @@ void TfrmMain::onCommand(int id, int code, HWND control)
 LRESULT TfrmMain::onNotify(const NMHDR& header)
 {
     if (mTxt && header.hwndFrom == mTxt->handle()) {
-        mTxt->onNotify(header);
+        if (mTxt->onNotify(header))
+            showCaretPosition();
         return 0;
     }
     if (header.code == TTN_GETDISPINFOW) {
+        // The button's tooltip, none on Undo and Time/Date; short enough
+        // for the notification's own buffer.
         auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
-        info.lpszText = const_cast<wchar_t*>(toolTip(static_cast<UINT>(header.idFrom)));
+        const CommandEntry* entry = findCommand(static_cast<UINT>(header.idFrom));
+        wcsncpy_s(info.szText, entry ? toWide(entry->toolTip).c_str() : L"", _TRUNCATE);
+        info.lpszText = info.szText;
         info.hinst = nullptr;
         return 0;
     }
@@ -726,10 +712,31 @@ void TfrmMain::fitToWorkArea()
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TfrmMain::cascade()
+{
+    // Another main window of the program where this one opens: this one
+    // moves down and right by the height of a caption and a frame, as the
+    // system cascades windows, until its place is free.
+    std::vector<POINT> taken;
+    for (HWND other = FindWindowExW(nullptr, nullptr, WINDOW_CLASS, nullptr); other;
+         other = FindWindowExW(nullptr, other, WINDOW_CLASS, nullptr)) {
+        RECT frame{};
+        if (other != m_window && IsWindowVisible(other) && GetWindowRect(other, &frame))
+            taken.push_back(POINT{frame.left, frame.top});
+    }
+    RECT frame{};
+    GetWindowRect(m_window, &frame);
+    const auto dpi = static_cast<UINT>(m_dpi);
+    const int step = GetSystemMetricsForDpi(SM_CYCAPTION, dpi) + GetSystemMetricsForDpi(SM_CYSIZEFRAME, dpi);
+    const POINT at = cascadedPosition(POINT{frame.left, frame.top}, step, taken);
+    if (at.x != frame.left || at.y != frame.top)
+        SetWindowPos(m_window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TfrmMain::drawMenuImage(const DRAWITEMSTRUCT& item)
 {
     const int image = menuImage(item.itemID);
-    if (image == imgNone)
+    if (image == vorlet::editor::kNoImage)
         return;
     const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - m_imageSize) / 2;
     IMAGELISTDRAWPARAMS draw{};
@@ -748,13 +755,15 @@ void TfrmMain::drawMenuImage(const DRAWITEMSTRUCT& item)
     ImageList_DrawIndirect(&draw);
 }
 
-void TfrmMain::setCommandEnabled(WORD command, bool enabled)
+void TfrmMain::setCommandEnabled(WORD command, bool enabled, bool hasButton)
 {
     // Called ten times a second: a state is set only when it changes, so the
     // toolbar does not repaint its buttons for nothing.
     const bool menuEnabled = (GetMenuState(MainMenu1, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
     if (menuEnabled != enabled)
         EnableMenuItem(MainMenu1, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    if (!hasButton)
+        return;
     const bool buttonEnabled = SendMessageW(ToolBar1, TB_ISBUTTONENABLED, command, 0) != 0;
     if (buttonEnabled != enabled)
         SendMessageW(ToolBar1, TB_ENABLEBUTTON, command, MAKELPARAM(enabled ? TRUE : FALSE, 0));
@@ -763,15 +772,35 @@ void TfrmMain::setCommandEnabled(WORD command, bool enabled)
 void TfrmMain::refreshCommandStates()
 {
     // Undo follows the pane; Cut, Copy and Delete need a selection, Paste text on the clipboard.
-    const bool canUndo = mTxt->canUndoStep();
+    vorlet::editor::EditState state;
+    state.canUndo = mTxt->canUndoStep();
     const auto [start, end] = mTxt->selection();
-    const bool selection = start != end;
-    const bool clipboardText = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
-    setCommandEnabled(cmdUndo, canUndo);
-    setCommandEnabled(cmdCut, selection);
-    setCommandEnabled(cmdCopy, selection);
-    setCommandEnabled(cmdDelete, selection);
-    setCommandEnabled(cmdPaste, clipboardText);
+    state.hasSelection = start != end;
+    state.clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+    for (const CommandEntry& entry : commandTable())
+        setCommandEnabled(entry.id, vorlet::editor::commandEnabled(entry.id, state), entry.buttonName != nullptr);
+}
+
+void TfrmMain::showCaretPosition()
+{
+    // A search's note stays until the next search; while the progress of a
+    // save or an open shows, the place of the caret does not.
+    if (m_findReplace && !m_findReplace->statusNote().empty())
+        return;
+    std::wstring note;
+    if (!m_progress || !m_progress->isShown()) {
+        const auto [line, column] = mTxt->caretPosition();
+        note = toWide(vorlet::editor::messages::caretPosition(line, column));
+    }
+    // Also after a note was taken away (a search found without wrapping).
+    wchar_t shown[64] = L"";
+    const auto length = LOWORD(SendMessageW(sbar, SB_GETTEXTLENGTHW, SB_SIMPLEID, 0));
+    if (length < std::size(shown))
+        SendMessageW(sbar, SB_GETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(shown));
+    if (note == m_caretNote && note == shown)
+        return;
+    m_caretNote = note;
+    SendMessageW(sbar, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(m_caretNote.c_str()));
 }
 
 // ---------------------------------------------------------------------------
@@ -783,7 +812,7 @@ namespace {
 std::optional<std::pair<std::wstring, DWORD>> runFileDialog(HWND owner, bool save, const std::wstring& folder = {},
                                                             const std::wstring& name = {})
 {
-    const std::wstring filter = fileDialogFilter(FILE_FILTER);
+    const std::wstring filter = fileDialogFilter(fileFilter());
     // Room for the longest path the system allows, starting with the name.
     std::wstring path = name.substr(0, 32767);
     path.resize(32768, L'\0');
@@ -844,8 +873,9 @@ void TfrmMain::clearPane()
         mTxtChange();
 }
 
-void TfrmMain::appendToPane(std::string_view text)
+void TfrmMain::setPaneText(std::string_view text)
 {
+    clearPane();
     if (text.empty())
         return;
     m_settingText = true;
@@ -996,6 +1026,8 @@ void TfrmMain::About1Click()
 void TfrmMain::tmrUndoTimer()
 {
     refreshCommandStates();
+    // The progress comes and goes without a word to the window.
+    showCaretPosition();
 }
 
 void TfrmMain::Find1Click()

@@ -52,31 +52,6 @@ class PagePrinter;
  */
 class TfrmMain final {
 public:
-    /** The commands of the menus, the toolbar and the accelerators. */
-    enum Command : WORD {
-        cmdNew = 100,
-        cmdOpen,
-        cmdSave,
-        cmdSaveAs,
-        cmdPageSetup,
-        cmdPrint,
-        cmdExit,
-        cmdUndo,
-        cmdCut,
-        cmdCopy,
-        cmdPaste,
-        cmdDelete,
-        cmdSelectAll,
-        cmdTimeDate,
-        cmdSetFont,
-        cmdAbout,
-        cmdFind,
-        cmdFindNext,
-        cmdFindPrevious,
-        cmdReplace,
-        cmdGoTo,
-    };
-
     TfrmMain();
     ~TfrmMain();
 
@@ -94,8 +69,10 @@ public:
     /** Shows the window; the first showing starts Document1. */
     void show(int showCommand);
     /**
-     * Opens the file at path (UTF-8) as Open does, once the window is shown
-     * and its messages run: for a file named on the command line.
+     * Opens the file at path (UTF-8) named on the command line, once the
+     * window is shown and its messages run, into the Document1 it starts
+     * with: after a wrong password or a file that cannot be read, Document1
+     * stays, empty and unnamed.
      */
     void openWhenShown(const std::string& path);
 
@@ -117,11 +94,11 @@ public:
      */
     void clearPane();
     /**
-     * Appends text (UTF-8, line breaks CR LF) at the end of the pane as one
-     * setting of its text: the change handler runs once when text is not
-     * empty, and the undo buffer is emptied.
+     * Sets the pane's whole text (UTF-8, line breaks CR LF) as one change,
+     * after clearing what it held as clearPane does: the change handler runs
+     * once when text is not empty, and the undo buffer is emptied.
      */
-    void appendToPane(std::string_view text);
+    void setPaneText(std::string_view text);
 
     vorlet::editor::DocumentCommands& commands() { return *m_commands; }
     vorlet::win32::FileProgress& progress() { return *m_progress; }
@@ -190,9 +167,14 @@ private:
     void setPaneFont(const LOGFONTW& font);
     void layout();
     void refreshCommandStates();
-    void setCommandEnabled(WORD command, bool enabled);
+    void setCommandEnabled(WORD command, bool enabled, bool hasButton);
+    void runCommand(WORD command);
     void drawMenuImage(const DRAWITEMSTRUCT& item);
     void fitToWorkArea();
+    /** Moves the window off the place of another main window of the program. */
+    void cascade();
+    /** The status bar shows the caret's line and column while no note and no progress is shown. */
+    void showCaretPosition();
 
     void goToLine(int line);
 
@@ -206,6 +188,9 @@ private:
     LOGFONTW m_fdFont{};
     int m_dpi = 96;
     int m_imageSize = 18;
+    // What the status bar shows of the caret's place; empty while a note or
+    // the progress is shown.
+    std::wstring m_caretNote;
     bool m_shown = false;
     // The pane's text is being set by the program, which runs the change
     // handler itself, once.

@@ -96,9 +96,9 @@ std::string MainWindowToolkit::editorText() const
     return m_window.paneText();
 }
 
-void MainWindowToolkit::appendEditorText(std::string&& text)
+void MainWindowToolkit::setEditorText(std::string&& text)
 {
-    m_window.appendToPane(text);
+    m_window.setPaneText(text);
     vorlet::editor::wipePlaintext(text);
 }
 
@@ -115,11 +115,6 @@ void MainWindowToolkit::setEditorReadOnly(bool readOnly)
 void MainWindowToolkit::setCaption(const std::string& caption)
 {
     SetWindowTextW(m_window.handle(), toWide(caption).c_str());
-}
-
-std::string MainWindowToolkit::applicationTitle() const
-{
-    return toUtf8(std::wstring_view(kApplicationTitle));
 }
 
 void MainWindowToolkit::processEvents()

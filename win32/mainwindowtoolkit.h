@@ -27,11 +27,10 @@ public:
     void clearEditor() override;
     bool editorIsEmpty() const override;
     std::string editorText() const override;
-    void appendEditorText(std::string&& text) override;
+    void setEditorText(std::string&& text) override;
     bool editorIsReadOnly() const override;
     void setEditorReadOnly(bool readOnly) override;
     void setCaption(const std::string& caption) override;
-    std::string applicationTitle() const override;
     void processEvents() override;
     void requestClose() override;
     void beginProgress(int64_t total) override;

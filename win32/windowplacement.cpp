@@ -15,4 +15,19 @@ RECT fittedFrame(const RECT& frame, const RECT& area)
     return RECT{left, top, left + width, top + height};
 }
 
+POINT cascadedPosition(POINT wanted, int step, std::span<const POINT> taken)
+{
+    const auto isTaken = [taken](POINT at) {
+        return std::any_of(taken.begin(), taken.end(),
+                           [at](POINT other) { return other.x == at.x && other.y == at.y; });
+    };
+    // Each step leaves the corner it came from, so at most one step for each
+    // window taken.
+    for (size_t steps = 0; steps <= taken.size() && isTaken(wanted); ++steps) {
+        wanted.x += step;
+        wanted.y += step;
+    }
+    return wanted;
+}
+
 } // namespace vorlet::win32

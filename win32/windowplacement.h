@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <span>
+
 namespace vorlet::win32 {
 
 /**
@@ -12,5 +14,13 @@ namespace vorlet::win32 {
  * kept when it does not stick out.
  */
 RECT fittedFrame(const RECT& frame, const RECT& area);
+
+/**
+ * Where a new main window goes whose frame would start at wanted, as the
+ * system cascades windows: down and to the right by step, as many times as
+ * the frame of another of the program's main windows (their top-left
+ * corners in taken) starts where it would.
+ */
+POINT cascadedPosition(POINT wanted, int step, std::span<const POINT> taken);
 
 } // namespace vorlet::win32

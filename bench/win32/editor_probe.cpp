@@ -249,7 +249,7 @@ int measureReplaceAll(int iterations)
             editorFirst,
             [&] {
                 main.clearPane();
-                main.appendToPane(text);
+                main.setPaneText(text);
                 pumpMessages();
                 const auto t0 = Clock::now();
                 const size_t count = main.mTxt->replaceAll(search, replacement);

@@ -105,19 +105,19 @@ public:
     void clearEditor() override { type(std::string()); }
     bool editorIsEmpty() const override { return text.empty(); }
     std::string editorText() const override { return text; }
-    void appendEditorText(std::string&& more) override
+    void setEditorText(std::string&& whole) override
     {
-        if (more.empty())
+        clearEditor();
+        if (whole.empty())
             return;
-        text.append(more);
-        vorlet::editor::wipePlaintext(more);
+        text = whole;
+        vorlet::editor::wipePlaintext(whole);
         notifyChange();
     }
     bool editorIsReadOnly() const override { return readOnly; }
     void setEditorReadOnly(bool value) override { readOnly = value; }
 
     void setCaption(const std::string& c) override { caption = c; }
-    std::string applicationTitle() const override { return "Vorlet"; }
     void processEvents() override
     {
         ++eventPasses;

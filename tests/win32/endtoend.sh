@@ -26,6 +26,7 @@ wine_run=$3
 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
 windowtext=$(dirname "$exe")/windowtext.exe
+menucheck=$(dirname "$exe")/menucheck.exe
 memorysearch=$(dirname "$exe")/memorysearch.exe
 testprinter=$(dirname "$exe")/testprinter.exe
 
@@ -261,6 +262,43 @@ xdotool key Return
 type_text "Second"
 xdotool key Tab
 type_text "line"
+# The status bar says where the caret is: after the tab and "line".
+expect_says "Document1 - Vorlet" $'msctls_statusbar32\tLn 2, Col 12'
+
+# No item of the Edit menu, where items with and without images mix, has
+# its text run into its shortcut.
+xdotool key alt+e
+sleep 0.7
+"$wine_run" "$prefix" "$menucheck" >"$work/menucheck.log" 2>&1 ||
+    fail "the Edit menu draws text over a shortcut: $(tr -d '\r' <"$work/menucheck.log")"
+xdotool key Escape Escape
+sleep 0.5
+xdotool windowactivate --sync "$main"
+sleep 0.7
+
+# A second window of the program opens below and to the right of this one
+# (as the system cascades windows), not over it; with nothing typed it
+# closes without a question.
+"$wine_run" "$prefix" "$work/program/vorlet.exe" >"$work/vorlet-second.log" 2>&1 &
+second_pid=$!
+second=
+for ((i = 0; i < 300; ++i)); do
+    second=$(xdotool search --onlyvisible --name "^Document1 - Vorlet\$" 2>/dev/null | grep -vx "$main" | head -n 1 || true)
+    [ -z "$second" ] || break
+    sleep 0.2
+done
+[ -n "$second" ] || fail "no second window"
+sleep 0.7
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/first_/')"
+eval "$(xdotool getwindowgeometry --shell "$second" | sed 's/^/second_/')"
+dx=$((second_X - first_X)) dy=$((second_Y - first_Y))
+((dx > 0 && dx == dy)) || fail "the second window opened at $second_X,$second_Y, the first is at $first_X,$first_Y"
+xdotool windowactivate --sync "$second"
+sleep 0.7
+xdotool key alt+F4
+wait "$second_pid" || fail "the second window did not close cleanly"
+xdotool windowactivate --sync "$main"
+sleep 0.7
 
 # Set Font (Edit, its last item) opens on the pane's font: Fixedsys, which
 # the prefix has, at 9 points. Escape leaves the pane's font as it was.
@@ -607,10 +645,11 @@ wait_window "Error" >/dev/null
 expect_says "Error" "Incorrect Password - Please open file again!"
 xdotool key Return
 wait_gone "Error"
-# The caption after a failed open is the editor logic's (its own tests);
-# here the pane must be empty whichever it is.
-main=$(wait_window "(Document1|cafe\.stx) - Vorlet")
-[ -z "$(pane_text "$(xdotool getwindowname "$main")")" ] || fail "the pane is not empty after a wrong password"
+# The editor stays the empty Document1 it started as: not named after the
+# file it could not read.
+main=$(wait_window "Document1 - Vorlet")
+[ -z "$(pane_text "Document1 - Vorlet")" ] || fail "the pane is not empty after a wrong password"
+[ -z "$(xdotool search --name "cafe\.stx - Vorlet" 2>/dev/null)" ] || fail "the caption names the file after a wrong password"
 
 # Open with the right password, pasted: the text as the old program wrote it.
 xdotool windowactivate --sync "$main"
