@@ -7,6 +7,7 @@
 #include <QIcon>
 
 #include "app/messageboxes.h"
+#include "editor/messages.h"
 #include "editor/productinfo.h"
 
 namespace vorlet::ui {
@@ -31,7 +32,7 @@ bool VorletApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& error) {
         showErrorReport(QString::fromUtf8(error.what()));
     } catch (...) {
-        showErrorReport(QStringLiteral("Unknown error"));
+        showErrorReport(QString::fromUtf8(vorlet::editor::messages::kUnknownError));
     }
     return false;
 }

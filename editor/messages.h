@@ -13,6 +13,8 @@
 namespace vorlet::editor::messages {
 
 /** Asked by New and Open while the text is not saved. */
+/** The error report of a failure that carries no text of its own. */
+inline constexpr char kUnknownError[] = "Unknown error";
 inline constexpr char kCloseAndNewQuestion[] = "Are you sure you want to close this file and open a new file?";
 /** Asked when the main window closes with text that would be lost. */
 inline constexpr char kSaveOnCloseQuestion[] = "Do you want to save this file?";

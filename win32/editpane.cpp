@@ -11,6 +11,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "crypto/bitops.h"
 #include "win32/widetext.h"
 
 namespace vorlet::win32 {
@@ -189,7 +190,7 @@ void EditPane::clear()
     if (const size_t size = length()) {
         auto* characters = reinterpret_cast<char*>(call(SCI_GETCHARACTERPOINTER));
         if (characters)
-            SecureZeroMemory(characters, size);
+            vorlet::secureFill(characters, 0, size);
     }
     call(SCI_EMPTYUNDOBUFFER);
     newDocument();
@@ -507,7 +508,7 @@ bool EditPane::beginPrinting(HDC printer, Range range)
                                 part.data()};
         call(SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<intptr_t>(&piece));
         view(SCI_APPENDTEXT, part.size(), reinterpret_cast<intptr_t>(part.data()));
-        SecureZeroMemory(part.data(), part.size());
+        vorlet::secureFill(part.data(), 0, part.size());
     }
     view(SCI_SETCODEPAGE, SC_CP_UTF8);
     view(SCI_SETTABWIDTH, 8);
@@ -593,7 +594,7 @@ void EditPane::endPrinting()
     if (m_printsCopy) {
         const auto size = static_cast<size_t>(SendMessageW(m_printView, SCI_GETLENGTH, 0, 0));
         if (auto* characters = reinterpret_cast<char*>(SendMessageW(m_printView, SCI_GETCHARACTERPOINTER, 0, 0)))
-            SecureZeroMemory(characters, size);
+            vorlet::secureFill(characters, 0, size);
     }
     SendMessageW(m_printView, SCI_SETDOCPOINTER, 0, 0);
     DestroyWindow(m_printView);

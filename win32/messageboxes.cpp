@@ -6,6 +6,7 @@
 
 #include "editor/errorreport.h"
 #include "editor/forms.h"
+#include "editor/messages.h"
 #include "win32/widetext.h"
 
 namespace vorlet::win32 {
@@ -179,7 +180,11 @@ void reportCurrentException() noexcept
             showErrorReport(L"Out of memory");
         }
     } catch (...) {
-        showErrorReport(L"Unknown error");
+        try {
+            showErrorReport(toWide(vorlet::editor::messages::kUnknownError));
+        } catch (...) {
+            showErrorReport(L"Out of memory");
+        }
     }
 }
 

@@ -24,13 +24,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "crypto/bitops.h"
+
 namespace {
 
 void wipeAndFree(void* block) noexcept
 {
     if (!block)
         return;
-    SecureZeroMemory(block, _msize(block));
+    vorlet::secureFill(block, 0, _msize(block));
     std::free(block);
 }
 
