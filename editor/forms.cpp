@@ -167,7 +167,11 @@ Placement placeForm(const Form& form, const Measure& measure, const Scale& scale
     return placement;
 }
 
-Form openPrompt()
+namespace {
+
+// What the two password prompts share: caption, size, margin and the place
+// of the note under their fields.
+Form promptFrame()
 {
     Form form;
     form.caption = "Enter Password";
@@ -175,6 +179,14 @@ Form openPrompt()
     form.rightMargin = PROMPT_GAP;
     form.noteLeft = 137;
     form.noteGap = PROMPT_GAP;
+    return form;
+}
+
+} // namespace
+
+Form openPrompt()
+{
+    Form form = promptFrame();
     form.rows = {
         {{{"Label1",
            Kind::WrappedLabel,
@@ -192,13 +204,8 @@ Form openPrompt()
 
 Form savePrompt()
 {
-    Form form;
-    form.caption = "Enter Password";
-    form.client = {387, 173};
+    Form form = promptFrame();
     form.screenPosition = Point{317, 268};
-    form.rightMargin = PROMPT_GAP;
-    form.noteLeft = 137;
-    form.noteGap = PROMPT_GAP;
     form.rows = {
         {{{"Label1",
            Kind::WrappedLabel,
